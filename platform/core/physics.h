@@ -1,0 +1,92 @@
+// Trigger physics: box and sphere colliders and the contacts between them.
+//
+// Each physics step the world measures every pair of active, enabled colliders of which at
+// least one is a trigger, and then delivers the contacts: begin once, continue every step while
+// they overlap, end once when they part. Contacts are collected for the whole step first and
+// delivered after, so a handler that removes or disables something cannot upset the step. A
+// collider that is disabled, hidden or removed leaves its contacts silently (no end).
+//
+// Fast movers are never missed: a collider's motion during a step is swept (sampled finely
+// enough that it cannot jump over anything), relative to the other collider's motion.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/math/vec.h"
+
+namespace fc {
+
+class World;
+
+class Collider : public Component {
+public:
+    bool isTrigger = true;
+
+    // The world-space shape now.
+    struct Shape {
+        enum class Kind { Sphere, Box } kind;
+        Vec3 center;
+        Quat rotation;     // box only
+        Vec3 halfExtents;  // box only
+        float radius = 0;  // sphere only; for a box, its bounding radius
+    };
+    virtual Shape WorldShape() const = 0;
+
+protected:
+    Collider() = default;
+    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+};
+
+class BoxCollider final : public Collider {
+    FC_COMPONENT(BoxCollider)
+public:
+    Vec3 center;
+    Vec3 size = Vec3::One();
+    Shape WorldShape() const override;
+};
+
+class SphereCollider final : public Collider {
+    FC_COMPONENT(SphereCollider)
+public:
+    Vec3 center;
+    float radius = 0.5f;
+    Shape WorldShape() const override;
+};
+
+// Overlap of two world shapes (exact for sphere-sphere and sphere-box, separating axes for
+// box-box).
+bool ShapesOverlap(const Collider::Shape& a, const Collider::Shape& b);
+
+class Physics {
+public:
+    explicit Physics(World& world) : world_(world) {}
+
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    // One step: measure, then deliver contacts.
+    void Step();
+    int ContactCount() const { return static_cast<int>(contacts_.size()); }
+    int ColliderCount() const { return static_cast<int>(colliders_.size()); }
+
+private:
+    struct Entry {
+        Collider* collider;
+        Vec3 lastCenter;
+        bool hasLast = false;
+    };
+    struct Contact {
+        ObjectId objA, objB;
+        int slotA, slotB;
+    };
+    World& world_;
+    std::vector<Entry> colliders_;
+    std::unordered_map<Collider*, size_t> index_;
+    std::unordered_map<uint64_t, Contact> contacts_;  // keyed by the pair of entry ids
+    std::unordered_map<Collider*, uint32_t> ids_;
+    uint32_t nextId_ = 1;
+};
+
+}  // namespace fc

@@ -1,0 +1,149 @@
+#include "platform/core/scene_object.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/world.h"
+
+namespace fc {
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::ParentWorld(Vec3& pos, Quat& rot, Vec3& scale) const {
+    pos = Vec3::Zero();
+    rot = Quat::Identity();
+    scale = Vec3::One();
+    if (parent_) {
+        pos = parent_->WorldPosition();
+        rot = parent_->WorldRotation();
+        scale = parent_->LossyScale();
+    }
+}
+
+Vec3 SceneObject::WorldPosition() const {
+    if (!parent_) return localPosition;
+    return parent_->TransformPoint(localPosition);
+}
+
+void SceneObject::SetWorldPosition(Vec3 p) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+Quat SceneObject::WorldRotation() const {
+    return parent_ ? parent_->WorldRotation() * localRotation : localRotation;
+}
+
+void SceneObject::SetWorldRotation(Quat q) {
+    localRotation = parent_ ? Normalized(parent_->WorldRotation().Inverse() * q) : q;
+}
+
+Vec3 SceneObject::LossyScale() const {
+    return parent_ ? Scale(parent_->LossyScale(), localScale) : localScale;
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+    Vec3 p = localPosition + localRotation * Scale(localScale, local);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Vec3 q = localRotation.Inverse() * (p - localPosition);
+    auto div = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+    return {div(q.x, localScale.x), div(q.y, localScale.y), div(q.z, localScale.z)};
+}
+
+Vec3 SceneObject::TransformDirection(Vec3 localDir) const { return WorldRotation() * localDir; }
+
+void SceneObject::RotateLocal(Vec3 axis, float degrees) {
+    localRotation = Normalized(localRotation * Quat::AngleAxis(degrees, axis));
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+    if (template_ || dead_) return false;
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    bool was = ActiveInHierarchy();
+    activeSelf_ = on;
+    world_->OnActiveChanged(*this, was);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+    assert(parent != this && (!parent || !parent->IsDescendantOf(this)) &&
+           "an object cannot become its own descendant");
+    if (parent == parent_) return;
+    bool was = ActiveInHierarchy();
+    Vec3 wp = WorldPosition();
+    Quat wr = WorldRotation();
+    Vec3 ws = LossyScale();
+    world_->OnParentChanged(*this, was);  // detaches from roots if needed
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+        scene_ = parent_->scene_;
+    }
+    if (keepWorld) {
+        SetWorldPosition(wp);
+        SetWorldRotation(wr);
+        Vec3 ps = parent_ ? parent_->LossyScale() : Vec3::One();
+        auto div = [](float v, float s) { return s != 0 ? v / s : v; };
+        localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    }
+    world_->OnActiveChanged(*this, was);
+}
+
+SceneObject* SceneObject::Child(int i) const {
+    return i >= 0 && i < ChildCount() ? children_[i] : nullptr;
+}
+
+int SceneObject::SiblingIndex() const {
+    if (!parent_) return 0;
+    auto& sib = parent_->children_;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, this);
+}
+
+SceneObject* SceneObject::FindChild(std::string_view childName) const {
+    for (SceneObject* c : children_)
+        if (c->name == childName) return c;
+    return nullptr;
+}
+
+SceneObject* SceneObject::FindDescendant(std::string_view childName) const {
+    for (SceneObject* c : children_) {
+        if (c->name == childName) return c;
+        if (SceneObject* d = c->FindDescendant(childName)) return d;
+    }
+    return nullptr;
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    c->slot_ = static_cast<int>(components_.size());
+    components_.push_back(std::move(c));
+    if (!template_) world_->OnAttached(*components_.back());
+}
+
+}  // namespace fc

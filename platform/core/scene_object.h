@@ -1,0 +1,135 @@
+// Scene objects: a name, a tag, a layer, an active flag, a place in the hierarchy, a transform
+// and an ordered list of components. The world owns every object; others hold Ref<> handles.
+//
+// The transform keeps local values; world values are derived through the parents on demand
+// (rotation and position exactly; scale as the product of the local scales, ignoring skew).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ids.h"
+#include "platform/math/vec.h"
+
+namespace fc {
+
+class World;
+
+class SceneObject {
+public:
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    ObjectId id() const { return id_; }
+    World& world() const { return *world_; }
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    // Transform, local to the parent.
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale = Vec3::One();
+
+    Vec3 WorldPosition() const;
+    void SetWorldPosition(Vec3 p);
+    Quat WorldRotation() const;
+    void SetWorldRotation(Quat q);
+    Vec3 LossyScale() const;
+    Vec3 TransformPoint(Vec3 local) const;         // local -> world
+    Vec3 InverseTransformPoint(Vec3 world) const;  // world -> local
+    Vec3 TransformDirection(Vec3 localDir) const;  // rotation only
+    // Turns the object about one of its own axes (given in its local frame).
+    void RotateLocal(Vec3 axis, float degrees);
+
+    // Activation.
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool on);
+    bool IsTemplate() const { return template_; }
+    bool IsPendingRemoval() const { return pendingRemoval_; }
+
+    // Hierarchy. Children keep the order they were attached in.
+    SceneObject* Parent() const { return parent_; }
+    // Attaches to a new parent (nullptr: a root of its scene), keeping the world placement
+    // unless keepWorld is false.
+    void SetParent(SceneObject* parent, bool keepWorld = true);
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    SceneObject* Child(int i) const;
+    const std::vector<SceneObject*>& Children() const { return children_; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    SceneObject* FindChild(std::string_view childName) const;       // direct children
+    SceneObject* FindDescendant(std::string_view childName) const;  // depth first, self excluded
+    bool IsDescendantOf(const SceneObject* ancestor) const;         // true for itself
+
+    // Components.
+    template <class T, class... Args>
+    T& Add(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* Get() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // Self first, then children depth first.
+    template <class T>
+    T* GetInChildren(bool includeHidden = false) const {
+        if (!includeHidden && !ActiveInHierarchy() && !template_) return nullptr;
+        if (T* t = Get<T>()) return t;
+        for (SceneObject* child : children_)
+            if (T* t = child->GetInChildren<T>(includeHidden)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeHidden = false) const {
+        if (!includeHidden && !ActiveInHierarchy() && !template_) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (SceneObject* child : children_) child->CollectInChildren(out, includeHidden);
+    }
+    template <class T>
+    std::vector<T*> GetAllInChildren(bool includeHidden = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeHidden);
+        return out;
+    }
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    Component* ComponentAt(int slot) const {
+        return slot >= 0 && slot < ComponentCount() ? components_[slot].get() : nullptr;
+    }
+
+private:
+    friend class World;
+    SceneObject(World& world, ObjectId id, std::string objName)
+        : name(std::move(objName)), world_(&world), id_(id) {}
+    void Attach(std::unique_ptr<Component> c);
+    void ParentWorld(Vec3& pos, Quat& rot, Vec3& scale) const;
+
+    World* world_;
+    ObjectId id_;
+    int scene_ = 0;  // build index of the owning scene, or kKeptScene
+    bool activeSelf_ = true;
+    bool template_ = false;
+    bool pendingRemoval_ = false;
+    bool dead_ = false;
+    uint64_t createdOrder_ = 0;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace fc

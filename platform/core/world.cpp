@@ -1,0 +1,750 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/frame_system.h"
+#include "platform/core/log.h"
+
+namespace fc {
+
+namespace detail {
+thread_local const std::unordered_map<ObjectId, ObjectId>* g_cloneMap = nullptr;
+
+SceneObject* ResolveObject(ObjectId id) {
+    World* w = World::Current();
+    return w ? w->Resolve(id) : nullptr;
+}
+Component* ResolveComponent(ObjectId id, int slot) {
+    SceneObject* o = ResolveObject(id);
+    return o ? o->ComponentAt(slot) : nullptr;
+}
+ObjectId IdOf(const SceneObject* obj) { return obj->id(); }
+ObjectId IdOf(const Component* c) { return c->objectId(); }
+int SlotOf(const Component* c) { return c->slot(); }
+}  // namespace detail
+
+namespace {
+thread_local World* g_current = nullptr;
+}
+
+World* World::Current() { return g_current; }
+
+World::World() : physics_(*this) {
+    previous_ = g_current;
+    g_current = this;
+    slots_.push_back({});  // index 0 is never used, so a zeroed id is always null
+}
+
+World::~World() {
+    // Everything goes, kept objects too, with its callbacks, while the world is still current.
+    World* before = g_current;
+    g_current = this;
+    for (auto& t : tasks_)
+        if (t->root) t->root.destroy();
+    tasks_.clear();
+    for (SceneObject* root : std::vector<SceneObject*>(roots_)) RemoveNow(*root);
+    ApplyRemovals();
+    // Services go in reverse order of making.
+    systems_.clear();
+    services_.clear();
+    while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+    g_current = before == this ? previous_ : before;
+}
+
+void World::AddService(std::type_index type, std::shared_ptr<void> service, FrameSystem* system) {
+    services_[type] = service;
+    serviceOrder_.push_back(std::move(service));
+    if (system) systems_.push_back(system);
+}
+
+// --- Scenes -------------------------------------------------------------------------------
+
+void World::RegisterScene(int buildIndex, std::string name, SceneBuilder build) {
+    scenes_[buildIndex] = {std::move(name), std::move(build)};
+}
+
+void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+
+std::string World::ActiveSceneName() const {
+    auto it = scenes_.find(activeScene_);
+    return it == scenes_.end() ? std::string() : it->second.name;
+}
+
+void World::UnloadActiveScene() {
+    std::vector<SceneObject*> doomed;
+    for (SceneObject* root : roots_)
+        if (root->scene_ != kKeptScene) doomed.push_back(root);
+    for (SceneObject* root : doomed) RemoveNow(*root);
+    ApplyRemovals();
+    // Sequences and calls of the old scene died with their objects.
+    std::erase_if(calls_, [&](const ScheduledCall& c) { return !Resolve(c.object); });
+    std::erase_if(delayedRemovals_, [&](const DelayedRemoval& d) { return !Resolve(d.object); });
+}
+
+void World::LoadSceneNow(int buildIndex) {
+    assert(!inFrame_ && "LoadSceneNow runs between frames; use LoadScene during a frame");
+    auto it = scenes_.find(buildIndex);
+    if (it == scenes_.end()) {
+        log::Error(Cat("no scene with build index ", buildIndex));
+        return;
+    }
+    pendingScene_.reset();
+    UnloadActiveScene();
+    activeScene_ = buildIndex;
+    building_ = true;
+    builtObjects_.clear();
+    it->second.build(*this);
+    building_ = false;
+    std::vector<SceneObject*> built;
+    built.swap(builtObjects_);
+    // Created and shown in the order the scene made them, before any scene start.
+    for (SceneObject* obj : built) {
+        if (obj->dead_ || obj->template_ || !obj->ActiveInHierarchy()) continue;
+        for (int s = 0; s < obj->ComponentCount(); ++s) {
+            Component* c = obj->ComponentAt(s);
+            if (!c || c->created_ || !obj->ActiveInHierarchy()) continue;
+            c->created_ = true;
+            c->OnCreated();
+            if (c->enabled_ && obj->ActiveInHierarchy()) Show(*c);
+        }
+    }
+}
+
+// --- Objects ------------------------------------------------------------------------------
+
+SceneObject& World::NewObject(std::string name, SceneObject* parent, bool isTemplate) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& slot = slots_[index];
+    slot.object.reset(new SceneObject(*this, {index, slot.generation}, std::move(name)));
+    SceneObject& obj = *slot.object;
+    obj.createdOrder_ = nextCreatedOrder_++;
+    obj.template_ = isTemplate || (parent && parent->template_);
+    obj.scene_ = parent ? parent->scene_ : activeScene_;
+    obj.parent_ = parent;
+    if (parent)
+        parent->children_.push_back(&obj);
+    else
+        roots_.push_back(&obj);
+    ++liveObjects_;
+    if (building_) builtObjects_.push_back(&obj);
+    return obj;
+}
+
+SceneObject& World::Create(std::string name, SceneObject* parent) {
+    return NewObject(std::move(name), parent, false);
+}
+
+SceneObject& World::CreateTemplate(std::string name, SceneObject* parent) {
+    return NewObject(std::move(name), parent, true);
+}
+
+SceneObject& World::CloneTree(const SceneObject& src, SceneObject* parent,
+                              std::unordered_map<ObjectId, ObjectId>& map) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& slot = slots_[index];
+    slot.object.reset(new SceneObject(*this, {index, slot.generation}, src.name));
+    SceneObject& obj = *slot.object;
+    obj.tag = src.tag;
+    obj.layer = src.layer;
+    obj.localPosition = src.localPosition;
+    obj.localRotation = src.localRotation;
+    obj.localScale = src.localScale;
+    obj.activeSelf_ = src.activeSelf_;
+    obj.createdOrder_ = nextCreatedOrder_++;
+    obj.template_ = parent && parent->template_;
+    obj.scene_ = parent ? parent->scene_ : activeScene_;
+    obj.parent_ = parent;
+    ++liveObjects_;
+    if (building_) builtObjects_.push_back(&obj);
+    map[src.id()] = obj.id();
+    for (SceneObject* child : src.children_) {
+        SceneObject& c = CloneTree(*child, &obj, map);
+        obj.children_.push_back(&c);
+    }
+    return obj;
+}
+
+void World::CopyComponents(const SceneObject& src,
+                           const std::unordered_map<ObjectId, ObjectId>& map) {
+    SceneObject& dst = *Resolve(map.at(src.id()));
+    for (const auto& c : src.components_) {
+        std::unique_ptr<Component> copy = c->CloneComponent();
+        copy->object_ = &dst;
+        copy->slot_ = static_cast<int>(dst.components_.size());
+        dst.components_.push_back(std::move(copy));
+    }
+    for (SceneObject* child : src.children_) CopyComponents(*child, map);
+}
+
+SceneObject& World::Clone(const SceneObject& original, SceneObject* parent) {
+    std::unordered_map<ObjectId, ObjectId> map;
+    SceneObject& root = CloneTree(original, parent, map);
+    {
+        // References into the original are remapped into the copy while the components copy.
+        const auto* before = detail::g_cloneMap;
+        detail::g_cloneMap = &map;
+        CopyComponents(original, map);
+        detail::g_cloneMap = before;
+    }
+    if (parent)
+        parent->children_.push_back(&root);
+    else
+        roots_.push_back(&root);
+    if (!root.template_) {
+        std::vector<SceneObject*> all;
+        std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+            all.push_back(&o);
+            for (SceneObject* ch : o.children_) walk(*ch);
+        };
+        walk(root);
+        for (SceneObject* o : all)
+            for (auto& c : o->components_) Register(*c);
+        if (!building_ && root.ActiveInHierarchy()) ActivateTree(root);
+    }
+    return root;
+}
+
+SceneObject& World::Clone(const SceneObject& original, Vec3 worldPosition, Quat worldRotation,
+                          SceneObject* parent) {
+    // Placed before it is created, so its creation callbacks see where it stands.
+    std::unordered_map<ObjectId, ObjectId> map;
+    SceneObject& root = CloneTree(original, parent, map);
+    root.SetWorldPosition(worldPosition);
+    root.SetWorldRotation(worldRotation);
+    {
+        const auto* before = detail::g_cloneMap;
+        detail::g_cloneMap = &map;
+        CopyComponents(original, map);
+        detail::g_cloneMap = before;
+    }
+    if (parent)
+        parent->children_.push_back(&root);
+    else
+        roots_.push_back(&root);
+    if (!root.template_) {
+        std::function<void(SceneObject&)> reg = [&](SceneObject& o) {
+            for (auto& c : o.components_) Register(*c);
+            for (SceneObject* ch : o.children_) reg(*ch);
+        };
+        reg(root);
+        if (!building_ && root.ActiveInHierarchy()) ActivateTree(root);
+    }
+    return root;
+}
+
+void World::Destroy(SceneObject& object, float delaySeconds) {
+    if (object.dead_) return;
+    if (delaySeconds > 0) {
+        delayedRemovals_.push_back({object.id(), time_.time + delaySeconds});
+        return;
+    }
+    if (object.pendingRemoval_) return;
+    object.pendingRemoval_ = true;
+    pendingRemovals_.push_back(&object);
+}
+
+void World::Keep(SceneObject& object) {
+    SceneObject* root = &object;
+    if (root->parent_) {
+        log::Error(Cat("only a root object can be kept across scenes: ", object.name));
+        return;
+    }
+    std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+        o.scene_ = kKeptScene;
+        for (SceneObject* c : o.children_) mark(*c);
+    };
+    mark(*root);
+}
+
+SceneObject* World::Resolve(ObjectId id) const {
+    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    if (s.generation != id.generation || !s.object || s.object->dead_) return nullptr;
+    return s.object.get();
+}
+
+// --- Registration and activation ----------------------------------------------------------
+
+void World::Register(Component& c) {
+    if (c.registered_) return;
+    c.registered_ = true;
+    components_.push_back(&c);
+    byType_[std::type_index(typeid(c))].push_back(&c);
+    if (auto* col = dynamic_cast<Collider*>(&c)) physics_.Register(col);
+}
+
+void World::Unregister(Component& c) {
+    if (!c.registered_) return;
+    c.registered_ = false;
+    if (auto* col = dynamic_cast<Collider*>(&c)) physics_.Unregister(col);
+}
+
+void World::CompactRegistries() {
+    std::erase_if(components_, [](Component* c) { return !c->registered_; });
+    for (auto& [type, list] : byType_) std::erase_if(list, [](Component* c) { return !c->registered_; });
+    std::erase_if(startQueue_, [](Component* c) { return !c->registered_; });
+}
+
+void World::OnAttached(Component& c) {
+    Register(c);
+    if (building_) return;  // the scene's creation pass runs when it is built
+    if (c.object().ActiveInHierarchy()) {
+        c.created_ = true;
+        c.OnCreated();
+        if (c.enabled_ && c.object().ActiveInHierarchy()) Show(c);
+    }
+}
+
+void World::Show(Component& c) {
+    if (c.shown_) return;
+    c.shown_ = true;
+    c.OnShown();
+    QueueStart(c);
+}
+
+void World::Hide(Component& c) {
+    if (!c.shown_) return;
+    c.shown_ = false;
+    c.OnHidden();
+}
+
+void World::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
+}
+
+void World::OnEnabledChanged(Component& c) {
+    if (building_ || !c.object().ActiveInHierarchy()) return;
+    if (c.enabled_) {
+        if (!c.created_) {
+            c.created_ = true;
+            c.OnCreated();
+        }
+        if (c.enabled_ && c.object().ActiveInHierarchy()) Show(c);
+    } else {
+        Hide(c);
+    }
+}
+
+void World::ActivateTree(SceneObject& root) {
+    std::vector<SceneObject*> order;
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+        if (!o.activeSelf_) return;
+        order.push_back(&o);
+        for (SceneObject* ch : o.children_) walk(*ch);
+    };
+    walk(root);
+    for (SceneObject* o : order) {
+        for (int s = 0; s < o->ComponentCount(); ++s) {
+            Component* c = o->ComponentAt(s);
+            if (!c || !c->registered_ || !o->ActiveInHierarchy()) continue;
+            if (!c->created_) {
+                c->created_ = true;
+                c->OnCreated();
+            }
+            if (c->enabled_ && o->ActiveInHierarchy()) Show(*c);
+        }
+    }
+}
+
+void World::DeactivateTree(SceneObject& root) {
+    std::vector<SceneObject*> order;
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+        order.push_back(&o);
+        for (SceneObject* ch : o.children_) walk(*ch);
+    };
+    walk(root);
+    for (SceneObject* o : order)
+        for (int s = 0; s < o->ComponentCount(); ++s)
+            if (Component* c = o->ComponentAt(s); c && c->registered_) Hide(*c);
+    // Hidden objects' sequences end for good.
+    CancelSequencesOfObjects([&](const SceneObject& o) { return o.IsDescendantOf(&root); });
+}
+
+void World::OnActiveChanged(SceneObject& obj, bool wasActive) {
+    if (building_ || obj.template_) return;
+    bool now = obj.ActiveInHierarchy();
+    if (now == wasActive) return;
+    if (now)
+        ActivateTree(obj);
+    else
+        DeactivateTree(obj);
+}
+
+void World::OnParentChanged(SceneObject& obj, bool /*wasActive*/) {
+    if (!obj.parent_) std::erase(roots_, &obj);
+}
+
+bool World::Visible(const Component& c, bool includeHidden) const {
+    if (!c.registered_) return false;
+    return includeHidden ? !c.object().dead_ : c.object().ActiveInHierarchy();
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> all = FindAllWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
+        if (!o->activeSelf_) return;
+        if (o->tag == tag) out.push_back(o);
+        for (SceneObject* c : o->children_) walk(c);
+    };
+    for (SceneObject* r : Roots())
+        if (!r->template_) walk(r);
+    return out;
+}
+
+SceneObject* World::FindByName(std::string_view name, bool includeHidden) const {
+    SceneObject* found = nullptr;
+    std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
+        if (found || (!includeHidden && !o->activeSelf_)) return;
+        if (o->name == name) {
+            found = o;
+            return;
+        }
+        for (SceneObject* c : o->children_) walk(c);
+    };
+    for (SceneObject* r : Roots())
+        if (!r->template_ && !found) walk(r);
+    return found;
+}
+
+std::vector<SceneObject*> World::Roots() const {
+    std::vector<SceneObject*> out;
+    for (SceneObject* r : roots_)
+        if (r->scene_ == kKeptScene && !r->dead_) out.push_back(r);
+    for (SceneObject* r : roots_)
+        if (r->scene_ != kKeptScene && !r->dead_) out.push_back(r);
+    return out;
+}
+
+// --- Scheduled calls and sequences ----------------------------------------------------------
+
+void World::ScheduleCall(Component& c, const Method& m, float delay, float period) {
+    calls_.push_back({c.objectId(), c.slot(), &m, time_.time + std::max(0.0f, delay), period,
+                      nextCallOrder_++});
+}
+
+void World::CancelCalls(Component& c, std::string_view method) {
+    for (ScheduledCall& call : calls_)
+        if (call.object == c.objectId() && call.slot == c.slot() &&
+            (method.empty() || call.method->name == method))
+            call.cancelled = true;
+}
+
+bool World::HasCall(const Component& c, std::string_view method) const {
+    for (const ScheduledCall& call : calls_)
+        if (!call.cancelled && call.object == c.objectId() && call.slot == c.slot() &&
+            (method.empty() || call.method->name == method))
+            return true;
+    return false;
+}
+
+int World::ScheduledCallCount() const {
+    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [this](const ScheduledCall& c) {
+        return !c.cancelled && Resolve(c.object);
+    }));
+}
+
+void World::RunScheduledCalls() {
+    const double now = time_.time;
+    const uint64_t lastOrder = nextCallOrder_;  // calls made while running wait for a later frame
+    for (;;) {
+        ScheduledCall* next = nullptr;
+        for (ScheduledCall& c : calls_) {
+            if (c.cancelled || c.order >= lastOrder || c.due > now) continue;
+            if (!next || c.due < next->due || (c.due == next->due && c.order < next->order)) next = &c;
+        }
+        if (!next) break;
+        Component* target = detail::ResolveComponent(next->object, next->slot);
+        const Method* m = next->method;
+        if (!target || !target->registered_) {
+            next->cancelled = true;
+            continue;
+        }
+        if (next->period > 0)
+            next->due += next->period;
+        else
+            next->cancelled = true;
+        m->call(*target, 0);
+    }
+    std::erase_if(calls_, [](const ScheduledCall& c) { return c.cancelled; });
+}
+
+void World::RunDelayedRemovals() {
+    const double now = time_.time;
+    std::vector<ObjectId> due;
+    std::erase_if(delayedRemovals_, [&](const DelayedRemoval& d) {
+        if (d.due > now) return false;
+        due.push_back(d.object);
+        return true;
+    });
+    for (ObjectId id : due)
+        if (SceneObject* o = Resolve(id)) Destroy(*o);
+}
+
+uint64_t World::StartSequence(Component& owner, TimedSequence sequence) {
+    if (!sequence.Valid()) return 0;
+    auto task = std::make_unique<SequenceTask>();
+    task->id = nextTaskId_++;
+    task->owner = owner.objectId();
+    task->ownerSlot = owner.slot();
+    auto handle = sequence.Release();
+    handle.promise().task = task.get();
+    task->root = handle;
+    task->leaf = handle;
+    SequenceTask& ref = *task;
+    tasks_.push_back(std::move(task));
+    if (!owner.object().ActiveInHierarchy()) {
+        // Like any sequence of a hidden object, it never runs.
+        ref.cancelled = true;
+        return ref.id;
+    }
+    ResumeTask(ref);
+    return ref.id;
+}
+
+void World::ResumeTask(SequenceTask& task) {
+    SetSequenceClock({time_.time, time_.unscaledTime, time_.frameCount});
+    task.wait = {};
+    task.running = true;
+    co::coroutine_handle<> leaf = task.leaf;
+    leaf.resume();
+    task.running = false;
+}
+
+void World::StopSequence(uint64_t id) {
+    for (auto& t : tasks_)
+        if (t->id == id) t->cancelled = true;
+}
+
+void World::StopSequencesOf(const Component& owner) {
+    for (auto& t : tasks_)
+        if (t->owner == owner.objectId() && t->ownerSlot == owner.slot()) t->cancelled = true;
+}
+
+int World::RunningSequenceCount() const {
+    return static_cast<int>(std::count_if(tasks_.begin(), tasks_.end(),
+                                          [](const auto& t) { return !t->cancelled && !t->finished; }));
+}
+
+void World::CancelSequencesOfObjects(const std::function<bool(const SceneObject&)>& pred) {
+    for (auto& t : tasks_) {
+        SceneObject* o = Resolve(t->owner);
+        if (!o || pred(*o)) t->cancelled = true;
+    }
+}
+
+void World::RunSequences(bool endOfFrame) {
+    using Kind = SequenceWait::Kind;
+    const size_t count = tasks_.size();  // sequences started now wait for their own first wake
+    for (size_t i = 0; i < count; ++i) {
+        SequenceTask& t = *tasks_[i];
+        if (t.cancelled || t.finished || t.running) continue;
+        if (!Resolve(t.owner)) {
+            t.cancelled = true;
+            continue;
+        }
+        const SequenceWait& w = t.wait;
+        bool due = false;
+        if (endOfFrame) {
+            due = w.kind == Kind::EndOfFrame && w.issuedFrame == time_.frameCount;
+        } else {
+            switch (w.kind) {
+                case Kind::GameSeconds:
+                    due = w.issuedFrame < time_.frameCount && time_.time >= w.wakeAt - 1e-9;
+                    break;
+                case Kind::UnscaledSeconds:
+                    due = w.issuedFrame < time_.frameCount && time_.unscaledTime >= w.wakeAt - 1e-9;
+                    break;
+                case Kind::NextFrame: due = w.issuedFrame < time_.frameCount; break;
+                case Kind::Until: due = w.until && w.until(); break;
+                case Kind::EndOfFrame: due = w.issuedFrame < time_.frameCount; break;
+                case Kind::None: break;
+            }
+        }
+        if (due) ResumeTask(t);
+    }
+    std::erase_if(tasks_, [](const std::unique_ptr<SequenceTask>& t) {
+        if (t->running) return false;
+        if (t->finished || t->cancelled) {
+            if (t->root) t->root.destroy();
+            return true;
+        }
+        return false;
+    });
+}
+
+// --- Removal --------------------------------------------------------------------------------
+
+void World::RemoveNow(SceneObject& obj) {
+    if (obj.dead_) return;
+    std::vector<SceneObject*> all;
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+        all.push_back(&o);
+        for (SceneObject* ch : o.children_) walk(*ch);
+    };
+    walk(obj);
+    for (SceneObject* o : all)
+        for (auto& c : o->components_)
+            if (c->registered_) Hide(*c);
+    for (SceneObject* o : all)
+        for (auto& c : o->components_)
+            if (c->registered_ && c->created_) c->OnDestroyed();
+    for (SceneObject* o : all) {
+        for (auto& c : o->components_) Unregister(*c);
+        o->dead_ = true;
+    }
+    for (auto& t : tasks_)
+        if (SceneObject* owner = slots_[t->owner.index].object.get();
+            owner && slots_[t->owner.index].generation == t->owner.generation && owner->dead_)
+            t->cancelled = true;
+    if (obj.parent_ && !obj.parent_->dead_) std::erase(obj.parent_->children_, &obj);
+    pendingRemovals_.push_back(&obj);  // freed by ApplyRemovals
+}
+
+void World::ApplyRemovals() {
+    // Callbacks may ask for more removals; run until none are left, then free in one go.
+    std::vector<SceneObject*> dead;
+    while (!pendingRemovals_.empty()) {
+        std::vector<SceneObject*> batch;
+        batch.swap(pendingRemovals_);
+        for (SceneObject* o : batch) {
+            if (!o->dead_) {
+                RemoveNow(*o);  // re-queues itself as dead
+                continue;
+            }
+            dead.push_back(o);
+        }
+    }
+    if (dead.empty()) return;
+    CompactRegistries();
+    // Sequences owned by the dead go before their frames' owners do.
+    std::erase_if(tasks_, [](const std::unique_ptr<SequenceTask>& t) {
+        if (t->cancelled && !t->running) {
+            if (t->root) t->root.destroy();
+            return true;
+        }
+        return false;
+    });
+    std::vector<SceneObject*> all;
+    std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
+        all.push_back(o);
+        for (SceneObject* ch : o->children_) walk(ch);
+    };
+    for (SceneObject* o : dead) walk(o);
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    std::erase_if(roots_, [](SceneObject* r) { return r->dead_; });
+    for (SceneObject* o : all) {
+        uint32_t index = o->id().index;
+        Slot& slot = slots_[index];
+        if (slot.object.get() != o) continue;
+        slot.object.reset();
+        ++slot.generation;
+        if (slot.generation == 0) slot.generation = 1;
+        freeSlots_.push_back(index);
+        --liveObjects_;
+    }
+}
+
+// --- The frame --------------------------------------------------------------------------------
+
+void World::RunStarts() {
+    // Components queued while this runs start now too: a clone made in a scene start still
+    // starts before its first frame.
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (!c->registered_ || c->started_) {
+            c->startQueued_ = false;
+            continue;
+        }
+        if (!c->IsActiveAndEnabled()) continue;  // waits until it is shown
+        c->started_ = true;
+        c->startQueued_ = false;
+        c->OnSceneStart();
+    }
+    std::erase_if(startQueue_, [](Component* c) { return !c->startQueued_; });
+}
+
+void World::Tick(float unscaledSeconds) {
+    World* before = g_current;
+    g_current = this;
+    inFrame_ = true;
+    const float dt = std::max(0.0f, unscaledSeconds);
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.unscaledTime += dt;
+    time_.time += time_.deltaTime;
+    SetSequenceClock({time_.time, time_.unscaledTime, time_.frameCount});
+
+    // 1. input, 2. hand-offs from other threads.
+    input_.Snapshot();
+    queue_.Drain();
+
+    // 3. physics steps owed.
+    physicsOwed_ += std::min(dt, kMaxCatchUp) * time_.timeScale;
+    const float frameDelta = time_.deltaTime;
+    while (physicsOwed_ >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0) {
+        physicsOwed_ -= time_.fixedDeltaTime;
+        time_.deltaTime = time_.fixedDeltaTime;
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c->started_ && c->IsActiveAndEnabled()) c->OnPhysicsStep();
+        }
+        physics_.Step();
+        time_.deltaTime = frameDelta;
+    }
+
+    // 4. scene starts, UI routing, per-frame callbacks.
+    RunStarts();
+    for (FrameSystem* s : systems_) s->BeforeFrameCallbacks();
+    {
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c->started_ && c->IsActiveAndEnabled()) c->OnFrame();
+        }
+    }
+
+    // 5. scheduled calls, delayed removals, sequences.
+    RunScheduledCalls();
+    RunDelayedRemovals();
+    RunSequences(false);
+
+    // 6. systems, 7. render and end-of-frame waits.
+    for (FrameSystem* s : systems_) s->Advance();
+    for (FrameSystem* s : systems_) s->Render();
+    RunSequences(true);
+
+    // 8. removals, then a requested scene change.
+    ApplyRemovals();
+    ++time_.frameCount;
+    inFrame_ = false;
+    if (pendingScene_) LoadSceneNow(*pendingScene_);
+    g_current = before ? before : this;
+}
+
+}  // namespace fc

@@ -1,0 +1,248 @@
+// The world: the loaded scenes, their objects and the frame.
+//
+// One Tick per frame, driven from outside (desktop loop, browser frame, headless runner).
+// Order within a frame, fixed:
+//   1. input snapshot
+//   2. main-thread queue drained
+//   3. physics steps owed by the accumulated game time (at most a capped catch-up):
+//      physics-step callbacks, then trigger contacts
+//   4. scene-start callbacks of new components, UI pointer routing, then per-frame callbacks
+//   5. scheduled calls and delayed removals that are due, then timed sequences that are due
+//   6. systems advanced (tweens, audio)
+//   7. render; then sequences waiting for the end of the frame
+//   8. removals, then a requested scene change
+//
+// Never change the scene while walking it: removals and scene changes are queued and applied
+// in stage 8. Objects made during a frame take part from their creation on.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/frame_time.h"
+#include "platform/core/ids.h"
+#include "platform/core/input.h"
+#include "platform/core/main_thread_queue.h"
+#include "platform/core/physics.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/sequence.h"
+
+namespace fc {
+
+class FrameSystem;
+
+inline constexpr int kKeptScene = -1;
+inline constexpr float kMaxCatchUp = 0.25f;  // seconds of physics owed by one frame at most
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world on this thread's frame loop (the most recently made one still alive).
+    static World* Current();
+
+    // --- Scenes ---------------------------------------------------------------------------
+    using SceneBuilder = std::function<void(World&)>;
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder build);
+    // Requests a scene change; it takes effect at the end of the current frame (or of the next
+    // one, when asked between frames). Kept objects survive; statics are untouched.
+    void LoadScene(int buildIndex);
+    // Changes the scene now. Only between frames (start-up, tests).
+    void LoadSceneNow(int buildIndex);
+    int ActiveScene() const { return activeScene_; }
+    std::string ActiveSceneName() const;
+    bool SceneChangePending() const { return pendingScene_.has_value(); }
+    bool IsBuildingScene() const { return building_; }
+
+    // --- Objects --------------------------------------------------------------------------
+    // A new active object in the active scene (or under `parent`).
+    SceneObject& Create(std::string name, SceneObject* parent = nullptr);
+    // A template: never active in the world, never found, never called; only cloned.
+    SceneObject& CreateTemplate(std::string name, SceneObject* parent = nullptr);
+    // A deep copy of `original` and its children, with references inside the original
+    // remapped into the copy. The copy is active when the original's own flag is.
+    SceneObject& Clone(const SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject& Clone(const SceneObject& original, Vec3 worldPosition, Quat worldRotation,
+                       SceneObject* parent = nullptr);
+    // Removes the object and its children at the end of this frame, or after `delay` seconds
+    // of game time.
+    void Destroy(SceneObject& object, float delaySeconds = 0);
+    // Keeps a root object (and its children) alive across scene changes.
+    void Keep(SceneObject& object);
+    SceneObject* Resolve(ObjectId id) const;
+    int ObjectCount() const { return liveObjects_; }
+
+    // --- Finds over the loaded scenes (active objects unless told otherwise) ---------------
+    // Components of a `final` type are looked up in a per-type list; others by a scan.
+    template <class T>
+    T* FindFirst(bool includeHidden = false) const {
+        for (Component* c : Candidates<T>())
+            if (auto* t = dynamic_cast<T*>(c); t && Visible(*c, includeHidden)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindAll(bool includeHidden = false) const {
+        std::vector<T*> out;
+        for (Component* c : Candidates<T>())
+            if (auto* t = dynamic_cast<T*>(c); t && Visible(*c, includeHidden)) out.push_back(t);
+        return out;
+    }
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    SceneObject* FindByName(std::string_view name, bool includeHidden = false) const;
+    // Roots of the loaded scenes, kept objects first, then the active scene's, in creation order.
+    std::vector<SceneObject*> Roots() const;
+
+    // --- The frame ------------------------------------------------------------------------
+    void Tick(float unscaledSeconds);
+    bool InFrame() const { return inFrame_; }
+    FrameTime& Time() { return time_; }
+    const FrameTime& Time() const { return time_; }
+    Input& GetInput() { return input_; }
+    MainThreadQueue& Queue() { return queue_; }
+    Physics& GetPhysics() { return physics_; }
+
+    // A per-world service, made on first use with a World& argument.
+    template <class S>
+    S& Get() {
+        auto it = services_.find(std::type_index(typeid(S)));
+        if (it != services_.end()) return *static_cast<S*>(it->second.get());
+        auto s = std::make_shared<S>(*this);
+        S& ref = *s;
+        AddService(std::type_index(typeid(S)), s, AsSystem(&ref));
+        return ref;
+    }
+    template <class S>
+    S* Find() const {
+        auto it = services_.find(std::type_index(typeid(S)));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+
+    // --- Used by components and the runtime -----------------------------------------------
+    struct ScheduledCall {
+        ObjectId object;
+        int slot;
+        const Method* method;
+        double due;
+        float period;  // 0: once
+        uint64_t order;
+        bool cancelled = false;
+    };
+    void ScheduleCall(Component& c, const Method& m, float delay, float period);
+    void CancelCalls(Component& c, std::string_view method);  // "" cancels every call
+    bool HasCall(const Component& c, std::string_view method) const;
+    uint64_t StartSequence(Component& owner, TimedSequence sequence);
+    void StopSequence(uint64_t id);
+    void StopSequencesOf(const Component& owner);
+    int RunningSequenceCount() const;
+    int ScheduledCallCount() const;
+
+    // Called by SceneObject and Component.
+    void OnAttached(Component& c);
+    void OnEnabledChanged(Component& c);
+    void OnActiveChanged(SceneObject& obj, bool wasActive);
+    void OnParentChanged(SceneObject& obj, bool wasActive);
+
+private:
+    struct Slot {
+        std::unique_ptr<SceneObject> object;
+        uint32_t generation = 1;
+    };
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder build;
+    };
+    struct DelayedRemoval {
+        ObjectId object;
+        double due;
+    };
+
+    template <class S>
+    static FrameSystem* AsSystem(S* s) {
+        if constexpr (std::is_base_of_v<FrameSystem, S>) {
+            return s;
+        } else {
+            return nullptr;
+        }
+    }
+    void AddService(std::type_index type, std::shared_ptr<void> service, FrameSystem* system);
+
+    bool Visible(const Component& c, bool includeHidden) const;
+    template <class T>
+    const std::vector<Component*>& Candidates() const {
+        if constexpr (std::is_final_v<T>) {
+            static const std::vector<Component*> kNone;
+            auto it = byType_.find(std::type_index(typeid(T)));
+            return it == byType_.end() ? kNone : it->second;
+        } else {
+            return components_;
+        }
+    }
+    SceneObject& NewObject(std::string name, SceneObject* parent, bool isTemplate);
+    SceneObject& CloneTree(const SceneObject& src, SceneObject* parent,
+                           std::unordered_map<ObjectId, ObjectId>& map);
+    void CopyComponents(const SceneObject& src, const std::unordered_map<ObjectId, ObjectId>& map);
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void ActivateTree(SceneObject& root);  // OnCreated/OnShown for what just became active
+    void DeactivateTree(SceneObject& root);
+    void Show(Component& c);
+    void Hide(Component& c);
+    void QueueStart(Component& c);
+    void RunStarts();
+    void RunScheduledCalls();
+    void RunDelayedRemovals();
+    void RunSequences(bool endOfFrame);
+    void ResumeTask(SequenceTask& task);
+    void CancelSequencesOfObjects(const std::function<bool(const SceneObject&)>& pred);
+    void ApplyRemovals();
+    void RemoveNow(SceneObject& obj);
+    void UnloadActiveScene();
+    void CompactRegistries();
+
+    FrameTime time_;
+    Input input_;
+    MainThreadQueue queue_;
+    Physics physics_;
+    float physicsOwed_ = 0;
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    int liveObjects_ = 0;
+    uint64_t nextCreatedOrder_ = 1;
+    std::vector<SceneObject*> roots_;  // roots of every scene, kept ones included
+    std::vector<Component*> components_;  // registered (non-template), creation order
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    std::vector<Component*> startQueue_;
+    std::vector<SceneObject*> builtObjects_;  // objects made while a scene is built
+    std::vector<SceneObject*> pendingRemovals_;
+    std::vector<DelayedRemoval> delayedRemovals_;
+
+    std::vector<ScheduledCall> calls_;
+    uint64_t nextCallOrder_ = 1;
+    std::vector<std::unique_ptr<SequenceTask>> tasks_;
+    uint64_t nextTaskId_ = 1;
+
+    std::unordered_map<int, SceneEntry> scenes_;
+    int activeScene_ = -100;
+    std::optional<int> pendingScene_;
+    bool building_ = false;
+    bool inFrame_ = false;
+
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<FrameSystem*> systems_;
+    std::vector<std::shared_ptr<void>> serviceOrder_;  // destroyed in reverse order of making
+    World* previous_ = nullptr;
+};
+
+}  // namespace fc
