@@ -150,8 +150,7 @@ private:
 // template cloning (the copy constructor, so reference fields must be Ref<> to be remapped).
 #define FC_COMPONENT(Type)                                                   \
 public:                                                                      \
-    static constexpr std::string_view kTypeName = #Type;                     \
-    std::string_view TypeName() const override { return kTypeName; }         \
+    std::string_view TypeName() const override { return #Type; }             \
     std::unique_ptr<::fc::Component> CloneComponent() const override {       \
         return std::make_unique<Type>(*this);                                \
     }

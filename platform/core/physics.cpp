@@ -114,6 +114,14 @@ void Physics::Unregister(Collider* c) {
     });
 }
 
+void Physics::BeginStep() {
+    for (Entry& e : colliders_) {
+        if (e.hasLast || !e.collider->IsActiveAndEnabled()) continue;
+        e.lastCenter = e.collider->WorldShape().center;
+        e.hasLast = true;
+    }
+}
+
 void Physics::Step() {
     struct Live {
         size_t entry;

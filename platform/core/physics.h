@@ -66,6 +66,8 @@ public:
 
     void Register(Collider* c);
     void Unregister(Collider* c);
+    // Before the step's callbacks move anything: where newly active colliders start from.
+    void BeginStep();
     // One step: measure, then deliver contacts.
     void Step();
     int ContactCount() const { return static_cast<int>(contacts_.size()); }

@@ -10,8 +10,6 @@ std::mt19937_64& Generator() {
     return gen;
 }
 
-// 2^24 steps: every step is exactly representable in a float between 0 and 1.
-constexpr uint64_t kFloatSteps = 1u << 24;
 
 }  // namespace
 
@@ -25,11 +23,16 @@ int RandInt(int a, int b) {
     return static_cast<int>(d(Generator()));
 }
 
-float RandFloat(float a, float b) {
-    std::uniform_int_distribution<uint64_t> d(0, kFloatSteps);
-    float t = static_cast<float>(d(Generator())) / static_cast<float>(kFloatSteps);
-    if (t >= 1.0f) return b;
+// 2^24 steps: every step is exactly representable in a float between 0 and 1.
+float detail::FloatFromStep(float a, float b, uint32_t step) {
+    if (step >= kFloatSteps) return b;
+    float t = static_cast<float>(step) / static_cast<float>(kFloatSteps);
     return a + (b - a) * t;
+}
+
+float RandFloat(float a, float b) {
+    std::uniform_int_distribution<uint32_t> d(0, detail::kFloatSteps);
+    return detail::FloatFromStep(a, b, d(Generator()));
 }
 
 float RandValue() { return RandFloat(0.0f, 1.0f); }

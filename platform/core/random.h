@@ -22,6 +22,12 @@ float RandValue();
 Vec3 RandInsideUnitBall();
 
 void SeedRandom(uint64_t seed);
+
+namespace detail {
+// RandFloat draws a step 0 … kFloatSteps and maps it here: step 0 is a, the last step is b.
+inline constexpr uint32_t kFloatSteps = 1u << 24;
+float FloatFromStep(float a, float b, uint32_t step);
+}  // namespace detail
 // Back to an unseeded generator (fresh entropy), as at a launch of the game.
 void UnseedRandom();
 

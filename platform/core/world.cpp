@@ -525,8 +525,13 @@ uint64_t World::StartSequence(Component& owner, TimedSequence sequence) {
     return ref.id;
 }
 
+// The frame a wait issued now belongs to, counted so that "issued <= frameCount" means "issued
+// before the frame now running": in a frame, the next frame's number; between frames, the
+// number of the frame about to run.
+uint64_t World::ClockFrame() const { return inFrame_ ? time_.frameCount + 1 : time_.frameCount; }
+
 void World::ResumeTask(SequenceTask& task) {
-    SetSequenceClock({time_.time, time_.unscaledTime, time_.frameCount});
+    SetSequenceClock({time_.time, time_.unscaledTime, ClockFrame()});
     task.wait = {};
     task.running = true;
     co::coroutine_handle<> leaf = task.leaf;
@@ -568,19 +573,21 @@ void World::RunSequences(bool endOfFrame) {
         }
         const SequenceWait& w = t.wait;
         bool due = false;
+        // A wait never ends in the pass of the frame that issued it (see ClockFrame).
+        const bool earlierFrame = w.issuedFrame <= time_.frameCount;
         if (endOfFrame) {
-            due = w.kind == Kind::EndOfFrame && w.issuedFrame == time_.frameCount;
+            due = w.kind == Kind::EndOfFrame;
         } else {
             switch (w.kind) {
                 case Kind::GameSeconds:
-                    due = w.issuedFrame < time_.frameCount && time_.time >= w.wakeAt - 1e-9;
+                    due = earlierFrame && time_.time >= w.wakeAt - 1e-9;
                     break;
                 case Kind::UnscaledSeconds:
-                    due = w.issuedFrame < time_.frameCount && time_.unscaledTime >= w.wakeAt - 1e-9;
+                    due = earlierFrame && time_.unscaledTime >= w.wakeAt - 1e-9;
                     break;
-                case Kind::NextFrame: due = w.issuedFrame < time_.frameCount; break;
-                case Kind::Until: due = w.until && w.until(); break;
-                case Kind::EndOfFrame: due = w.issuedFrame < time_.frameCount; break;
+                case Kind::NextFrame: due = earlierFrame; break;
+                case Kind::Until: due = earlierFrame && w.until && w.until(); break;
+                case Kind::EndOfFrame:
                 case Kind::None: break;
             }
         }
@@ -697,7 +704,7 @@ void World::Tick(float unscaledSeconds) {
     time_.deltaTime = dt * time_.timeScale;
     time_.unscaledTime += dt;
     time_.time += time_.deltaTime;
-    SetSequenceClock({time_.time, time_.unscaledTime, time_.frameCount});
+    SetSequenceClock({time_.time, time_.unscaledTime, ClockFrame()});
 
     // 1. input, 2. hand-offs from other threads.
     input_.Snapshot();
@@ -709,6 +716,7 @@ void World::Tick(float unscaledSeconds) {
     while (physicsOwed_ >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0) {
         physicsOwed_ -= time_.fixedDeltaTime;
         time_.deltaTime = time_.fixedDeltaTime;
+        physics_.BeginStep();
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];

@@ -31,6 +31,7 @@
 #include "platform/core/input.h"
 #include "platform/core/main_thread_queue.h"
 #include "platform/core/physics.h"
+#include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/sequence.h"
 
@@ -204,6 +205,7 @@ private:
     void RunDelayedRemovals();
     void RunSequences(bool endOfFrame);
     void ResumeTask(SequenceTask& task);
+    uint64_t ClockFrame() const;
     void CancelSequencesOfObjects(const std::function<bool(const SceneObject&)>& pred);
     void ApplyRemovals();
     void RemoveNow(SceneObject& obj);
