@@ -1,0 +1,79 @@
+// Materials and meshes as the scene sees them: shared, named, editable at run time. The
+// renderer reads them; nothing here talks to a graphics API.
+//
+// A material is shared by everything that wears it, so repainting it repaints them all.
+// A mesh read through a MeshFilter is the filter's own copy, named after its source with
+// " Instance" appended; shapes are compared by those names.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/vec.h"
+
+namespace fc {
+
+struct Texture {
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4, rows top first
+};
+
+class Material {
+public:
+    explicit Material(std::string materialName, Color mainColor = Color::White())
+        : color(mainColor), name_(std::move(materialName)) {}
+
+    const std::string& name() const { return name_; }
+
+    Color color;                      // the main colour
+    std::shared_ptr<Texture> mainTexture;
+    Vec2 mainTextureScale{1, 1};      // tiling
+    Vec2 mainTextureOffset{0, 0};
+
+    // Named colour properties beyond the main colour ("_EmissionColor" is the glow).
+    void SetColor(const std::string& property, Color c);
+    Color GetColor(const std::string& property, Color fallback = Color::Black()) const;
+    bool HasColor(const std::string& property) const { return colors_.contains(property); }
+
+    // Bumped on every change, so a renderer can cache what it uploads.
+    uint64_t version() const { return version_; }
+    void Touch() { ++version_; }
+
+private:
+    std::string name_;
+    std::map<std::string, Color, std::less<>> colors_;
+    uint64_t version_ = 1;
+};
+
+inline constexpr const char* kEmissionColor = "_EmissionColor";
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+};
+
+class Mesh {
+public:
+    explicit Mesh(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;  // triangles
+
+    // A copy named "<name> Instance".
+    std::shared_ptr<Mesh> MakeInstance() const;
+
+private:
+    std::string name_;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+}  // namespace fc
