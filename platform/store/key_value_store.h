@@ -1,0 +1,114 @@
+// The key-value store: everything the game remembers between launches.
+//
+// One flat namespace of case-sensitive keys; each key holds either a signed 32-bit integer or a
+// text (any bytes, the empty text included, kept exactly as written). A key holds one type at a
+// time: the last write wins and sets the type, and reading a key as the other type gives the
+// default, as if it were absent.
+//
+// Game code reaches the store through fc::Store(). Until a store is installed with SetStore,
+// that is a process-wide in-memory store, so code and tests run without a file. The app installs
+// a SqliteStore (platform/store/sqlite_store.h) at start-up.
+//
+// Key names can be declared once with their type and used everywhere:
+//
+//     inline constexpr fc::IntKey kLevelsFinished{"LevelsFinished"};
+//     int level = fc::Store().GetInt(kLevelsFinished);
+//     fc::Store().SetInt(kLevelsFinished, level + 1);
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace fc {
+
+struct IntKey {
+    std::string_view name;
+};
+struct TextKey {
+    std::string_view name;
+};
+
+class KeyValueStore {
+public:
+    using Value = std::variant<int, std::string>;
+    using Entry = std::pair<std::string, Value>;
+
+    KeyValueStore() = default;
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+    virtual ~KeyValueStore() = default;
+
+    // The integer under key; defaultValue (or 0) when the key is absent or holds a text.
+    int GetInt(std::string_view key, int defaultValue) const;
+    int GetInt(std::string_view key) const { return GetInt(key, 0); }
+    int GetInt(IntKey key, int defaultValue) const { return GetInt(key.name, defaultValue); }
+    int GetInt(IntKey key) const { return GetInt(key.name, 0); }
+
+    // The text under key; defaultValue (or "") when the key is absent or holds an integer.
+    std::string GetString(std::string_view key, std::string_view defaultValue) const;
+    std::string GetString(std::string_view key) const { return GetString(key, {}); }
+    std::string GetString(TextKey key, std::string_view defaultValue) const {
+        return GetString(key.name, defaultValue);
+    }
+    std::string GetString(TextKey key) const { return GetString(key.name, {}); }
+
+    void SetInt(std::string_view key, int value) { Put(key, Value(value)); }
+    void SetInt(IntKey key, int value) { Put(key.name, Value(value)); }
+    void SetString(std::string_view key, std::string_view value) {
+        Put(key, Value(std::string(value)));
+    }
+    void SetString(TextKey key, std::string_view value) { SetString(key.name, value); }
+
+    // Whether key holds a value of either type.
+    bool HasKey(std::string_view key) const { return Contains(key); }
+    bool HasKey(IntKey key) const { return Contains(key.name); }
+    bool HasKey(TextKey key) const { return Contains(key.name); }
+
+    // For tests and tooling; the game itself never deletes.
+    virtual void DeleteAll() = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    // Every key with its value, sorted by key (byte order).
+    virtual std::vector<Entry> Entries() const = 0;
+
+private:
+    // What a backend provides; the typed getters and setters above are built on these.
+    virtual std::optional<Value> Find(std::string_view key) const = 0;
+    virtual bool Contains(std::string_view key) const = 0;
+    virtual void Put(std::string_view key, Value value) = 0;
+};
+
+// The store that game code uses: the one installed with SetStore, else the process-wide
+// in-memory store.
+KeyValueStore& Store();
+
+// Installs store for all later Store() calls; the caller keeps ownership and keeps it alive
+// until it is replaced. nullptr goes back to the process-wide in-memory store (which keeps
+// whatever was written to it).
+void SetStore(KeyValueStore* store);
+
+// Installs a store for as long as it lives and then puts back the one installed before.
+// Default-constructed, it installs a fresh, empty in-memory store of its own: a test that
+// starts with `fc::ScopedStore store;` sees a fresh install.
+class ScopedStore {
+public:
+    ScopedStore();
+    explicit ScopedStore(KeyValueStore& store);
+    ~ScopedStore();
+    ScopedStore(const ScopedStore&) = delete;
+    ScopedStore& operator=(const ScopedStore&) = delete;
+
+    KeyValueStore& store() const { return *store_; }
+    KeyValueStore* operator->() const { return store_; }
+
+private:
+    std::unique_ptr<KeyValueStore> owned_;
+    KeyValueStore* store_;
+    KeyValueStore* previous_;
+};
+
+}  // namespace fc

@@ -1,0 +1,109 @@
+// The durable store: one SQLite file holding every key, with all values cached in memory.
+//
+// Open loads every value into the cache; reads come from the cache. Every write updates the
+// cache and is committed to the file before the setter returns (WAL journal, so a value that
+// was set survives the process being killed right after).
+//
+// Open never fails. What it does with a file it cannot use, always with one error line:
+//   - missing: created, with its folders;
+//   - damaged (not a database, truncated, failing its integrity check, not a progress store):
+//     renamed aside to "<path>.damaged-YYYYMMDD-HHMMSS" (with its -wal/-shm files) and replaced
+//     by an empty store at the original path;
+//   - locked by another process past the busy timeout, or not writable: left untouched; the
+//     store keeps its values in memory for this run (starting from whatever could be read).
+// A write that fails later (disk full, file locked or made read-only) keeps the value in the
+// cache and writes one error line; changes that could not be saved are saved with the next
+// write that succeeds. The next failure after a success writes a line again.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "platform/store/key_value_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fc {
+
+struct SqliteStoreOptions {
+    // How long opening or writing waits for another process's lock before giving up.
+    std::chrono::milliseconds busyTimeout{200};
+};
+
+class SqliteStore final : public KeyValueStore {
+public:
+    static std::unique_ptr<SqliteStore> Open(const std::string& path,
+                                             SqliteStoreOptions options = {});
+    ~SqliteStore() override;
+
+    const std::string& path() const { return path_; }
+    // True while writes go to the file; false when the file could not be used at open and
+    // values live in memory only.
+    bool IsPersistent() const;
+
+    void DeleteAll() override;
+    void DeleteKey(std::string_view key) override;
+    std::vector<Entry> Entries() const override;
+
+private:
+    enum class Outcome { Ok, Locked, Unusable, Damaged };
+    struct Attempt {
+        Outcome outcome;
+        std::string reason;
+        int skipped = 0;  // rows that could not be read as a value
+    };
+
+    SqliteStore(std::string path, SqliteStoreOptions options);
+
+    std::optional<Value> Find(std::string_view key) const override;
+    bool Contains(std::string_view key) const override;
+    void Put(std::string_view key, Value value) override;
+
+    void OpenFile();
+    Attempt TryOpen();
+    bool Exec(const char* sql, std::string* error);
+    int QuickCheck(std::string* problem);
+    int CheckLayout(std::string* problem);
+    int Load(int* skipped, std::string* error);
+    bool Prepare(sqlite3_stmt** statement, const char* sql, std::string* error);
+    bool MoveAside(std::string* movedTo, std::string* error);
+    void CloseDatabase();
+
+    // Writes the dirty keys (and a pending wipe) to the file; logs the first failure in a row.
+    void Flush(std::string_view what);
+    bool StepStatement(sqlite3_stmt* statement);
+    bool SyncKey(const std::string& key);
+
+    const std::string path_;
+    const SqliteStoreOptions options_;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, Value, std::less<>> cache_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+
+    std::set<std::string, std::less<>> dirty_;  // keys whose file row differs from the cache
+    bool wipePending_ = false;                  // DeleteAll has not reached the file yet
+    bool failing_ = false;                      // the last write failed (and was logged)
+    std::string lastError_;
+};
+
+// Where the game keeps its progress file:
+//   $FISHCATCH_STORE                             a full file path, when set and not empty;
+//   $XDG_DATA_HOME/fishcatch/progress.db         when XDG_DATA_HOME is an absolute path;
+//   $HOME/.local/share/fishcatch/progress.db     when HOME is set;
+//   fishcatch-progress.db                        in the working folder otherwise.
+std::string DefaultStorePath();
+
+}  // namespace fc

@@ -1,0 +1,556 @@
+// The file backend: durability, and what it does with files it cannot use.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/store/sqlite_store.h"
+#include "tests/platform/store/store_test_files.h"
+
+namespace fc {
+namespace {
+
+using namespace std::chrono_literals;
+using testing_files::kStoreTable;
+using testing_files::RawDatabase;
+using testing_files::ReadBytes;
+using testing_files::SameBytes;
+using testing_files::TempDir;
+using testing_files::WriteBytes;
+
+// Locks are given up on quickly so that the lock tests stay short.
+const SqliteStoreOptions kQuickLocks{std::chrono::milliseconds(20)};
+
+// The names in dir that are moved-aside copies of progress.db.
+std::vector<std::string> MovedAside(const TempDir& dir) {
+    static const std::regex pattern(R"(progress\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
+    std::vector<std::string> moved;
+    for (const std::string& name : dir.Names()) {
+        if (std::regex_match(name, pattern)) moved.push_back(name);
+    }
+    return moved;
+}
+
+// A progress file with enough in it to span many pages, written and closed by the store.
+std::string MakeFullStore(const std::string& path) {
+    {
+        auto store = SqliteStore::Open(path);
+        for (int i = 0; i < 400; ++i) {
+            store->SetString("key" + std::to_string(i), std::string(300, static_cast<char>(i)));
+        }
+    }
+    return ReadBytes(path);
+}
+
+std::string RandomBytes(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    return bytes;
+}
+
+TEST(SqliteStore, MissingFileIsCreatedWithItsFolders) {
+    TempDir dir;
+    const std::string path = dir.File("deep/er/progress.db");
+    LogCapture log;
+    {
+        auto store = SqliteStore::Open(path);
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_TRUE(store->Entries().empty());
+        store->SetInt("LevelsFinished", 2);
+    }
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_EQ(SqliteStore::Open(path)->GetInt("LevelsFinished"), 2);
+}
+
+TEST(SqliteStore, AStoreOpenedLaterOnTheSameFileReadsWhatWasWritten) {
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    LogCapture log;
+    auto writer = SqliteStore::Open(path);
+    writer->SetInt("LevelsFinished", 17);
+    writer->SetString("vehicleBought", std::string("\x01\x00\x01", 3));
+    writer->SetInt("musicIsOn", 0);
+
+    // While the first one is still open, as a second process of the game would.
+    auto reader = SqliteStore::Open(path);
+    EXPECT_TRUE(reader->IsPersistent());
+    EXPECT_EQ(reader->GetInt("LevelsFinished"), 17);
+    EXPECT_EQ(reader->GetString("vehicleBought"), std::string("\x01\x00\x01", 3));
+    EXPECT_EQ(reader->GetInt("musicIsOn", 1), 0);
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST(SqliteStore, AValueSetSurvivesTheProcessBeingKilledRightAfter) {
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    std::fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        auto store = SqliteStore::Open(path);
+        for (int level = 1; level <= 30; ++level) store->SetInt("LevelsFinished", level);
+        store->SetString("IsRated", "true");
+        raise(SIGKILL);
+        _exit(3);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    LogCapture log;
+    auto store = SqliteStore::Open(path);
+    EXPECT_EQ(store->GetInt("LevelsFinished"), 30);
+    EXPECT_EQ(store->GetString("IsRated", "false"), "true");
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST(SqliteStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
+    struct Row {
+        const char* fault;
+        std::function<std::string(const std::string& path)> damage;  // returns the bytes left
+        std::string wal;  // a -wal file beside it, when not empty
+    };
+    const std::vector<Row> rows = {
+        {"random bytes are taken for a database",
+         [](const std::string& path) {
+             WriteBytes(path, RandomBytes(4096, 1));
+             return ReadBytes(path);
+         }},
+        {"a short text file is taken for a database",
+         [](const std::string& path) {
+             WriteBytes(path, "LevelsFinished=12\n");
+             return ReadBytes(path);
+         }},
+        {"a store cut in half is used as it is",
+         [](const std::string& path) {
+             std::string full = MakeFullStore(path);
+             WriteBytes(path, full.substr(0, full.size() / 2));
+             return ReadBytes(path);
+         }},
+        {"a store cut inside its header is used as it is",
+         [](const std::string& path) {
+             WriteBytes(path, MakeFullStore(path).substr(0, 60));
+             return ReadBytes(path);
+         }},
+        {"a store with a page overwritten passes as sound",
+         [](const std::string& path) {
+             std::string bytes = MakeFullStore(path);
+             bytes.replace(4096 * 3, 4096, RandomBytes(4096, 2));
+             WriteBytes(path, bytes);
+             return bytes;
+         }},
+        {"a database of some other program is used as a store",
+         [](const std::string& path) {
+             {
+                 RawDatabase other(path);
+                 other.Exec("CREATE TABLE kv(a, b)");
+                 other.Exec("INSERT INTO kv VALUES(1, 2)");
+             }
+             return ReadBytes(path);
+         }},
+        {"the -wal file beside a file that is not a database stays behind or is lost",
+         [](const std::string& path) {
+             WriteBytes(path, RandomBytes(8192, 3));
+             return ReadBytes(path);
+         },
+         RandomBytes(5000, 4)},
+        {"the -wal file of a damaged store is removed while it is checked",
+         [](const std::string& path) {
+             std::string full = MakeFullStore(path);
+             WriteBytes(path, full.substr(0, full.size() / 2));
+             return ReadBytes(path);
+         },
+         RandomBytes(5000, 5)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        TempDir dir;
+        const std::string path = dir.File("progress.db");
+        const std::string damaged = row.damage(path);
+        if (!row.wal.empty()) WriteBytes(path + "-wal", row.wal);
+
+        LogCapture log;
+        {
+            auto store = SqliteStore::Open(path);
+            EXPECT_TRUE(store->IsPersistent());
+            EXPECT_TRUE(store->Entries().empty());
+            EXPECT_EQ(store->GetInt("LevelsFinished", -1), -1);
+            store->SetInt("LevelsFinished", 1);
+        }
+        ASSERT_EQ(log.ErrorCount(), 1);
+
+        const std::vector<std::string> moved = MovedAside(dir);
+        ASSERT_EQ(moved.size(), 1u);
+        const std::string movedPath = dir.File(moved[0]);
+        EXPECT_TRUE(SameBytes(ReadBytes(movedPath), damaged));
+        EXPECT_NE(log.Lines()[0].text.find(movedPath), std::string::npos)
+            << "the line does not say where the file went: " << log.Lines()[0].text;
+        if (!row.wal.empty()) {
+            EXPECT_TRUE(SameBytes(ReadBytes(movedPath + "-wal"), row.wal));
+        }
+
+        // The fresh store is a working one, and the copy is still there next time.
+        log.Clear();
+        EXPECT_EQ(SqliteStore::Open(path)->GetInt("LevelsFinished"), 1);
+        EXPECT_EQ(log.ErrorCount(), 0);
+        EXPECT_EQ(MovedAside(dir), moved);
+    }
+}
+
+TEST(SqliteStore, DamageTwiceInOneSecondKeepsBothCopies) {
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    LogCapture log;
+    WriteBytes(path, RandomBytes(3000, 5));
+    SqliteStore::Open(path)->SetInt("LevelsFinished", 1);
+    WriteBytes(path, RandomBytes(3000, 6));
+    SqliteStore::Open(path);
+
+    EXPECT_EQ(log.ErrorCount(), 2);
+    std::vector<std::string> moved = MovedAside(dir);
+    ASSERT_EQ(moved.size(), 2u);
+    std::vector<std::string> contents = {ReadBytes(dir.File(moved[0])),
+                                         ReadBytes(dir.File(moved[1]))};
+    std::sort(contents.begin(), contents.end());
+    std::vector<std::string> expected = {RandomBytes(3000, 5), RandomBytes(3000, 6)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+}
+
+TEST(SqliteStore, AnEmptyFileIsAnEmptyStoreNotDamage) {
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    WriteBytes(path, "");
+    LogCapture log;
+    auto store = SqliteStore::Open(path);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_TRUE(MovedAside(dir).empty());
+}
+
+TEST(SqliteStore, EntriesThatCannotBeReadAreSkippedAndTheRestLoads) {
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    {
+        RawDatabase db(path);
+        db.Exec(kStoreTable);
+        db.Exec("INSERT INTO kv VALUES('LevelsFinished', 1, 8, NULL)");
+        db.Exec("INSERT INTO kv VALUES('IsRated', 2, NULL, CAST('true' AS BLOB))");
+        db.Exec("INSERT INTO kv VALUES('tooBig', 1, 1099511627776, NULL)");
+        db.Exec("INSERT INTO kv VALUES('intAsText', 1, 'eight', NULL)");
+        db.Exec("INSERT INTO kv VALUES('textIsNull', 2, NULL, NULL)");
+        db.Exec("INSERT INTO kv VALUES('unknownType', 9, 1, 'x')");
+    }
+    LogCapture log;
+    {
+        auto store = SqliteStore::Open(path);
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_EQ(log.ErrorCount(), 1);
+        EXPECT_EQ(store->GetInt("LevelsFinished"), 8);
+        EXPECT_EQ(store->GetString("IsRated"), "true");
+        struct Row {
+            const char* fault;
+            const char* key;
+        };
+        for (const Row& row : {Row{"a 64-bit value is cut down to an int", "tooBig"},
+                               Row{"a text in the int column reads as a number", "intAsText"},
+                               Row{"a missing text reads as the empty text", "textIsNull"},
+                               Row{"an unknown type reads as some value", "unknownType"}}) {
+            SCOPED_TRACE(row.fault);
+            EXPECT_FALSE(store->HasKey(row.key));
+            EXPECT_EQ(store->GetInt(row.key, -5), -5);
+            EXPECT_EQ(store->GetString(row.key, "d"), "d");
+        }
+        store->SetInt("tooBig", 7);
+    }
+    EXPECT_TRUE(MovedAside(dir).empty()) << "a store with a few bad entries is not damaged";
+    EXPECT_EQ(SqliteStore::Open(path)->GetInt("tooBig"), 7);
+}
+
+// A file that another process holds is left alone; the game goes on in memory.
+TEST(SqliteStore, LockedFileLeavesItAloneAndKeepsValuesInMemory) {
+    struct Row {
+        const char* fault;
+        // Leaves path locked by the returned connection.
+        std::function<std::unique_ptr<RawDatabase>(const std::string& path)> lock;
+        int readable;  // what "LevelsFinished" reads as while locked; -1: the default
+    };
+    const std::vector<Row> rows = {
+        {"a lock on a file in rollback mode is taken for damage",
+         [](const std::string& path) {
+             auto other = std::make_unique<RawDatabase>(path);
+             other->Exec(kStoreTable);
+             other->Exec("INSERT INTO kv VALUES('LevelsFinished', 1, 5, NULL)");
+             other->Exec("BEGIN EXCLUSIVE");
+             other->Exec("UPDATE kv SET ivalue = 6");
+             return other;
+         },
+         -1},
+        {"a write lock on a store in WAL mode goes unnoticed until the first write",
+         [](const std::string& path) {
+             SqliteStore::Open(path)->SetInt("LevelsFinished", 5);
+             auto other = std::make_unique<RawDatabase>(path);
+             other->Exec("BEGIN EXCLUSIVE");
+             other->Exec("UPDATE kv SET ivalue = 6");
+             return other;
+         },
+         5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        TempDir dir;
+        const std::string path = dir.File("progress.db");
+        std::unique_ptr<RawDatabase> other = row.lock(path);
+        const std::vector<std::string> before = dir.Names();
+        const std::string bytes = ReadBytes(path);
+
+        LogCapture log;
+        {
+            auto store = SqliteStore::Open(path, kQuickLocks);
+            EXPECT_FALSE(store->IsPersistent());
+            EXPECT_EQ(log.ErrorCount(), 1);
+            EXPECT_EQ(store->GetInt("LevelsFinished", -1), row.readable);
+            store->SetInt("LevelsFinished", 9);
+            store->SetString("IsRated", "true");
+            EXPECT_EQ(store->GetInt("LevelsFinished"), 9);
+            EXPECT_EQ(store->GetString("IsRated"), "true");
+        }
+        EXPECT_EQ(log.ErrorCount(), 1) << "the writes in memory were logged as failures";
+        EXPECT_EQ(dir.Names(), before);
+        EXPECT_TRUE(SameBytes(ReadBytes(path), bytes));
+
+        other->Exec("COMMIT");
+        other.reset();
+        EXPECT_EQ(RawDatabase(path).QueryText("SELECT ivalue FROM kv WHERE key='LevelsFinished'"),
+                  "6")
+            << "the other process's change was lost";
+    }
+}
+
+// Runs body in a child process without root's powers (when running as root, which ignores
+// file permissions); returns false when that is not possible here.
+bool RunUnprivileged(const std::function<void()>& body) {
+    if (geteuid() != 0) {
+        body();
+        return true;
+    }
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == -1) return false;
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(77);
+        // Only failures of the body count, not those the test had before the fork.
+        const ::testing::TestResult& result =
+            *::testing::UnitTest::GetInstance()->current_test_info()->result();
+        const int before = result.total_part_count();
+        body();
+        bool failed = false;
+        for (int i = before; i < result.total_part_count(); ++i) {
+            failed = failed || result.GetTestPartResult(i).failed();
+        }
+        std::fflush(nullptr);
+        _exit(failed ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return false;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    return true;
+}
+
+TEST(SqliteStore, UnwritablePlaceKeepsValuesInMemory) {
+    struct Row {
+        const char* fault;
+        const char* relativePath;
+        std::function<void(const TempDir& dir)> prepare;
+    };
+    const std::vector<Row> rows = {
+        {"a file where the folder should be is overwritten or crashes", "blocker/progress.db",
+         [](const TempDir& dir) { WriteBytes(dir.File("blocker"), "keep me"); }},
+        {"a folder where the file should be is taken for damage", "progress.db",
+         [](const TempDir& dir) { std::filesystem::create_directory(dir.File("progress.db")); }},
+    };
+    {
+        SCOPED_TRACE("an empty path makes a database that nothing will find again");
+        LogCapture log;
+        auto store = SqliteStore::Open("");
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_EQ(log.ErrorCount(), 1);
+        store->SetInt("musicIsOn", 0);
+        EXPECT_EQ(store->GetInt("musicIsOn", 1), 0);
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        TempDir dir;
+        row.prepare(dir);
+        const std::vector<std::string> before = dir.Names();
+        LogCapture log;
+        {
+            auto store = SqliteStore::Open(dir.File(row.relativePath));
+            EXPECT_FALSE(store->IsPersistent());
+            EXPECT_EQ(log.ErrorCount(), 1);
+            EXPECT_EQ(store->GetInt("musicIsOn", 1), 1);
+            store->SetInt("musicIsOn", 0);
+            EXPECT_EQ(store->GetInt("musicIsOn", 1), 0);
+        }
+        EXPECT_EQ(log.ErrorCount(), 1);
+        EXPECT_EQ(dir.Names(), before);
+    }
+}
+
+TEST(SqliteStore, ReadOnlyFileKeepsValuesInMemory) {
+    namespace fs = std::filesystem;
+    struct Row {
+        const char* fault;
+        fs::perms folderMode;
+        int readable;  // what "LevelsFinished" reads as; -1: the default
+    };
+    const Row rows[] = {
+        {"a read-only file in a writable folder is taken for damage and moved", fs::perms(0777), 4},
+        {"a read-only folder, where nothing can be read either, loses the file", fs::perms(0555),
+         -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        TempDir dir;
+        const std::string folder = dir.File("data");
+        const std::string path = folder + "/progress.db";
+        SqliteStore::Open(path)->SetInt("LevelsFinished", 4);
+        const std::string bytes = ReadBytes(path);
+        fs::permissions(dir.path(), fs::perms(0755));
+        fs::permissions(path, fs::perms(0444));
+        fs::permissions(folder, row.folderMode);
+
+        bool ran = RunUnprivileged([&] {
+            LogCapture log;
+            {
+                auto store = SqliteStore::Open(path);
+                EXPECT_FALSE(store->IsPersistent());
+                EXPECT_EQ(log.ErrorCount(), 1);
+                EXPECT_EQ(store->GetInt("LevelsFinished", -1), row.readable);
+                store->SetInt("LevelsFinished", 5);
+                EXPECT_EQ(store->GetInt("LevelsFinished"), 5);
+            }
+            EXPECT_EQ(log.ErrorCount(), 1);
+            EXPECT_TRUE(SameBytes(ReadBytes(path), bytes));
+        });
+        if (!ran) GTEST_SKIP() << "cannot give up root's file access here";
+        EXPECT_TRUE(fs::exists(path));
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos)
+                << entry.path();
+        }
+    }
+}
+
+// Changes made while the file refuses writes are saved by the next write that succeeds.
+TEST(SqliteStore, ChangesThatFailedToSaveAreSavedWithTheNextWrite) {
+    struct Row {
+        const char* fault;
+        std::function<void(KeyValueStore& store)> change;
+        std::function<void(const KeyValueStore& store)> check;
+        // The first write once the file takes writes again; by default one of another key.
+        std::function<void(KeyValueStore& store)> next = [](KeyValueStore& s) {
+            s.SetInt("soundsIsOn", 1);
+        };
+    };
+    const std::vector<Row> rows = {
+        {"a new int is lost", [](KeyValueStore& s) { s.SetInt("HighScore", 300); },
+         [](const KeyValueStore& s) { EXPECT_EQ(s.GetInt("HighScore"), 300); }},
+        {"an overwritten text goes back to its old value",
+         [](KeyValueStore& s) { s.SetString("IsRated", "true"); },
+         [](const KeyValueStore& s) { EXPECT_EQ(s.GetString("IsRated"), "true"); }},
+        {"a key changed twice while failing keeps an old value",
+         [](KeyValueStore& s) {
+             s.SetInt("LevelsFinished", 8);
+             s.SetInt("LevelsFinished", 9);
+         },
+         [](const KeyValueStore& s) { EXPECT_EQ(s.GetInt("LevelsFinished"), 9); }},
+        {"writing the value that failed again is skipped as unchanged",
+         [](KeyValueStore& s) { s.SetInt("LevelsFinished", 8); },
+         [](const KeyValueStore& s) { EXPECT_EQ(s.GetInt("LevelsFinished"), 8); },
+         [](KeyValueStore& s) { s.SetInt("LevelsFinished", 8); }},
+        {"a deleted key comes back", [](KeyValueStore& s) { s.DeleteKey("IsRated"); },
+         [](const KeyValueStore& s) { EXPECT_FALSE(s.HasKey("IsRated")); }},
+        {"a wipe is undone", [](KeyValueStore& s) { s.DeleteAll(); },
+         [](const KeyValueStore& s) {
+             EXPECT_FALSE(s.HasKey("LevelsFinished"));
+             EXPECT_FALSE(s.HasKey("IsRated"));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        TempDir dir;
+        const std::string path = dir.File("progress.db");
+        LogCapture log;
+        {
+            auto store = SqliteStore::Open(path, kQuickLocks);
+            store->SetInt("LevelsFinished", 3);
+            store->SetString("IsRated", "false");
+            // Refuse writes for a while, then let them through again.
+            {
+                RawDatabase other(path);
+                other.Exec("BEGIN EXCLUSIVE");
+                row.change(*store);
+                row.check(*store);
+                other.Exec("ROLLBACK");
+            }
+            EXPECT_EQ(log.ErrorCount(), 1);
+            row.check(*store);
+            row.next(*store);
+            EXPECT_TRUE(store->IsPersistent());
+
+            // A second reader while the writer is still open: what the file holds now.
+            auto reread = SqliteStore::Open(path);
+            row.check(*reread);
+        }
+        EXPECT_EQ(log.ErrorCount(), 1);
+    }
+}
+
+TEST(SqliteStore, FailingWritesAreLoggedOnceUntilOneSucceeds) {
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    LogCapture log;
+    auto store = SqliteStore::Open(path, kQuickLocks);
+    {
+        RawDatabase other(path);
+        other.Exec("BEGIN EXCLUSIVE");
+        for (int coins = 1; coins <= 5; ++coins) {
+            store->SetInt("totalCoins", coins * 1000);
+            EXPECT_EQ(store->GetInt("totalCoins"), coins * 1000);
+        }
+        store->SetString("IsRated", "true");
+        EXPECT_EQ(log.ErrorCount(), 1) << "every failing write was logged";
+        other.Exec("ROLLBACK");
+    }
+    store->SetInt("totalCoins", 6000);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    {
+        RawDatabase other(path);
+        other.Exec("BEGIN EXCLUSIVE");
+        store->SetInt("totalCoins", 7000);
+        store->SetInt("totalCoins", 8000);
+        EXPECT_EQ(log.ErrorCount(), 2) << "a failure after a success was not logged";
+        other.Exec("ROLLBACK");
+    }
+    store.reset();
+    // The last change is saved when the store closes, without a line of its own.
+    EXPECT_EQ(log.ErrorCount(), 2);
+    auto reread = SqliteStore::Open(path);
+    EXPECT_EQ(reread->GetInt("totalCoins"), 8000);
+    EXPECT_EQ(reread->GetString("IsRated"), "true");
+}
+
+}  // namespace
+}  // namespace fc
