@@ -1,0 +1,38 @@
+// One of the three boxes: judges everything that touches it. A coin of its colour is caught,
+// one of another colour fails the level, a coloured obstacle piece is smashed, a pick-up starts
+// the booster.
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace fc {
+
+class ParticleEffect;
+
+class CollectorBox final : public Component {
+    FC_COMPONENT(CollectorBox)
+public:
+    ObjRef collectingPoint;
+    Ref<ParticleEffect> _hitEffect;  // may be absent
+
+    void OnSceneStart() override { SaveName(); }
+    void SaveName();
+    void OnContactBegin(Collider& other) override;
+    void ActivateBooster();
+    void ValidateScores(const std::string& _name);
+
+    const std::string& MyMatName() const { return myMatName; }
+
+private:
+    std::string myMatName;
+    float currentFollowerSpeed = 0;
+    TimedSequence BooseterTimeUp();
+};
+
+// The colour name of an object: the name of the material its own renderer shows ("" if none).
+std::string ColourNameOf(const SceneObject& object);
+
+}  // namespace fc

@@ -1,0 +1,101 @@
+// The run controller: one per game scene. Its start-up, run at creation, reads the saved level,
+// applies the level's record to the carrier, the spawner, the coin groups, the road, the fog
+// and the colour materials, and starts the run at once. It also owns the level flow
+// (completion, failure, restart, next, skip, start over) and the first-play help.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/render/material.h"
+#include "run/level_data.h"
+
+namespace fc {
+
+class Camera;
+class FollowPath;
+class Spawner;
+class UiLabel;
+
+class GameManager final : public Component {
+    FC_COMPONENT(GameManager)
+public:
+    // Set in the scene.
+    ObjRef startPanel;
+    ObjRef endPanel;        // level failed
+    ObjRef lcompletePanel;  // level complete
+    ObjRef ingamePanel;     // the HUD
+    Ref<Camera> mainCam;
+    Ref<UiLabel> scoreText;
+    Ref<UiLabel> highScoreText;
+    Ref<UiLabel> endScoreText;
+    Ref<UiLabel> endHighScoreText;
+    bool gameIsOver = true;  // true while no run is in progress
+    std::vector<MaterialPtr> coinMats;     // per colour slot
+    std::vector<MaterialPtr> boxMats;      // per colour slot
+    std::vector<MaterialPtr> boxBoltMats;  // per colour slot
+    std::vector<MeshPtr> coinMeshes;       // per colour slot
+    MaterialPtr roadMat;
+    MaterialPtr enviObjsMat;
+    ObjRef endEffect;
+    std::vector<Color> colorsUsed;      // main colour table
+    std::vector<Color> colorsSecondry;  // glow colour table
+    std::vector<Color> boxSecondary;    // box colour table
+    std::vector<Color> boxBoltColors;   // box-bolt colour table
+    std::vector<ObjRef> helps;          // the two first-play help pages
+    bool IsTest = false;
+    int testlevelnum = 0;
+    std::vector<LevelData> levels;  // the level table, in play order
+    Ref<FollowPath> _follower;
+    Ref<Spawner> _spawner;
+
+    // Process-wide: they survive scene reloads and reset at a launch.
+    static inline Ref<GameManager> Instance;
+    static inline int level = 0;
+    static inline bool boosterOn = false;
+    static constexpr int boostColor = 2;
+    static inline bool gamePaused = false;
+    static inline const std::string levelsStorageKey = "LevelsFinished";
+
+    // The start-up.
+    void OnCreated() override;
+
+    void Initialize();
+    void HighScoreCheck();
+    void StartButton();
+    void StartPanelActivation() { StartButton(); }
+    void AudioCheck() {}
+    void SetFollowSpeed(float val);
+
+    // Level flow.
+    void CheckLevelComplete();
+    void ShowLevelComplete();
+    void EndPanelActivation();
+    void RestartButton();
+    void NextLevel();
+    void SkipLevel();
+    void ResetGame();
+    void AudioButton();
+    void callratepopup();
+
+    // First-play help.
+    void HelpSlider();
+    void FinishHelp();
+
+    const MethodTable& Methods() const override;
+    const LevelData& CurrentLevel() const;
+    int TimeSinceStart() const { return timeSinceStart; }
+
+private:
+    int timeSinceStart = 0;
+    void SetDefaultValues();
+    TimedSequence Show();
+    TimedSequence reloadScene();
+    void HelpCheck();
+    void RepeatCheckForSlider();
+};
+
+}  // namespace fc
