@@ -10,19 +10,19 @@ namespace fc {
 class GameManager;
 class UiAnimation;
 class UiImage;
-class UiLabel;
+class UiText;
 
 class ScoreManager final : public Component {
     FC_COMPONENT(ScoreManager)
 public:
-    Ref<UiLabel> scoreText;
-    Ref<UiLabel> tokenText;
-    Ref<UiLabel> bonusScoreText;
-    Ref<UiLabel> bonusScoreText2;
-    Ref<UiLabel> levelInfoTxt;
-    Ref<UiLabel> targ1Txt;  // red
-    Ref<UiLabel> targ2Txt;  // yellow
-    Ref<UiLabel> targ3Txt;  // green
+    Ref<UiText> scoreText;
+    Ref<UiText> tokenText;
+    Ref<UiText> bonusScoreText;
+    Ref<UiText> bonusScoreText2;
+    Ref<UiText> levelInfoTxt;
+    Ref<UiText> targ1Txt;  // red
+    Ref<UiText> targ2Txt;  // yellow
+    Ref<UiText> targ3Txt;  // green
     Ref<UiImage> targ1;
     Ref<UiImage> targ2;
     Ref<UiImage> targ3;

@@ -18,7 +18,7 @@ namespace fc {
 class Camera;
 class FollowPath;
 class Spawner;
-class UiLabel;
+class UiText;
 
 class GameManager final : public Component {
     FC_COMPONENT(GameManager)
@@ -29,10 +29,10 @@ public:
     ObjRef lcompletePanel;  // level complete
     ObjRef ingamePanel;     // the HUD
     Ref<Camera> mainCam;
-    Ref<UiLabel> scoreText;
-    Ref<UiLabel> highScoreText;
-    Ref<UiLabel> endScoreText;
-    Ref<UiLabel> endHighScoreText;
+    Ref<UiText> scoreText;
+    Ref<UiText> highScoreText;
+    Ref<UiText> endScoreText;
+    Ref<UiText> endHighScoreText;
     bool gameIsOver = true;  // true while no run is in progress
     std::vector<MaterialPtr> coinMats;     // per colour slot
     std::vector<MaterialPtr> boxMats;      // per colour slot

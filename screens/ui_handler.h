@@ -8,7 +8,7 @@
 
 namespace fc {
 
-class UiLabel;
+class UiText;
 
 class UiHandler final : public Component {
     FC_COMPONENT(UiHandler)
@@ -33,7 +33,7 @@ public:
 class ingameui final : public Component {
     FC_COMPONENT(ingameui)
 public:
-    Ref<UiLabel> Levelnum;
+    Ref<UiText> Levelnum;
     std::vector<ObjRef> activeKeys;  // three key icons, hidden at the start
 
     void OnSceneStart() override;
