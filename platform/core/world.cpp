@@ -728,7 +728,8 @@ void World::Tick(float unscaledSeconds) {
 
     // 4. scene starts, UI routing, per-frame callbacks.
     RunStarts();
-    for (FrameSystem* s : systems_) s->BeforeFrameCallbacks();
+    // By index: a system made during the walk joins at the end.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeFrameCallbacks();
     {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
@@ -743,8 +744,8 @@ void World::Tick(float unscaledSeconds) {
     RunSequences(false);
 
     // 6. systems, 7. render and end-of-frame waits.
-    for (FrameSystem* s : systems_) s->Advance();
-    for (FrameSystem* s : systems_) s->Render();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Advance();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
     RunSequences(true);
 
     // 8. removals, then a requested scene change.

@@ -1,0 +1,29 @@
+#include "content/launcher.h"
+
+#include "content/assets.h"
+#include "content/game_scene.h"
+#include "platform/core/process.h"
+#include "platform/core/random.h"
+
+namespace fc::content {
+
+bool Game::Prepare(std::vector<std::string>& errors) { return LoadAssets(errors); }
+
+void RegisterScenes(World& world) {
+    world.RegisterScene(kGameSceneIndex, "Game", BuildGameScene);
+}
+
+void Game::Launch(int scene, std::optional<uint64_t> seed) {
+    world_.reset();  // the old world goes first, with its callbacks, before statics reset
+    FreshLaunch();
+    if (seed) SeedRandom(*seed);
+    world_ = std::make_unique<World>();
+    RegisterScenes(*world_);
+    world_->LoadSceneNow(scene);
+}
+
+void Game::Reload() {
+    if (world_) world_->LoadSceneNow(world_->ActiveScene());
+}
+
+}  // namespace fc::content

@@ -1,0 +1,41 @@
+// The app around the world: the scenes it can load and the fresh launch.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/world.h"
+
+namespace fc::content {
+
+// The scene the app starts in.
+inline constexpr int kFirstScene = 1;
+
+class Game {
+public:
+    // Loads and checks the assets once per process; false (with the reasons) when the game
+    // must not start.
+    static bool Prepare(std::vector<std::string>& errors);
+
+    // A fresh launch: every process-wide value of the game back to its initial value, a new
+    // world with the game's scenes, loaded into `scene`. The key-value store is left as it is.
+    // With a seed, the random generator is seeded right after the reset, before the scene is
+    // built, so the whole run replays.
+    void Launch(int scene = kFirstScene, std::optional<uint64_t> seed = std::nullopt);
+    // Reloads the active scene; statics keep their values.
+    void Reload();
+
+    World& world() { return *world_; }
+    bool Launched() const { return world_ != nullptr; }
+
+private:
+    std::unique_ptr<World> world_;
+};
+
+// Registers every scene of the game on `world`.
+void RegisterScenes(World& world);
+
+}  // namespace fc::content

@@ -1,0 +1,241 @@
+#include "tools/autoplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "collection/box_slider.h"
+#include "collection/collector_box.h"
+#include "collection/score_manager.h"
+#include "content/launcher.h"
+#include "platform/core/log.h"
+#include "platform/core/physics.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
+#include "run/game_manager.h"
+
+namespace fc::tools {
+namespace {
+
+constexpr float kPixelsPerUnit = 250.0f;  // the slider's gain at its authored drag speed
+constexpr float kScreenW = 1080, kScreenH = 1920;
+constexpr float kHalfBox = 0.36f;         // half a box's catching width, with a little margin
+
+struct Item {
+    float z;      // ahead of the boxes, in the carrier's frame
+    float x;      // across the track, in the box group's parent frame
+    std::string colour;
+    bool special;
+};
+
+bool Shown(const ObjRef& page) {
+    SceneObject* p = page.get();
+    return p && p->ActiveInHierarchy();
+}
+
+}  // namespace
+
+void AutoplayBot::Reset() {
+    pressed_ = false;
+    wantRelease_ = false;
+    cooldown_ = 0;
+}
+
+void AutoplayBot::Drive(World& world) {
+    Input& input = world.GetInput();
+    GameManager* gm = GameManager::Instance.get();
+    auto* slider = world.FindFirst<BoxSlider>();
+    if (!gm || !slider) return;
+
+    // Pages first: the help, then the ends of a level.
+    auto clickButton = [&](const char* name) {
+        UiButton* b = world.Get<UiSystem>().FindShownButtonByName(name);
+        if (!b) return false;
+        auto* rect = b->object().Get<UiRect>();
+        if (!rect) return false;
+        Vec2 c = rect->ScreenRect().Center();
+        input.FeedPointerDown(c);
+        input.FeedPointerUp(c);
+        pressed_ = false;
+        cooldown_ = 10;
+        return true;
+    };
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    if (gm->helps.size() > 1 && Shown(gm->helps[1])) {
+        clickButton("HelpGotItButton");
+        return;
+    }
+    if (gm->helps.size() > 0 && Shown(gm->helps[0])) {
+        // The first help page waits for a release of the pointer.
+        if (pressed_) {
+            input.FeedPointerUp({lastPointerX_, kScreenH * 0.7f});
+            pressed_ = false;
+        } else {
+            input.FeedPointerDown({540, kScreenH * 0.7f});
+            pressed_ = true;
+            lastPointerX_ = 540;
+        }
+        return;
+    }
+    if (gm->gameIsOver) {
+        if (pressed_) {
+            input.FeedPointerUp({lastPointerX_, kScreenH * 0.7f});
+            pressed_ = false;
+        }
+        return;  // the driver of the run decides what a finished level leads to
+    }
+
+    // What stands ahead, in the carrier's frame (the box group's parent).
+    SceneObject& group = slider->object();
+    SceneObject* carrier = group.Parent();
+    if (!carrier) return;
+    std::vector<CollectorBox*> boxes;
+    for (auto* b : {slider->red.get(), slider->yellow.get(), slider->green.get()})
+        if (b) boxes.push_back(b);
+    if (boxes.empty()) return;
+    const float groupZ = group.localPosition.z;
+    std::vector<Item> items;
+    for (SceneObject* o : world.FindAllWithTag("Coin")) {
+        auto* col = o->Get<Collider>();
+        if (!col || !col->IsActiveAndEnabled()) continue;
+        Vec3 local = carrier->InverseTransformPoint(o->WorldPosition());
+        float z = local.z - groupZ;
+        if (z < -0.6f || z > 40.0f) continue;
+        items.push_back({z, local.x, ColourNameOf(*o), false});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
+
+    // Where each box sits across the group, and the colour it takes.
+    struct Slot {
+        float offset;
+        std::string colour;
+    };
+    std::vector<Slot> slots;
+    for (CollectorBox* b : boxes) slots.push_back({b->object().localPosition.x, b->MyMatName()});
+
+    float target = group.localPosition.x;
+    auto conflicts = [&](float gx, size_t upto) {
+        // A wrong box under any of the next few items is a failure in waiting.
+        for (size_t i = 0; i < items.size() && i < upto; ++i) {
+            const Item& it = items[i];
+            for (const Slot& s : slots)
+                if (std::fabs(gx + s.offset - it.x) < kHalfBox + 0.28f && s.colour != it.colour)
+                    return true;
+        }
+        return false;
+    };
+    if (!items.empty()) {
+        const Item& next = items.front();
+        float best = std::numeric_limits<float>::max();
+        for (const Slot& s : slots) {
+            if (s.colour != next.colour) continue;
+            float gx = std::clamp(next.x - s.offset, -BoxSlider::kBand, BoxSlider::kBand);
+            // Prefer a position that also suits what follows, then the shortest move.
+            float cost = std::fabs(gx - group.localPosition.x) + (conflicts(gx, 4) ? 100.0f : 0.0f);
+            if (cost < best) {
+                best = cost;
+                target = gx;
+            }
+        }
+    }
+
+    // Drive the pointer: hold it down and place it so the slider puts the group at `target`.
+    if (wantRelease_) {
+        input.FeedPointerUp({lastPointerX_, kScreenH * 0.7f});
+        pressed_ = false;
+        wantRelease_ = false;
+        return;
+    }
+    if (!pressed_) {
+        anchorPointerX_ = kScreenW * 0.5f;
+        anchorGroupX_ = group.localPosition.x;
+        input.FeedPointerDown({anchorPointerX_, kScreenH * 0.7f});
+        pressed_ = true;
+        lastPointerX_ = anchorPointerX_;
+        return;
+    }
+    float px = anchorPointerX_ + (target - anchorGroupX_) * kPixelsPerUnit * (2.0f / slider->dragSpeed);
+    if (px < 0 || px > kScreenW - 1) {
+        // Out of reach from this press: let go and take a fresh hold next frame.
+        px = std::clamp(px, 0.0f, kScreenW - 1);
+        wantRelease_ = true;
+    }
+    input.FeedPointerMove({px, kScreenH * 0.7f});
+    lastPointerX_ = px;
+}
+
+std::string FormatLevelLine(const LevelResult& r) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "level %d  %-9s  %6.1f s  red %d  yellow %d  green %d",
+                  r.index + 1, r.completed ? "complete" : "failed", r.simulatedSeconds, r.reds,
+                  r.yellows, r.greens);
+    return buf;
+}
+
+AutoplayReport PlayLevels(content::Game& game, int levels, int maxAttempts,
+                          const std::function<void(const LevelResult&)>& onLevel,
+                          double maxSecondsPerAttempt) {
+    AutoplayReport report;
+    AutoplayBot bot;
+    const float dt = 1.0f / 60.0f;
+    auto wallStart = std::chrono::steady_clock::now();
+    int completions = 0, attempts = 0;
+    while (completions < levels && attempts < maxAttempts) {
+        World& world = game.world();
+        GameManager* gm = GameManager::Instance.get();
+        if (!gm) break;
+        LevelResult r;
+        r.index = GameManager::level;
+        double t = 0;
+        bool ended = false;
+        bot.Reset();
+        while (t < maxSecondsPerAttempt) {
+            bot.Drive(world);
+            world.Tick(dt);
+            t += dt;
+            gm = GameManager::Instance.get();
+            if (!gm) break;
+            if (Shown(gm->lcompletePanel)) {
+                r.completed = true;
+                ended = true;
+                break;
+            }
+            if (Shown(gm->endPanel)) {
+                ended = true;
+                break;
+            }
+        }
+        r.simulatedSeconds = t;
+        r.reds = ScoreManager::targetReds;
+        r.yellows = ScoreManager::targetYellows;
+        r.greens = ScoreManager::targetGreens;
+        report.simulatedSeconds += t;
+        report.levels.push_back(r);
+        if (onLevel) onLevel(r);
+        ++attempts;
+        if (r.completed) ++completions;
+        if (!gm) break;
+        // Move on the way a player would: next after a completion, retry otherwise.
+        if (r.completed && completions < levels) {
+            if (GameManager::level >= static_cast<int>(gm->levels.size()) - 1) break;  // the end
+            gm->NextLevel();
+        } else if (!r.completed) {
+            gm->RestartButton();
+        }
+        (void)ended;
+        // The reload happens at the end of the next frame.
+        world.Tick(dt);
+        report.simulatedSeconds += dt;
+    }
+    report.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return report;
+}
+
+}  // namespace fc::tools

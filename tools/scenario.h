@@ -1,0 +1,65 @@
+// Scripted scenarios: a text script, one step a line, run against the game headless. This is
+// how support reproduces a player's report and how a flow is checked without a screen.
+//
+//   seed N                 seed the random generator (also for the launches that follow)
+//   wipe                   remove every stored key
+//   launch                 a fresh launch into the first scene the app starts with
+//   launch-game            a fresh launch straight into the game scene
+//   reload                 reload the active scene, statics kept
+//   wait SECONDS           step frames of 1/60 s for that long
+//   frames N               step N frames of 1/60 s
+//   press X Y | move X Y | release     the primary pointer, pixels of a 1080 x 1920 screen,
+//                          origin top left
+//   key NAME               a key goes down this frame (and up after it), e.g. key F
+//   click NAME             click the shown, interactable button whose object has that name
+//   invoke TYPE METHOD [INT]  call a public handler by name on the first active component of
+//                          that type
+//   store-int KEY VALUE | store-text KEY VALUE
+//   dump                   print one line of JSON with the state (see DumpState)
+// "#" starts a comment. The end of the script prints a final dump. A step that cannot run
+// stops the script with an error naming the line.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace fc::content {
+class Game;
+}
+
+namespace fc::tools {
+
+// Extra entries of the dump's "game" object: name and a JSON value. Later parts of the game
+// add theirs with AddGameDumpField.
+using DumpField = std::function<std::string()>;
+void AddGameDumpField(std::string name, DumpField field);
+
+class ScenarioRunner {
+public:
+    ScenarioRunner(content::Game& game, std::ostream& out);
+
+    // Runs the whole script; false (with `error` naming the line) when a step cannot run.
+    bool Run(const std::string& script, std::string* error);
+    // One step; false and `error` when it cannot run.
+    bool Step(const std::string& line, std::string* error);
+
+    // One line of JSON with the state of the game now; the log lines since the last dump.
+    std::string Dump();
+
+private:
+    void Frames(int n);
+    content::Game& game_;
+    std::ostream& out_;
+    LogCapture log_;
+    std::optional<uint64_t> seed_;
+    bool keyUpPending_ = false;
+    std::string pendingKey_;
+};
+
+}  // namespace fc::tools
