@@ -1,0 +1,68 @@
+#include "platform/audio/audio_clip.h"
+
+#include <cmath>
+
+#include "platform/core/log.h"
+
+namespace fc {
+
+namespace {
+
+// Frames a generated clip of `seconds` gets, or -1 when the length can't be made.
+long long GeneratedFrames(const std::string& name, int sampleRate, double seconds) {
+    if (sampleRate <= 0 || !std::isfinite(seconds) || seconds < 0) {
+        log::Error(Cat("audio clip \"", name, "\": can't generate ", seconds, " s at ", sampleRate,
+                       " Hz"));
+        return -1;
+    }
+    return std::llround(seconds * sampleRate);
+}
+
+}  // namespace
+
+ClipPtr AudioClip::Make(std::string name, int channels, int sampleRate,
+                        std::vector<float> samples) {
+    const char* problem = nullptr;
+    if (channels != 1 && channels != 2)
+        problem = "channels must be 1 or 2";
+    else if (sampleRate <= 0)
+        problem = "the sample rate must be above 0";
+    else if (samples.size() % static_cast<size_t>(channels) != 0)
+        problem = "the samples are not a whole number of frames";
+    else
+        for (float s : samples)
+            if (!std::isfinite(s)) {
+                problem = "a sample is not a finite number";
+                break;
+            }
+    if (problem) {
+        log::Error(Cat("audio clip \"", name, "\": ", problem));
+        return nullptr;
+    }
+    return ClipPtr(new AudioClip(std::move(name), channels, sampleRate, std::move(samples)));
+}
+
+ClipPtr AudioClip::FromGenerator(std::string name, int sampleRate, double seconds,
+                                 const std::function<float(double t)>& gen) {
+    const long long frames = GeneratedFrames(name, sampleRate, seconds);
+    if (frames < 0) return nullptr;
+    std::vector<float> samples(static_cast<size_t>(frames));
+    for (long long i = 0; i < frames; ++i)
+        samples[static_cast<size_t>(i)] = gen(static_cast<double>(i) / sampleRate);
+    return Make(std::move(name), 1, sampleRate, std::move(samples));
+}
+
+ClipPtr AudioClip::FromStereoGenerator(std::string name, int sampleRate, double seconds,
+                                       const std::function<StereoFrame(double t)>& gen) {
+    const long long frames = GeneratedFrames(name, sampleRate, seconds);
+    if (frames < 0) return nullptr;
+    std::vector<float> samples(static_cast<size_t>(frames) * 2);
+    for (long long i = 0; i < frames; ++i) {
+        const StereoFrame f = gen(static_cast<double>(i) / sampleRate);
+        samples[2 * static_cast<size_t>(i)] = f.left;
+        samples[2 * static_cast<size_t>(i) + 1] = f.right;
+    }
+    return Make(std::move(name), 2, sampleRate, std::move(samples));
+}
+
+}  // namespace fc
