@@ -1,0 +1,55 @@
+// An image: a sprite, or a solid colour when it has none, drawn in its object's UiRect.
+//
+// The fill amount is always within 0…1 (NaN → 0) whatever it is given. With a fill method the
+// image shows only that share of itself: the left part (horizontal), the bottom part
+// (vertical) or a clockwise sweep from the top (radial); `fillReversed` starts from the other
+// end (right, top, anticlockwise). Without one (the default) the fill amount is kept but the
+// image is drawn whole.
+//
+// A disabled image is not drawn and takes no pointer input. `catchesPointer` makes the image
+// take the pointer like a button does: a press on it goes to the nearest button on it or its
+// ancestors, or nowhere — a popup's backdrop blocks the page under it that way. Images do not
+// catch the pointer unless asked, so icons and labels over a button never steal its presses.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/math/vec.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/ui_box.h"
+
+namespace fc {
+
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+class UiImage final : public Component {
+    FC_COMPONENT(UiImage)
+public:
+    Sprite sprite;
+    Color color = Color::White();
+    FillMethod fillMethod = FillMethod::None;
+    bool fillReversed = false;
+    bool catchesPointer = false;
+
+    float FillAmount() const { return fill_; }
+    void SetFillAmount(float amount);
+
+    float Alpha() const { return color.a; }
+    void SetAlpha(float alpha);  // clamped to 0…1, NaN → 0
+
+    bool HasSprite() const { return !sprite.Empty(); }
+    // Active, enabled and (with a fill method) filled above 0.
+    bool IsDrawn() const;
+    // The colour drawn: own colour × the rect's tint × the enclosing groups' alpha.
+    Color DrawnColor() const;
+    // The part of the rect the fill shows, in canvas units: for horizontal and vertical fills
+    // the filled share of the rect; otherwise the whole rect (a radial fill sweeps
+    // FillAmount() * 360 degrees of it). Empty without a UiRect.
+    UiBox FilledRect() const;
+    // Sets the rect's size to the sprite's pixel size (nothing without a sized sprite or rect).
+    void SetNativeSize();
+
+private:
+    float fill_ = 1.0f;
+};
+
+}  // namespace fc
