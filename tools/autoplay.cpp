@@ -178,15 +178,15 @@ std::string FormatLevelLine(const LevelResult& r) {
     return buf;
 }
 
-AutoplayReport PlayLevels(content::Game& game, int levels, int maxAttempts,
+AutoplayReport PlayLevels(content::Game& game, int levels, int triesPerLevel,
                           const std::function<void(const LevelResult&)>& onLevel,
                           double maxSecondsPerAttempt) {
     AutoplayReport report;
     AutoplayBot bot;
     const float dt = 1.0f / 60.0f;
     auto wallStart = std::chrono::steady_clock::now();
-    int completions = 0, attempts = 0;
-    while (completions < levels && attempts < maxAttempts) {
+    int completions = 0, triesHere = 0;
+    while (completions < levels) {
         World& world = game.world();
         GameManager* gm = GameManager::Instance.get();
         if (!gm) break;
@@ -218,12 +218,20 @@ AutoplayReport PlayLevels(content::Game& game, int levels, int maxAttempts,
         report.simulatedSeconds += t;
         report.levels.push_back(r);
         if (onLevel) onLevel(r);
-        ++attempts;
-        if (r.completed) ++completions;
+        if (r.completed) {
+            ++completions;
+            triesHere = 0;
+        } else if (++triesHere >= triesPerLevel) {
+            report.gaveUp = true;
+            break;
+        }
         if (!gm) break;
         // Move on the way a player would: next after a completion, retry otherwise.
         if (r.completed && completions < levels) {
-            if (GameManager::level >= static_cast<int>(gm->levels.size()) - 1) break;  // the end
+            if (GameManager::level >= static_cast<int>(gm->levels.size()) - 1) {
+                report.endOfTable = true;
+                break;
+            }
             gm->NextLevel();
         } else if (!r.completed) {
             gm->RestartButton();
@@ -233,6 +241,7 @@ AutoplayReport PlayLevels(content::Game& game, int levels, int maxAttempts,
         world.Tick(dt);
         report.simulatedSeconds += dt;
     }
+    report.completed = completions;
     report.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return report;

@@ -40,17 +40,20 @@ struct LevelResult {
 };
 
 struct AutoplayReport {
-    std::vector<LevelResult> levels;
+    std::vector<LevelResult> levels;  // every attempt, in order
+    int completed = 0;                // levels completed
+    bool gaveUp = false;              // a level failed all of its tries
+    bool endOfTable = false;          // the last level of the table was completed
     double simulatedSeconds = 0;
     double wallSeconds = 0;
     double Ratio() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
 };
 
-// Plays `levels` level attempts' worth of progress from the game's current state: each attempt
-// ends at the level-complete or level-fail page (then the bot moves on), or after
-// `maxSecondsPerAttempt` of simulated time. Stops after `levels` completions or after
-// `maxAttempts` attempts. `onLevel` hears each attempt as it ends.
-AutoplayReport PlayLevels(content::Game& game, int levels, int maxAttempts,
+// Plays from the game's current state until `levels` levels are complete. Each attempt ends at
+// the level-complete page (then next), the level-fail page (then retry) or after
+// `maxSecondsPerAttempt` of simulated time (then retry). A level that fails `triesPerLevel`
+// times in a row ends the run (gaveUp). `onLevel` hears each attempt as it ends.
+AutoplayReport PlayLevels(content::Game& game, int levels, int triesPerLevel,
                           const std::function<void(const LevelResult&)>& onLevel = {},
                           double maxSecondsPerAttempt = 240.0);
 
