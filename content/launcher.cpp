@@ -2,10 +2,17 @@
 
 #include "content/assets.h"
 #include "content/game_scene.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/core/process.h"
 #include "platform/core/random.h"
 
 namespace fc::content {
+
+namespace {
+int g_sampleRate = AudioMixer::kDefaultSampleRate;
+}
+
+void Game::SetAudioSampleRate(int hz) { g_sampleRate = hz; }
 
 bool Game::Prepare(std::vector<std::string>& errors) { return LoadAssets(errors); }
 
@@ -18,6 +25,7 @@ void Game::Launch(int scene, std::optional<uint64_t> seed) {
     FreshLaunch();
     if (seed) SeedRandom(*seed);
     world_ = std::make_unique<World>();
+    world_->Get<AudioMixer>().SetSampleRate(g_sampleRate);
     RegisterScenes(*world_);
     world_->LoadSceneNow(scene);
 }

@@ -28,6 +28,10 @@ public:
     // Reloads the active scene; statics keep their values.
     void Reload();
 
+    // The mixing rate of the worlds made from now on (the desktop's device rate; headless runs
+    // mix at a low rate, since nothing listens and the mix is only there to be inspected).
+    static void SetAudioSampleRate(int hz);
+
     World& world() { return *world_; }
     bool Launched() const { return world_ != nullptr; }
 

@@ -22,11 +22,15 @@ double Pluck(double t, double freq, double decay) {
 ClipPtr Melody(const char* name, const std::vector<int>& notes, double beat, double decay,
                double tail, float gain) {
     double seconds = beat * static_cast<double>(notes.size()) + tail;
+    std::vector<double> freqs;
+    for (int n : notes) freqs.push_back(n == -99 ? 0.0 : Note(n));  // -99 is a rest
+    const double ring = 7.0 / decay;  // a note is silent (below 0.1 %) after this long
     return AudioClip::FromGenerator(name, kRate, seconds, [=](double t) {
         double v = 0;
-        for (size_t i = 0; i < notes.size(); ++i) {
-            if (notes[i] == -99) continue;  // a rest
-            v += Pluck(t - beat * static_cast<double>(i), Note(notes[i]), decay);
+        for (size_t i = 0; i < freqs.size(); ++i) {
+            double local = t - beat * static_cast<double>(i);
+            if (freqs[i] == 0 || local < 0 || local > ring) continue;
+            v += Pluck(local, freqs[i], decay);
         }
         return static_cast<float>(gain * v);
     });

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
         fc::SetStore(nullptr);
         return 1;
     }
+    fc::content::Game::SetAudioSampleRate(8000);  // nothing listens headless
     fc::content::Game game;
 
     if (!o.script.empty()) {

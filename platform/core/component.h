@@ -99,11 +99,11 @@ public:
     virtual void OnCreated() {}
     virtual void OnShown() {}
     virtual void OnSceneStart() {}
-    virtual void OnPhysicsStep() {}
+    virtual void OnPhysicsStep() { usesPhysicsStep_ = false; }
     virtual void OnContactBegin(Collider& /*other*/) {}
     virtual void OnContactContinue(Collider& /*other*/) {}
     virtual void OnContactEnd(Collider& /*other*/) {}
-    virtual void OnFrame() {}
+    virtual void OnFrame() { usesFrame_ = false; }
     virtual void OnHidden() {}
     virtual void OnDestroyed() {}
 
@@ -142,6 +142,10 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool registered_ = false;
+    // Cleared by the empty base callbacks the first time they run, so the frame loops skip
+    // components that never asked for them.
+    bool usesFrame_ = true;
+    bool usesPhysicsStep_ = true;
 };
 
 }  // namespace fc

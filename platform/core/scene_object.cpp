@@ -59,17 +59,16 @@ void SceneObject::RotateLocal(Vec3 axis, float degrees) {
     localRotation = Normalized(localRotation * Quat::AngleAxis(degrees, axis));
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    if (template_ || dead_) return false;
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void SceneObject::RefreshActive() {
+    activeCached_ = !template_ && !dead_ && activeSelf_ && (!parent_ || parent_->activeCached_);
+    for (SceneObject* c : children_) c->RefreshActive();
 }
 
 void SceneObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = ActiveInHierarchy();
     activeSelf_ = on;
+    RefreshActive();
     world_->OnActiveChanged(*this, was);
 }
 
@@ -91,6 +90,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         parent_->children_.push_back(this);
         scene_ = parent_->scene_;
     }
+    RefreshActive();
     if (keepWorld) {
         SetWorldPosition(wp);
         SetWorldRotation(wr);

@@ -51,7 +51,7 @@ public:
 
     // Activation.
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeCached_; }
     void SetActive(bool on);
     bool IsTemplate() const { return template_; }
     bool IsPendingRemoval() const { return pendingRemoval_; }
@@ -118,11 +118,14 @@ private:
         : name(std::move(objName)), world_(&world), id_(id) {}
     void Attach(std::unique_ptr<Component> c);
     void ParentWorld(Vec3& pos, Quat& rot, Vec3& scale) const;
+    // Recomputes the cached hierarchy flag of this object and everything below it.
+    void RefreshActive();
 
     World* world_;
     ObjectId id_;
     int scene_ = 0;  // build index of the owning scene, or kKeptScene
     bool activeSelf_ = true;
+    bool activeCached_ = false;  // active in the hierarchy: self and every parent, alive, no template
     bool template_ = false;
     bool pendingRemoval_ = false;
     bool dead_ = false;

@@ -135,6 +135,7 @@ SceneObject& World::NewObject(std::string name, SceneObject* parent, bool isTemp
         parent->children_.push_back(&obj);
     else
         roots_.push_back(&obj);
+    obj.RefreshActive();
     ++liveObjects_;
     if (building_) builtObjects_.push_back(&obj);
     return obj;
@@ -207,6 +208,7 @@ SceneObject& World::Clone(const SceneObject& original, SceneObject* parent) {
         parent->children_.push_back(&root);
     else
         roots_.push_back(&root);
+    root.RefreshActive();
     if (!root.template_) {
         std::vector<SceneObject*> all;
         std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
@@ -238,6 +240,7 @@ SceneObject& World::Clone(const SceneObject& original, Vec3 worldPosition, Quat 
         parent->children_.push_back(&root);
     else
         roots_.push_back(&root);
+    root.RefreshActive();
     if (!root.template_) {
         std::function<void(SceneObject&)> reg = [&](SceneObject& o) {
             for (auto& c : o.components_) Register(*c);
@@ -404,14 +407,13 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 }
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+    // In creation order, so the result is the same on every run.
     std::vector<SceneObject*> out;
-    std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
-        if (!o->activeSelf_) return;
-        if (o->tag == tag) out.push_back(o);
-        for (SceneObject* c : o->children_) walk(c);
-    };
-    for (SceneObject* r : Roots())
-        if (!r->template_) walk(r);
+    for (const Slot& s : slots_)
+        if (s.object && s.object->activeCached_ && s.object->tag == tag) out.push_back(s.object.get());
+    std::sort(out.begin(), out.end(), [](const SceneObject* a, const SceneObject* b) {
+        return a->createdOrder_ < b->createdOrder_;
+    });
     return out;
 }
 
@@ -622,6 +624,7 @@ void World::RemoveNow(SceneObject& obj) {
     for (SceneObject* o : all) {
         for (auto& c : o->components_) Unregister(*c);
         o->dead_ = true;
+        o->activeCached_ = false;
     }
     for (auto& t : tasks_)
         if (SceneObject* owner = slots_[t->owner.index].object.get();
@@ -720,7 +723,7 @@ void World::Tick(float unscaledSeconds) {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c->started_ && c->IsActiveAndEnabled()) c->OnPhysicsStep();
+            if (c->usesPhysicsStep_ && c->started_ && c->IsActiveAndEnabled()) c->OnPhysicsStep();
         }
         physics_.Step();
         time_.deltaTime = frameDelta;
@@ -734,7 +737,7 @@ void World::Tick(float unscaledSeconds) {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c->started_ && c->IsActiveAndEnabled()) c->OnFrame();
+            if (c->usesFrame_ && c->started_ && c->IsActiveAndEnabled()) c->OnFrame();
         }
     }
 
