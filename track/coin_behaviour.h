@@ -30,6 +30,8 @@ public:
     void OnSceneStart() override;  // the placement
     void OnFrame() override;       // the spin
     void SetMat(int mat);
+    // The column table's offset for `index`; the middle (0) for an index outside it.
+    static float ColumnX(int index);
 
 private:
     void ZigZag();

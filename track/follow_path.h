@@ -14,7 +14,7 @@ class FollowPath final : public Component {
     FC_COMPONENT(FollowPath)
 public:
     EndOfPath endOfPathInstruction = EndOfPath::Loop;
-    float movementSpeed = 5;    // track units per second, times speedMultiple
+    float movementSpeed = 5;  // track units per second, times speedMultiple
     float speedMultiple = 1.25f;
     float distanceTravelled = 0;
 

@@ -64,7 +64,7 @@ public:
     void ChangeMesh();
 
 private:
-    std::vector<Color> colors{{1, 0, 1, 1}, {0, 1, 1, 1}, {0, 1, 0, 1},      {0, 0, 1, 1},
+    std::vector<Color> colors{{1, 0, 1, 1}, {0, 1, 1, 1},          {0, 1, 0, 1}, {0, 0, 1, 1},
                               {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 1}};
     Ref<MeshFilter> enemyMesh;
     Ref<ParticleEffect> enemyParticle;

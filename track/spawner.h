@@ -14,9 +14,9 @@ class GameManager;
 class Spawner final : public Component {
     FC_COMPONENT(Spawner)
 public:
-    std::vector<ObjRef> coins;      // coin templates
-    std::vector<ObjRef> obstacles;  // obstacle templates
-    ObjRef special;                 // the booster pick-up template
+    std::vector<ObjRef> coins;               // coin templates
+    std::vector<ObjRef> obstacles;           // obstacle templates
+    ObjRef special;                          // the booster pick-up template
     float timeBetweenObstacleSpawns = 0.2f;  // seconds between two coins
     EndOfPath endOfPathInstruction = EndOfPath::Loop;
     float firstObstacleSpawn = 1;
