@@ -53,6 +53,7 @@ public:
     void DisableMusic();
     void EnableSounds();
     void DisableSounds();
+    const MethodTable& Methods() const override;
 };
 
 // The older sound component the run controller still calls.
@@ -74,6 +75,7 @@ public:
     void PlayBackgroundMusic() {}
     void TokenSound() {}
     void ScoreSound() {}
+    const MethodTable& Methods() const override;
 };
 
 // Makes the button on its object click.

@@ -10,6 +10,7 @@
 
 namespace fc {
 
+class BoxSlider;
 class ParticleEffect;
 
 class CollectorBox final : public Component {
@@ -23,6 +24,7 @@ public:
     void OnContactBegin(Collider& other) override;
     void ActivateBooster();
     void ValidateScores(const std::string& _name);
+    const MethodTable& Methods() const override;
 
     const std::string& MyMatName() const { return myMatName; }
 
@@ -30,6 +32,8 @@ private:
     std::string myMatName;
     float currentFollowerSpeed = 0;
     TimedSequence BooseterTimeUp();
+    // The box group this box rides in (its nearest ancestor with a slider, else the scene's).
+    BoxSlider* Slider() const;
 };
 
 // The colour name of an object: the name of the material its own renderer shows ("" if none).

@@ -1,0 +1,165 @@
+#include "collection/box_slider.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "collection/collector_box.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+#include "platform/render/renderers.h"
+#include "platform/tween/tween.h"
+#include "run/game_manager.h"
+
+namespace fc {
+
+namespace {
+
+// Local units per pixel of finger travel, per unit of dragSpeed.
+constexpr float kPixelGain = 0.002f;
+// How fast the drift strength fades, per second.
+constexpr float kDriftFade = 2.0f;
+
+// The dip-and-rise: down to kDipY, then back up to the resting height.
+constexpr float kDipY = -3.0f;
+constexpr float kDipSeconds = 0.25f;
+constexpr float kRestY = -0.5f;
+constexpr float kRiseSeconds = 0.3f;
+constexpr float kRiseDelay = 0.3f;
+
+// Clamp that stays defined when a scene sets a negative upper bound.
+float ClampTo(float v, float lo, float hi) {
+    return std::max(lo, std::min(v, std::max(lo, hi)));
+}
+
+std::string Describe(Vec3 v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", static_cast<double>(v.x),
+                  static_cast<double>(v.y), static_cast<double>(v.z));
+    return buf;
+}
+
+// Every renderer of a box, its own and its children's, hidden ones included, so the walk is
+// the same at the capture and at the give-back.
+std::vector<MeshRenderer*> RenderersOf(const Ref<CollectorBox>& box) {
+    if (CollectorBox* b = box.get()) return b->object().GetAllInChildren<MeshRenderer>(true);
+    return {};
+}
+
+void Capture(const Ref<CollectorBox>& box, std::vector<MaterialPtr>& into) {
+    into.clear();
+    for (MeshRenderer* r : RenderersOf(box)) into.push_back(r->material());
+}
+
+void GiveBack(const Ref<CollectorBox>& box, const std::vector<MaterialPtr>& from) {
+    std::vector<MeshRenderer*> renderers = RenderersOf(box);
+    // Before the capture (or with renderers added since) the extra renderers keep their look.
+    const size_t n = std::min(renderers.size(), from.size());
+    for (size_t i = 0; i < n; ++i) renderers[i]->SetMaterial(from[i]);
+}
+
+}  // namespace
+
+const MethodTable& BoxSlider::Methods() const {
+    static const MethodTable table = MethodTable::For<BoxSlider>()
+                                         .Add("SetToOrgPos", &BoxSlider::SetToOrgPos)
+                                         .Add("StoreOrgSkins", &BoxSlider::StoreOrgSkins)
+                                         .Add("ApplyOrgSkins", &BoxSlider::ApplyOrgSkins)
+                                         .Add("ChangeSkinsTo", &BoxSlider::ChangeSkinsTo)
+                                         .Add("TrasformEffect", &BoxSlider::TrasformEffect);
+    return table;
+}
+
+void BoxSlider::OnSceneStart() {
+    orgPos = object().localPosition;
+    Schedule("StoreOrgSkins", 1.0f);
+}
+
+void BoxSlider::OnFrame() {
+    GameManager* gm = gManager.get();
+    if (!gm) gm = GameManager::Instance.get();
+    // Without a run controller there is no run to steer.
+    if (!gm || gm->gameIsOver || !sliderActive) return;
+    SlideControl();
+}
+
+void BoxSlider::SlideControl() {
+    const PointerState& pointer = world().GetInput().Pointer();
+    const float dt = world().Time().deltaTime;
+    Vec3& pos = object().localPosition;
+
+    if (pointer.pressed) {
+        startPos = {pointer.position.x, pointer.position.y, 0};
+        thisIntPos = pos;
+        xDiff = 0;
+        log::Info(Cat(" startPos ", Describe(startPos)));
+        offset = maxOffset;
+    }
+    if (pointer.held) {
+        // Computed afresh from the press every frame, so the group follows the finger exactly.
+        xDiff = (startPos.x - pointer.position.x) * (dragSpeed * kPixelGain);
+        pos = thisIntPos + Vec3{-xDiff, 0, 0};
+    }
+    if (pointer.released) {
+        log::Info(Cat("xDiff ", xDiff));
+        thisIntPos = pos;
+        if (GameManager::level == 0) {
+            GameManager* gm = GameManager::Instance.get();
+            if (!gm) gm = gManager.get();
+            if (!gm) gm = world().FindFirst<GameManager>();
+            if (gm) gm->HelpSlider();
+        }
+    }
+    if (needSmoothStop) {
+        // The drift carries the last drag on, fading from the press.
+        pos.x -= xDiff * offset * dt;
+        offset = ClampTo(offset - kDriftFade * dt, 0, maxOffset);
+    }
+    pos.x = std::clamp(pos.x, -kBand, kBand);
+}
+
+void BoxSlider::SetToOrgPos() {
+    object().localPosition = orgPos;
+}
+
+void BoxSlider::StoreOrgSkins() {
+    Capture(red, originalRedMats);
+    Capture(green, originalGreenMats);
+    Capture(yellow, originalYellowMats);
+    RefreshNames();
+}
+
+void BoxSlider::ApplyOrgSkins() {
+    GiveBack(red, originalRedMats);
+    GiveBack(green, originalGreenMats);
+    GiveBack(yellow, originalYellowMats);
+    RefreshNames();
+}
+
+void BoxSlider::ChangeSkinsTo(int numb) {
+    GameManager* gm = gManager.get();
+    if (!gm) gm = GameManager::Instance.get();
+    if (gm && numb >= 0 && static_cast<size_t>(numb) < gm->coinMats.size()) {
+        const MaterialPtr& skin = gm->coinMats[static_cast<size_t>(numb)];
+        for (const Ref<CollectorBox>* box : {&red, &green, &yellow})
+            for (MeshRenderer* r : RenderersOf(*box)) r->SetMaterial(skin);
+    } else {
+        log::Error(Cat("box slider: no coin material for colour slot ", numb));
+    }
+    RefreshNames();
+}
+
+void BoxSlider::TrasformEffect() {
+    Tweens& tweens = world().Get<Tweens>();
+    tweens.LocalMoveY(object(), kDipY, kDipSeconds);
+    tweens.LocalMoveY(object(), kRestY, kRiseSeconds).SetDelay(kRiseDelay);
+}
+
+void BoxSlider::RefreshNames() {
+    for (const Ref<CollectorBox>* box : {&red, &green, &yellow})
+        if (CollectorBox* b = box->get()) b->SaveName();
+}
+
+}  // namespace fc

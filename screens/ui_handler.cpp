@@ -1,0 +1,109 @@
+#include "screens/ui_handler.h"
+
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/process.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui_text.h"
+#include "run/game_manager.h"
+#include "screens/hud_hooks.h"
+
+namespace fc {
+
+FC_ON_FRESH_LAUNCH([] { UiHandler::_instance = nullptr; });
+
+namespace {
+
+constexpr int kRewardCoins = 1000;
+constexpr int kStarsCollected = 3;
+constexpr int kSkipLevelReward = 0;
+// One key per three completions; the ninth fills the chest and starts the count again.
+constexpr int kCompletionsPerKey = 3;
+constexpr int kKeysPerChest = 3;
+
+void SetShown(const ObjRef& page, bool shown) {
+    if (SceneObject* p = page.get()) p->SetActive(shown);
+}
+
+GameManager* RunController(World& world) {
+    if (GameManager* gm = GameManager::Instance.get()) return gm;
+    return world.FindFirst<GameManager>();
+}
+
+UiHandler* Registry(World& world) {
+    if (UiHandler* h = UiHandler::_instance.get()) return h;
+    return world.FindFirst<UiHandler>();
+}
+
+}  // namespace
+
+void UiHandler::OnSceneStart() {
+    _instance = this;
+    RewardCoins = kRewardCoins;
+    starsCollected = kStarsCollected;
+    SetShown(Settings_Page, false);
+    SetShown(Lcomplete_Page, false);
+    SetShown(Lfail_Page, false);
+    SetShown(Upgrade_Page, false);
+    SetShown(Chest_Page, false);
+    SetShown(Upgradeunlock_Page, false);
+    SetShown(LSkip_Page, false);
+}
+
+const MethodTable& ingameui::Methods() const {
+    static const MethodTable table = MethodTable::For<ingameui>()
+                                         .Add("ShowKeys", &ingameui::ShowKeys)
+                                         .Add("call_settings", &ingameui::call_settings)
+                                         .Add("call_reset", &ingameui::call_reset)
+                                         .Add("call_skiplvl", &ingameui::call_skiplvl)
+                                         .Add("call_upgrade", &ingameui::call_upgrade);
+    return table;
+}
+
+void ingameui::OnSceneStart() {
+    if (UiText* label = Levelnum.get())
+        label->text = "Level: " + std::to_string(GameManager::level + 1);
+    ShowKeys();
+}
+
+void ingameui::ShowKeys() {
+    int& completed = LevelsCompletedForKeys();
+    // Keys are only ever shown here; a fresh scene starts with them hidden.
+    for (int key = 0; key < kKeysPerChest; ++key) {
+        if (completed < (key + 1) * kCompletionsPerKey) break;
+        if (static_cast<size_t>(key) < activeKeys.size())
+            SetShown(activeKeys[static_cast<size_t>(key)], true);
+    }
+    if (completed >= kKeysPerChest * kCompletionsPerKey) completed = 0;
+}
+
+void ingameui::call_settings() {
+    log::Info("call_settings");
+    if (UiHandler* registry = Registry(world())) SetShown(registry->Settings_Page, true);
+    // Holds the run while the page is open; the page lets it go again when it closes.
+    if (GameManager* gm = RunController(world())) gm->gameIsOver = true;
+}
+
+void ingameui::call_reset() {
+    log::Info("call_reset");
+    if (GameManager* gm = RunController(world())) gm->RestartButton();
+}
+
+void ingameui::call_skiplvl() {
+    log::Info("call_skiplvl");
+    // With an ad service the skip waits for the earned reward; without one it happens now.
+    if (ShowRewardedVideoIfPresent(kSkipLevelReward)) return;
+    if (GameManager* gm = RunController(world())) gm->SkipLevel();
+}
+
+void ingameui::call_upgrade() {
+    log::Info("call_upgrade");
+    if (UiHandler* registry = Registry(world())) {
+        SetShown(registry->InagmeUI_Page, false);
+        SetShown(registry->Upgrade_Page, true);
+    }
+}
+
+}  // namespace fc

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "tests/game/collection_fixture.h"
+
+namespace fc::test {
+namespace {
+
+// Installs a stand-in ad service for as long as it lives.
+class FakeAds {
+public:
+    explicit FakeAds(bool present) {
+        previous_ = SetRewardedVideoHook([this, present](int code) {
+            codes.push_back(code);
+            return present;
+        });
+    }
+    ~FakeAds() { SetRewardedVideoHook(std::move(previous_)); }
+    FakeAds(const FakeAds&) = delete;
+    FakeAds& operator=(const FakeAds&) = delete;
+    std::vector<int> codes;
+
+private:
+    RewardedVideoHook previous_;
+};
+
+std::string FirstLine(const LogCapture& log) {
+    std::vector<LogLine> lines = log.Lines();
+    return lines.empty() ? "" : lines.front().text;
+}
+
+TEST(UiHandler, SceneStartRegistersAndHidesThePagesItOwns) {
+    CollectionScene s;
+    EXPECT_EQ(UiHandler::_instance.get(), s.registry);
+    EXPECT_EQ(s.registry->RewardCoins, 1000) << "whatever the scene held";
+    EXPECT_EQ(s.registry->starsCollected, 3);
+    struct Row {
+        const char* page;
+        SceneObject* obj;
+        bool shown;
+    } rows[] = {
+        {"Settings_Page", s.settingsPage, false},
+        {"Lcomplete_Page", s.completePage, false},
+        {"Lfail_Page", s.failPage, false},
+        {"Upgrade_Page", s.upgradePage, false},
+        {"Chest_Page", s.chestPage, false},
+        {"Upgradeunlock_Page", s.unlockPage, false},
+        {"LSkip_Page", s.skipPage, false},
+        {"InagmeUI_Page keeps its state (shown)", s.hudPage, true},
+        {"comingSoonPage keeps its state (hidden)", s.comingSoonPage, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.page);
+        EXPECT_EQ(r.obj->ActiveSelf(), r.shown);
+    }
+}
+
+TEST(UiHandler, AComingSoonPageShownByTheSceneStaysShown) {
+    CollectionScene s;
+    s.comingSoonPage->SetActive(true);
+    s.registry->OnSceneStart();
+    EXPECT_TRUE(s.comingSoonPage->ActiveSelf());
+}
+
+TEST(IngameUi, TheLevelLabelShowsIndexPlusOne) {
+    struct Case {
+        const char* fault;
+        int storedLevel;
+        const char* want;
+    } cases[] = {
+        {"level index 0 reads as 1", 0, "Level: 1"},
+        {"level index 1 reads as 2", 1, "Level: 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        CollectionSetup setup;
+        setup.storedLevel = c.storedLevel;
+        CollectionScene s(setup);
+        EXPECT_EQ(s.levelNum->text, c.want);
+    }
+}
+
+TEST(IngameUi, KeysShowOnePerThreeCompletionsAndTheNinthStartsTheCountAgain) {
+    struct Case {
+        const char* fault;
+        int completions;
+        bool k0, k1, k2;
+        int after;
+    } cases[] = {
+        {"no key before the third completion", 2, false, false, false, 2},
+        {"the first key at 3", 3, true, false, false, 3},
+        {"still one key at 5", 5, true, false, false, 5},
+        {"two keys at 6", 6, true, true, false, 6},
+        {"still two at 8", 8, true, true, false, 8},
+        {"three keys at 9, and the count starts again", 9, true, true, true, 0},
+        {"past 9 counts as 9", 11, true, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        CollectionSetup setup;
+        setup.completionsForKeys = c.completions;
+        CollectionScene s(setup);  // the HUD shows the keys when it starts
+        EXPECT_EQ(s.keys[0]->ActiveSelf(), c.k0);
+        EXPECT_EQ(s.keys[1]->ActiveSelf(), c.k1);
+        EXPECT_EQ(s.keys[2]->ActiveSelf(), c.k2);
+        EXPECT_EQ(LevelsCompletedForKeys(), c.after);
+    }
+}
+
+TEST(IngameUi, KeysAreNeverHiddenByShowKeys) {
+    CollectionScene s;
+    s.keys[2]->SetActive(true);
+    LevelsCompletedForKeys() = 3;
+    s.hud->ShowKeys();
+    EXPECT_TRUE(s.keys[0]->ActiveSelf());
+    EXPECT_TRUE(s.keys[2]->ActiveSelf());
+}
+
+TEST(IngameUi, AHudWithFewerKeyIconsDoesNotFail) {
+    CollectionScene s;
+    s.hud->activeKeys.resize(1);
+    LevelsCompletedForKeys() = 9;
+    s.hud->ShowKeys();
+    EXPECT_TRUE(s.keys[0]->ActiveSelf());
+    EXPECT_FALSE(s.keys[1]->ActiveSelf());
+    EXPECT_EQ(LevelsCompletedForKeys(), 0);
+}
+
+TEST(IngameUi, EveryHandlerLogsItsOwnNameFirst) {
+    for (const char* handler : {"call_settings", "call_reset", "call_skiplvl", "call_upgrade"}) {
+        SCOPED_TRACE(handler);
+        CollectionScene s;
+        LogCapture log;
+        ASSERT_TRUE(s.hud->CallMethod(handler)) << "reachable by name";
+        EXPECT_EQ(FirstLine(log), handler);
+    }
+}
+
+TEST(IngameUi, SettingsShowsItsPageAndHoldsTheRun) {
+    CollectionSetup setup;
+    setup.levels = {TestLevel(1, 0, 0), TestLevel(1, 0, 0)};
+    CollectionScene s(setup);
+    s.hud->call_settings();
+    EXPECT_TRUE(s.settingsPage->ActiveSelf());
+    EXPECT_TRUE(s.gm->gameIsOver);
+    // Held: the boxes do not follow the finger and a reached target is not a completion.
+    ScoreManager::targetReds = 1;
+    s.Press(500);
+    s.MoveTo(800);
+    s.Release(800);
+    EXPECT_FLOAT_EQ(s.GroupX(), 0);
+    s.Run(1.5f);
+    EXPECT_FALSE(s.endEffect->ActiveSelf());
+}
+
+TEST(IngameUi, ResetReloadsTheScene) {
+    CollectionScene s;
+    s.hud->call_reset();
+    EXPECT_TRUE(s.gm->gameIsOver);
+    EXPECT_TRUE(s.world.SceneChangePending());
+    EXPECT_EQ(Store().GetInt(kLevelsFinishedKey), 1) << "nothing is stored";
+}
+
+TEST(IngameUi, SkipGoesThroughTheAdServiceWhenThereIsOne) {
+    struct Case {
+        const char* fault;
+        std::optional<bool> adService;  // none installed, present, installed but absent
+        bool skippedAtOnce;
+    } cases[] = {
+        {"no ad service: the level is skipped at once", std::nullopt, true},
+        {"an ad service present: nothing happens until the reward is earned", true, false},
+        {"the service reports no ad manager: skipped at once", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        CollectionSetup setup;
+        setup.levels = {TestLevel(), TestLevel(), TestLevel()};  // not on the last level
+        CollectionScene s(setup);
+        std::optional<FakeAds> ads;
+        if (c.adService) ads.emplace(*c.adService);
+        s.hud->call_skiplvl();
+        if (ads) {
+            EXPECT_EQ(ads->codes, std::vector<int>{0}) << "the reward code of a skip is 0";
+        }
+        EXPECT_EQ(s.skipPage->ActiveSelf(), c.skippedAtOnce);
+        EXPECT_EQ(Store().GetInt(kLevelsFinishedKey), c.skippedAtOnce ? 2 : 1);
+        EXPECT_EQ(s.gm->gameIsOver, c.skippedAtOnce);
+    }
+}
+
+TEST(IngameUi, UpgradeSwapsTheHudForTheShop) {
+    CollectionScene s;
+    s.hud->call_upgrade();
+    EXPECT_FALSE(s.hudPage->ActiveSelf());
+    EXPECT_TRUE(s.upgradePage->ActiveSelf());
+}
+
+TEST(IngameUi, HandlersWithoutARegistryOrRunControllerDoNotFail) {
+    World w;
+    FreshLaunch();
+    SceneObject& hudObj = w.Create("HUD");
+    auto& hud = hudObj.Add<ingameui>();
+    w.Tick(kFrame);
+    hud.call_settings();
+    hud.call_reset();
+    hud.call_skiplvl();
+    hud.call_upgrade();
+    SUCCEED();
+}
+
+TEST(HudHooks, AFreshLaunchPutsTheKeyCounterBackAndLeavesTheAdHookInstalled) {
+    FakeAds ads(true);
+    LevelsCompletedForKeys() = 7;
+    FreshLaunch();
+    EXPECT_EQ(LevelsCompletedForKeys(), 0);
+    EXPECT_TRUE(ShowRewardedVideoIfPresent(0));
+    EXPECT_EQ(ads.codes, std::vector<int>{0});
+}
+
+}  // namespace
+}  // namespace fc::test
