@@ -4,6 +4,7 @@
 // (completion, failure, restart, next, skip, start over) and the first-play help.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ public:
     Ref<UiText> highScoreText;
     Ref<UiText> endScoreText;
     Ref<UiText> endHighScoreText;
-    bool gameIsOver = true;  // true while no run is in progress
+    bool gameIsOver = true;                // true while no run is in progress
     std::vector<MaterialPtr> coinMats;     // per colour slot
     std::vector<MaterialPtr> boxMats;      // per colour slot
     std::vector<MaterialPtr> boxBoltMats;  // per colour slot
@@ -91,7 +92,12 @@ public:
 
 private:
     int timeSinceStart = 0;
+    // A next level or a skip has stored its step and waits for the reload; a second request
+    // before the reload would step over a level.
+    bool levelChangeUnderWay = false;
     void SetDefaultValues();
+    void PaintColourSlot(size_t slot, const LevelData& L);
+    void ShowComingSoon();
     TimedSequence Show();
     TimedSequence reloadScene();
     void HelpCheck();

@@ -1,0 +1,442 @@
+// The level flow: completion and its timing, failure, restart, next level, skip, start over,
+// the audio flag and the rate offer.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "run_fixture.h"
+
+namespace fc::test {
+namespace {
+
+bool Near(Vec3 a, Vec3 b, float eps = 1e-3f) {
+    return Length(a - b) < eps;
+}
+
+// Just short of and just past a moment, in frames.
+constexpr float kBefore = -2 * kRunFrame;
+constexpr float kAfter = 2 * kRunFrame;
+
+TEST(RunFlow, CompletionShowsThePageAfterTwoSecondsOrFourWithAKeyFlyingIn) {
+    struct Case {
+        const char* fault;
+        int completions;  // level-complete pages shown since the last chest
+        int key;          // the icon that flies in, or -1
+    };
+    const Case cases[] = {
+        {"no key at 0: the page must come at 2 s", 0, -1},
+        {"the 3rd completion of a cycle (count 2) flies key 0 in", 2, 0},
+        {"count 3 is not a key step (off by one)", 3, -1},
+        {"count 4: no key, page at 2 s", 4, -1},
+        {"the 6th completion (count 5) flies key 1 in", 5, 1},
+        {"the 9th completion (count 8) flies key 2 in", 8, 2},
+        {"count 9 is past the cycle: no key", 9, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunScene scene;
+        scene.Start();
+        LevelFlowHooks::fallbackCompletionsForKeys = c.completions;
+        const RunScene::Parts& p = scene.parts;
+        scene.ReachTargets();
+        scene.gm().CheckLevelComplete();
+
+        EXPECT_TRUE(scene.gm().gameIsOver) << "the run ends at once";
+        EXPECT_TRUE(p.endEffect->ActiveSelf());
+        EXPECT_EQ(scene.Played("jingle"), 1) << "the jingle plays at once";
+        scene.Run(2.0f + kBefore);
+        EXPECT_EQ(scene.logs.Count(Cat("lvlCompleteForKeys ", c.completions)), 0);
+        EXPECT_FALSE(p.completePage->ActiveSelf()) << "not before 2 s";
+        scene.Run(kAfter - kBefore);
+        EXPECT_EQ(scene.logs.Count(Cat("lvlCompleteForKeys ", c.completions)), 1);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(p.keyIcons[k]->ActiveSelf(), k == c.key) << "key icon " << k;
+        if (c.key >= 0) {
+            EXPECT_FALSE(p.completePage->ActiveSelf()) << "a key holds the page 2 s longer";
+            SceneObject& icon = *p.keyIcons[c.key];
+            EXPECT_GT(icon.localScale.x, 2.5f) << "the icon starts three times as large";
+            EXPECT_LT(icon.localPosition.y, -600) << "the icon starts from below";
+            scene.Run(1.0f);
+            EXPECT_TRUE(Near(icon.localScale, RunScene::kKeyScale)) << "it lands at its own scale";
+            EXPECT_TRUE(Near(icon.localPosition, RunScene::KeyRest(c.key)));
+            scene.Run(1.0f + kBefore - kAfter);
+            EXPECT_FALSE(p.completePage->ActiveSelf()) << "not before 4 s";
+            EXPECT_EQ(scene.Played("completeMusic"), 0);
+            scene.Run(kAfter - kBefore);
+        }
+        const char* pageAt = c.key >= 0 ? "4 s" : "2 s";
+        EXPECT_TRUE(p.completePage->ActiveSelf()) << "shown at " << pageAt;
+        EXPECT_FALSE(p.hudPage->ActiveSelf());
+        EXPECT_FALSE(p.startPanel->ActiveSelf());
+        EXPECT_EQ(scene.Played("completeMusic"), 1);
+        EXPECT_TRUE(scene.gm().IsScheduled("callratepopup"));
+        EXPECT_EQ(scene.Played("jingle"), 1) << "later checks must not complete again";
+    }
+}
+
+TEST(RunFlow, ACompletionCheckMeetsEveryTargetOrDoesNothing) {
+    struct Case {
+        const char* fault;
+        int reds, greens, yellows;  // caught, against the level's 2, 3, 1
+        bool completes;
+    };
+    const Case cases[] = {
+        {"all targets reached", 2, 3, 1, true},
+        {"reds short: a check ignoring red", 1, 3, 1, false},
+        {"greens short: a check ignoring green", 2, 2, 1, false},
+        {"yellows short: a check ignoring yellow", 2, 3, 0, false},
+        {"counters swapped between colours", 3, 1, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunScene scene;
+        scene.Start();
+        ScoreManager::targetReds = c.reds;
+        ScoreManager::targetGreens = c.greens;
+        ScoreManager::targetYellows = c.yellows;
+        scene.gm().CheckLevelComplete();
+        EXPECT_EQ(scene.gm().gameIsOver, c.completes);
+        EXPECT_EQ(scene.parts.endEffect->ActiveSelf(), c.completes);
+    }
+}
+
+TEST(RunFlow, AFailureEndsTheRunAndALaterCompletionCheckDoesNothing) {
+    RunScene scene;
+    Store().SetInt(kHighScoreKey, 20);
+    scene.Start();
+    const RunScene::Parts& p = scene.parts;
+    p.scoreText->text = "1234";
+    p.scores->score = 70;
+    scene.gm().EndPanelActivation();
+
+    EXPECT_TRUE(scene.gm().gameIsOver);
+    EXPECT_EQ(scene.Played("death"), 1);
+    EXPECT_FALSE(p.startPanel->ActiveSelf());
+    EXPECT_TRUE(p.failPage->ActiveSelf());
+    EXPECT_FALSE(p.hudPage->ActiveSelf());
+    EXPECT_FALSE(p.scoreText->enabled());
+    EXPECT_EQ(p.endScoreText->text, "1234");
+    EXPECT_EQ(Store().GetInt(kHighScoreKey, 0), 70)
+        << "the score display on the HUD, hidden by now, is still read";
+    EXPECT_EQ(p.endHighScoreText->text, "BEST 70");
+    scene.Tick();
+    EXPECT_EQ(scene.Played("failMusic"), 1);
+
+    // All targets met in the same half second as the wrong catch: the checks find the run over,
+    // the repeating ones of the score display included.
+    scene.ReachTargets();
+    scene.gm().CheckLevelComplete();
+    scene.Run(5);
+    EXPECT_FALSE(p.endEffect->ActiveSelf());
+    EXPECT_FALSE(p.completePage->ActiveSelf());
+    EXPECT_EQ(scene.Played("jingle"), 0);
+    EXPECT_TRUE(p.failPage->ActiveSelf());
+}
+
+TEST(RunFlow, TheShortcutShowsTheCompletePageEvenAfterAFailure) {
+    RunScene scene;
+    scene.Start();
+    scene.gm().EndPanelActivation();
+    scene.gm().ShowLevelComplete();
+    scene.Run(2.0f + kAfter);
+    EXPECT_TRUE(scene.parts.completePage->ActiveSelf());
+}
+
+TEST(RunFlow, ABestScoreIsOnlyReplacedByAGreaterOne) {
+    struct Case {
+        const char* fault;
+        std::optional<int> best;
+        int score;
+        std::optional<int> stored;  // "HighScore" afterwards, absent when nullopt
+    };
+    const Case cases[] = {
+        {"a first launch with score 0 writes nothing (equal is not greater)", std::nullopt, 0,
+         std::nullopt},
+        {"a greater score replaces the best", 50, 80, 80},
+        {"a smaller score keeps the best", 90, 80, 90},
+        {"an equal score keeps the best", 80, 80, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunScene scene;
+        if (c.best) Store().SetInt(kHighScoreKey, *c.best);
+        scene.scoreAtStart = c.score;
+        scene.Load();
+        EXPECT_EQ(Store().HasKey(kHighScoreKey), c.stored.has_value());
+        const std::string label = Cat("BEST ", c.stored.value_or(0));
+        EXPECT_EQ(scene.parts.highScoreText->text, label);
+        EXPECT_EQ(scene.parts.endHighScoreText->text, label);
+    }
+}
+
+TEST(RunFlow, RestartReplaysTheLevelAtOnceAndStoresNothing) {
+    RunScene scene;
+    Store().SetInt(kLevelsFinishedKey, 1);
+    scene.Start();
+    const float startDistance = scene.parts.carrier->distanceTravelled;
+    const int clicks = scene.Played("click");
+    scene.gm().RestartButton();
+    EXPECT_TRUE(scene.gm().gameIsOver);
+    EXPECT_EQ(scene.Played("click"), clicks + 1);
+    scene.Tick();
+    EXPECT_EQ(scene.builds, 2) << "reloaded at the end of the frame";
+    EXPECT_EQ(GameManager::level, 1);
+    EXPECT_EQ(scene.StoredLevel(), 1);
+    EXPECT_FALSE(scene.gm().gameIsOver) << "the new scene's run is on";
+    EXPECT_NE(scene.parts.carrier->distanceTravelled, startDistance) << "a new start point";
+}
+
+TEST(RunFlow, NextLevelStoresTheStepWhenAtTheFrontierAndReloads) {
+    struct Case {
+        const char* fault;
+        std::optional<int> stored;
+        bool isTest;
+        int testLevel;
+        int levelAfter;  // GameManager::level once the request is done
+        int storedAfter;
+        bool reloads;
+        int playedAfter;  // the level the next scene plays
+    };
+    const Case cases[] = {
+        {"first level: the index advances", std::nullopt, false, 0, 1, 1, true, 1},
+        {"second-to-last level still moves on", 1, false, 0, 2, 2, true, 2},
+        {"the last level shows the coming-soon page only", 2, false, 0, 2, 2, false, 2},
+        {"test level ahead of the store: the stored index steps by one, not to the level", 0, true,
+         1, 2, 1, true, 1},
+        {"test level behind the store: nothing stored", 2, true, 0, 1, 2, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunScene scene;
+        if (c.stored) Store().SetInt(kLevelsFinishedKey, *c.stored);
+        scene.isTest = c.isTest;
+        scene.testLevel = c.testLevel;
+        scene.Start();
+        const int clicks = scene.Played("click");
+        scene.gm().NextLevel();
+        EXPECT_EQ(GameManager::level, c.levelAfter);
+        EXPECT_EQ(scene.StoredLevel(), c.storedAfter);
+        EXPECT_EQ(scene.Played("click"), clicks + (c.reloads ? 1 : 0));
+        EXPECT_EQ(scene.parts.comingSoonPage->ActiveSelf(), !c.reloads);
+        scene.Tick();
+        EXPECT_EQ(scene.builds, c.reloads ? 2 : 1);
+        EXPECT_EQ(GameManager::level, c.playedAfter);
+    }
+}
+
+TEST(RunFlow, SkipStoresBeforeItsWaitAndReloadsTwoSecondsLater) {
+    struct Case {
+        const char* fault;
+        std::optional<int> stored;
+        bool isTest;
+        int testLevel;
+        int levelAfter;
+        int storedAfter;
+        int playedAfter;
+    };
+    const Case cases[] = {
+        {"the first level: level and store both step", std::nullopt, false, 0, 1, 1, 1},
+        {"test level behind the store: the stored value steps, not the level", 2, true, 0, 1, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunScene scene;
+        if (c.stored) Store().SetInt(kLevelsFinishedKey, *c.stored);
+        scene.isTest = c.isTest;
+        scene.testLevel = c.testLevel;
+        scene.Start();
+        const RunScene::Parts& p = scene.parts;
+        EXPECT_FALSE(p.skipPage->ActiveSelf());
+        const int clicks = scene.Played("click");
+        scene.gm().SkipLevel();
+        EXPECT_EQ(scene.StoredLevel(), c.storedAfter)
+            << "the skip counts even if the reload never comes";
+        EXPECT_EQ(GameManager::level, c.levelAfter);
+        EXPECT_EQ(scene.Played("click"), clicks + 1);
+        EXPECT_TRUE(p.skipPage->ActiveSelf());
+        EXPECT_TRUE(scene.gm().gameIsOver);
+
+        scene.Run(2.0f + kBefore);
+        EXPECT_EQ(scene.builds, 1) << "not before 2 s";
+        scene.Run(kAfter - kBefore);
+        EXPECT_EQ(scene.builds, 2);
+        EXPECT_EQ(GameManager::level, c.playedAfter);
+        EXPECT_FALSE(scene.parts.skipPage->ActiveSelf());
+    }
+}
+
+TEST(RunFlow, RepeatedLevelChangesBeforeTheReloadStepOnlyOnce) {
+    struct Case {
+        const char* fault;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"a second skip during the wait must not skip another level", "SkipLevel", "SkipLevel"},
+        {"a next level during a skip's wait must not step again", "SkipLevel", "NextLevel"},
+        {"a double tap on next level must not step twice", "NextLevel", "NextLevel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunScene scene;
+        scene.Start();
+        scene.gm().CallMethod(c.first);
+        scene.gm().CallMethod(c.second);
+        EXPECT_EQ(scene.StoredLevel(), 1);
+        EXPECT_EQ(GameManager::level, 1);
+        scene.Run(2.0f + kAfter);
+        EXPECT_EQ(scene.builds, 2);
+        EXPECT_EQ(GameManager::level, 1);
+    }
+}
+
+TEST(RunFlow, SkipOnTheLastLevelShowsTheComingSoonPageOnly) {
+    RunScene scene;
+    Store().SetInt(kLevelsFinishedKey, 2);
+    scene.Start();
+    scene.gm().SkipLevel();
+    EXPECT_TRUE(scene.parts.comingSoonPage->ActiveSelf());
+    EXPECT_FALSE(scene.parts.skipPage->ActiveSelf());
+    EXPECT_FALSE(scene.gm().gameIsOver) << "the run goes on";
+    scene.Run(3);
+    EXPECT_EQ(scene.builds, 1);
+    EXPECT_EQ(scene.StoredLevel(), 2);
+    EXPECT_EQ(GameManager::level, 2);
+}
+
+TEST(RunFlow, StartOverStoresTheFirstLevelAndReloads) {
+    RunScene scene;
+    Store().SetInt(kLevelsFinishedKey, 2);
+    scene.Start();
+    scene.gm().ResetGame();
+    EXPECT_EQ(scene.StoredLevel(), 0);
+    EXPECT_TRUE(Store().HasKey(kLevelsFinishedKey));
+    scene.Tick();
+    EXPECT_EQ(scene.builds, 2);
+    EXPECT_EQ(GameManager::level, 0);
+    EXPECT_TRUE(scene.gm().IsScheduled("RepeatCheckForSlider")) << "the first level's help";
+}
+
+TEST(RunFlow, TheAudioButtonClicksAndFlipsTheStoredFlag) {
+    RunScene scene;
+    scene.Start();
+    const int clicks = scene.Played("click");
+    for (int expected : {1, 0, 1}) {
+        scene.gm().AudioButton();
+        EXPECT_EQ(Store().GetInt(kAudioKey, -1), expected);
+    }
+    Store().SetInt(kAudioKey, 5);
+    scene.gm().AudioButton();
+    EXPECT_EQ(Store().GetInt(kAudioKey, -1), 0) << "any stored value but 0 flips to 0";
+    EXPECT_EQ(scene.Played("click"), clicks + 4);
+}
+
+TEST(RunFlow, TheRateOfferComesOneSecondAfterTheCompletePageWhenDue) {
+    struct Case {
+        const char* fault;
+        std::optional<int> offerLevel;  // the ad manager's level number; nullopt: none
+        const char* isRated;            // stored "IsRated", nullptr when absent
+        bool popupOpens;                // the hook reports an opened popup
+        int opens;                      // calls of the open hook
+        const char* errorLine;          // besides the trigger's own line
+    };
+    const Case cases[] = {
+        {"the trigger level (number 1) with no answer yet offers the popup", 1, nullptr, true, 1,
+         nullptr},
+        {"level numbers count from 1, not from the index", 0, nullptr, true, 0, nullptr},
+        {"another level's number offers nothing", 3, nullptr, true, 0, nullptr},
+        {"an answered popup is never offered again", 1, "true", true, 0, nullptr},
+        {"no ad manager: skipped with one error line", std::nullopt, nullptr, true, 0,
+         "GameManager: no ad manager; no rate popup"},
+        {"no popup to open: one error line", 1, nullptr, false, 1,
+         "GameManager: no rate popup to open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunScene scene;
+        if (c.isRated) Store().SetString(kIsRatedKey, c.isRated);
+        int opens = 0;
+        if (c.offerLevel) {
+            const int offer = *c.offerLevel;
+            LevelFlowHooks::rateLevelNumber = [offer] { return std::optional<int>(offer); };
+        } else {
+            LevelFlowHooks::rateLevelNumber = nullptr;
+        }
+        LevelFlowHooks::openRatePopup = [&] {
+            ++opens;
+            return c.popupOpens;
+        };
+        scene.Start();
+        scene.gm().ShowLevelComplete();
+        scene.Run(2.0f + kAfter);
+        ASSERT_TRUE(scene.parts.completePage->ActiveSelf());
+        scene.logs.Clear();
+        scene.Run(1.0f + kBefore - kAfter);
+        EXPECT_EQ(opens, 0) << "not before 1 s";
+        scene.Run(2 * kAfter);
+        const std::string triggerLine = Cat(1, "Level Number", c.isRated ? c.isRated : "false");
+        EXPECT_EQ(scene.logs.Count(triggerLine), 1);
+        EXPECT_EQ(opens, c.opens);
+        if (c.errorLine) {
+            EXPECT_EQ(scene.logs.Count(c.errorLine), 1);
+        }
+        EXPECT_EQ(scene.ControllerErrors(), c.errorLine ? 1 : 0);
+    }
+}
+
+TEST(RunFlow, MissingScenePiecesAreSkippedWithOneErrorLine) {
+    struct Case {
+        const char* fault;
+        std::function<SceneObject&(RunScene&)> piece;  // removed before the step
+        const char* step;
+        const char* line;
+        std::function<void(RunScene&)> check;  // what still happens
+    };
+    const Case cases[] = {
+        {"no AudioManager: restart must reload without its click",
+         [](RunScene& s) -> SceneObject& { return s.parts.audio->object(); }, "RestartButton",
+         "GameManager: no AudioManager in the scene; no button click",
+         [](RunScene& s) {
+             s.Tick();
+             EXPECT_EQ(s.builds, 2);
+         }},
+        {"no AudioManager: a failure must still show the fail page",
+         [](RunScene& s) -> SceneObject& { return s.parts.audio->object(); }, "EndPanelActivation",
+         "GameManager: no AudioManager in the scene; no death sound",
+         [](RunScene& s) { EXPECT_TRUE(s.parts.failPage->ActiveSelf()); }},
+        {"no HUD: a key completion must still show the complete page",
+         [](RunScene& s) -> SceneObject& {
+             LevelFlowHooks::fallbackCompletionsForKeys = 2;
+             return s.parts.hud->object();
+         },
+         "ShowLevelComplete", "GameManager: no ingameui in the scene; no key icon",
+         [](RunScene& s) {
+             s.Run(2.0f + kAfter);
+             EXPECT_TRUE(s.parts.completePage->ActiveSelf());
+         }},
+        {"no page registry: a skip must still store and reload",
+         [](RunScene& s) -> SceneObject& { return s.parts.pages->object(); }, "SkipLevel",
+         "GameManager: no page registry; no skip page",
+         [](RunScene& s) {
+             EXPECT_EQ(s.StoredLevel(), 1);
+             s.Run(2.0f + kAfter);
+             EXPECT_EQ(s.builds, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunScene scene;
+        scene.Start();
+        scene.world.Destroy(c.piece(scene));
+        scene.Tick();
+        scene.logs.Clear();
+        EXPECT_TRUE(scene.gm().CallMethod(c.step));
+        c.check(scene);
+        EXPECT_EQ(scene.logs.Count(c.line), 1);
+        EXPECT_EQ(scene.ControllerErrors(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace fc::test

@@ -1,0 +1,185 @@
+// The first-play help: the count to the hold, the two pages, the release, and the hold across
+// reloads.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_fixture.h"
+
+namespace fc::test {
+namespace {
+
+bool Held(const RunScene& scene) {
+    return GameManager::gamePaused && scene.world.Time().timeScale == 0.0f;
+}
+
+TEST(RunHelp, ThreeSecondsIntoTheFirstLevelTheGameIsHeldUntilReleaseAndFinish) {
+    RunScene scene;
+    scene.Load();
+    const RunScene::Parts& p = scene.parts;
+    scene.Run(3.0f - 0.1f);
+    EXPECT_FALSE(p.helps[0]->ActiveSelf()) << "not before 3 s";
+    EXPECT_FALSE(Held(scene));
+    EXPECT_TRUE(scene.logs.Contains("timeSinceStart 1"));
+    EXPECT_TRUE(scene.logs.Contains("timeSinceStart 2"));
+
+    scene.Run(0.2f);
+    EXPECT_TRUE(scene.logs.Contains("timeSinceStart 3"));
+    EXPECT_TRUE(p.helps[0]->ActiveSelf());
+    EXPECT_FALSE(p.helps[1]->ActiveSelf());
+    EXPECT_TRUE(Held(scene));
+    EXPECT_FALSE(scene.gm().IsScheduled("RepeatCheckForSlider")) << "the count ends at the hold";
+    EXPECT_EQ(scene.gm().TimeSinceStart(), 0);
+
+    // While held: the carrier stands and nothing waits out its time.
+    const float distance = p.carrier->distanceTravelled;
+    scene.Run(5);
+    EXPECT_FLOAT_EQ(p.carrier->distanceTravelled, distance);
+    EXPECT_TRUE(p.helps[0]->ActiveSelf());
+
+    scene.gm().HelpSlider();
+    EXPECT_FALSE(p.helps[0]->ActiveSelf());
+    EXPECT_TRUE(p.helps[1]->ActiveSelf());
+    EXPECT_TRUE(Held(scene)) << "the release only turns the page";
+
+    scene.gm().FinishHelp();
+    EXPECT_FALSE(p.helps[1]->ActiveSelf());
+    EXPECT_FALSE(Held(scene));
+    EXPECT_EQ(scene.world.Time().timeScale, 1.0f);
+    scene.Run(0.5f);
+    EXPECT_NE(p.carrier->distanceTravelled, distance) << "the carrier moves again";
+
+    scene.Run(5);
+    EXPECT_FALSE(p.helps[0]->ActiveSelf()) << "the help comes once per play of the level";
+    EXPECT_EQ(scene.logs.Count("timeSinceStart 1"), 1);
+}
+
+TEST(RunHelp, TheCountOnlyAdvancesWhileTheRunIsOn) {
+    struct Case {
+        const char* fault;
+        float pauseAt;  // seconds into the run the run is held (settings page open)
+        float pauseFor;
+        float holdExpected;  // when the help page shows
+    };
+    const Case cases[] = {
+        {"an uninterrupted run: the page at 3 s", 100, 0, 3},
+        {"a held second does not count: the settings page open for 2 s", 1.5f, 2, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunScene scene;
+        scene.Load();
+        float t = 0;
+        bool paused = false;
+        float shownAt = -1;
+        while (t < 10 && shownAt < 0) {
+            if (!paused && t >= c.pauseAt) {
+                scene.gm().gameIsOver = true;
+                paused = true;
+            }
+            if (paused && t >= c.pauseAt + c.pauseFor) scene.gm().gameIsOver = false;
+            scene.Tick();
+            t += kRunFrame;
+            if (scene.parts.helps[0]->ActiveSelf()) shownAt = t;
+        }
+        EXPECT_NEAR(shownAt, c.holdExpected, 0.05f);
+    }
+}
+
+TEST(RunHelp, AReleaseBeforeTheHoldChangesNothing) {
+    RunScene scene;
+    scene.Load();
+    scene.Run(1.5f);
+    scene.gm().HelpSlider();
+    EXPECT_FALSE(scene.parts.helps[0]->ActiveSelf());
+    EXPECT_FALSE(scene.parts.helps[1]->ActiveSelf());
+    EXPECT_FALSE(Held(scene));
+    scene.Run(1.6f);
+    EXPECT_TRUE(scene.parts.helps[0]->ActiveSelf()) << "the count went on";
+}
+
+TEST(RunHelp, FinishingWithoutAHoldShowsNoPageAndRunsAtFullSpeed) {
+    RunScene scene;
+    scene.Start();
+    scene.world.Time().timeScale = 0.5f;
+    scene.parts.helps[1]->SetActive(true);
+    scene.gm().FinishHelp();
+    EXPECT_FALSE(scene.parts.helps[1]->ActiveSelf());
+    EXPECT_EQ(scene.world.Time().timeScale, 1.0f);
+    EXPECT_FALSE(GameManager::gamePaused);
+}
+
+TEST(RunHelp, ARestartDuringTheHoldKeepsTheNewSceneHeldUntilReleaseAndFinish) {
+    RunScene scene;
+    scene.Load();
+    scene.Run(3.1f);
+    ASSERT_TRUE(Held(scene));
+    scene.gm().RestartButton();
+    scene.Tick();
+    ASSERT_EQ(scene.builds, 2);
+    const RunScene::Parts& p = scene.parts;
+    EXPECT_TRUE(Held(scene)) << "the hold is process-wide";
+    scene.Run(4);
+    EXPECT_FALSE(p.helps[0]->ActiveSelf()) << "no page: the count stands still too";
+    EXPECT_TRUE(Held(scene));
+
+    scene.gm().HelpSlider();
+    EXPECT_TRUE(p.helps[1]->ActiveSelf());
+    scene.gm().FinishHelp();
+    EXPECT_FALSE(Held(scene));
+    scene.Run(3.1f);
+    EXPECT_TRUE(p.helps[0]->ActiveSelf()) << "the replayed first level shows the help again";
+}
+
+TEST(RunHelp, OnlyTheFirstLevelHasTheHelp) {
+    struct Case {
+        const char* fault;
+        int stored;
+        bool isTest;
+        int testLevel;
+        bool helps;
+    };
+    const Case cases[] = {
+        {"the first level counts", 0, false, 0, true},
+        {"level index 1: no count, no help", 1, false, 0, false},
+        {"the last level: no help", 2, false, 0, false},
+        {"the help follows the level played, not the one stored", 1, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunScene scene;
+        Store().SetInt(kLevelsFinishedKey, c.stored);
+        scene.isTest = c.isTest;
+        scene.testLevel = c.testLevel;
+        scene.Load();
+        EXPECT_EQ(scene.gm().IsScheduled("RepeatCheckForSlider"), c.helps);
+        scene.Run(3.5f);
+        EXPECT_EQ(scene.parts.helps[0]->ActiveSelf(), c.helps);
+        EXPECT_EQ(Held(scene), c.helps);
+        EXPECT_EQ(scene.logs.Contains("timeSinceStart 1"), c.helps);
+    }
+}
+
+TEST(RunHelp, AHoldCarriedIntoALaterLevelIsLetGo) {
+    // Held on the first level, a skip (its wait stands still) and then a restart bring the
+    // second level up still held; its help never runs, so nothing else could release it.
+    RunScene scene;
+    scene.Load();
+    scene.Run(3.1f);
+    ASSERT_TRUE(Held(scene));
+    scene.gm().SkipLevel();
+    scene.Run(3);
+    EXPECT_EQ(scene.builds, 1) << "the skip's wait stands still while held";
+    scene.gm().RestartButton();
+    scene.Tick();
+    ASSERT_EQ(scene.builds, 2);
+    EXPECT_EQ(GameManager::level, 1);
+    EXPECT_FALSE(Held(scene));
+    EXPECT_EQ(scene.world.Time().timeScale, 1.0f);
+    const float distance = scene.parts.carrier->distanceTravelled;
+    scene.Run(0.5f);
+    EXPECT_NE(scene.parts.carrier->distanceTravelled, distance);
+}
+
+}  // namespace
+}  // namespace fc::test
