@@ -123,6 +123,18 @@ bool ScenarioRunner::Step(const std::string& line, std::string* error) {
         game_.Launch(op == "launch" ? content::kFirstScene : content::kGameSceneIndex, seed_);
         return true;
     }
+    if (op == "store-int") {
+        long long v = 0;
+        if (!args(2) || !ToInt(w[2], v) || v < INT32_MIN || v > INT32_MAX)
+            return fail("store-int takes KEY and a 32-bit whole number");
+        Store().SetInt(w[1], static_cast<int>(v));
+        return true;
+    }
+    if (op == "store-text") {
+        if (w.size() < 2) return fail("store-text takes KEY and VALUE");
+        Store().SetString(w[1], RestAfter(line, 2));
+        return true;
+    }
     if (!needWorld()) return fail("the game is not launched yet: start with launch or launch-game");
     World& world = game_.world();
     Input& input = world.GetInput();
@@ -190,18 +202,6 @@ bool ScenarioRunner::Step(const std::string& line, std::string* error) {
             return true;
         }
         return fail("no active component of type " + w[1]);
-    }
-    if (op == "store-int") {
-        long long v = 0;
-        if (!args(2) || !ToInt(w[2], v) || v < INT32_MIN || v > INT32_MAX)
-            return fail("store-int takes KEY and a 32-bit whole number");
-        Store().SetInt(w[1], static_cast<int>(v));
-        return true;
-    }
-    if (op == "store-text") {
-        if (w.size() < 2) return fail("store-text takes KEY and VALUE");
-        Store().SetString(w[1], RestAfter(line, 2));
-        return true;
     }
     if (op == "dump") {
         if (!args(0)) return fail("dump takes nothing");

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "content/launcher.h"
+#include "platform/store/key_value_store.h"
+#include "run/game_manager.h"
+#include "tools/scenario.h"
+
+namespace fc::tools {
+namespace {
+
+class Scenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::string> errors;
+        ASSERT_TRUE(content::Game::Prepare(errors)) << (errors.empty() ? "" : errors[0]);
+    }
+    ScopedStore store;
+    content::Game game;
+    std::ostringstream out;
+    ScenarioRunner runner{game, out};
+};
+
+TEST_F(Scenario, StepsThatCannotRunNameTheirLine) {
+    struct Case {
+        const char* why;
+        const char* script;
+        const char* expected;  // the start of the error
+    };
+    const Case cases[] = {
+        {"a step before any launch", "wait 1\n", "line 1: the game is not launched"},
+        {"an unknown step", "launch-game\n\njump 3\n", "line 3: unknown step"},
+        {"a missing argument", "launch-game\nwait\n", "line 2: wait takes seconds"},
+        {"a negative wait", "launch-game\nwait -1\n", "line 2: wait takes seconds"},
+        {"a word for a number", "launch-game\nframes ten\n", "line 2: frames takes a count"},
+        {"a button that is not shown", "launch-game\nframes 1\nclick NextButton\n",
+         "line 3: no shown, interactable button named NextButton"},
+        {"a type with no active component", "launch-game\ninvoke levelcompleteui call_nextlevel\n",
+         "line 2: no active component of type levelcompleteui"},
+        {"a handler the type lacks", "launch-game\ninvoke GameManager Fly\n",
+         "line 2: GameManager has no handler Fly"},
+        {"a store value out of range", "store-int k 99999999999\n", "line 1: store-int takes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string error;
+        EXPECT_FALSE(runner.Run(c.script, &error));
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    }
+}
+
+TEST_F(Scenario, DumpShowsTheStateAsOneLineOfJson) {
+    std::string error;
+    ASSERT_TRUE(runner.Run("# a comment line\nstore-text name a b\nstore-int LevelsFinished 2\n"
+                           "launch-game   # trailing comment\nwait 1.5\ndump\n",
+                           &error))
+        << error;
+    std::string first = out.str().substr(0, out.str().find('\n'));
+    for (const char* part : {"\"frame\":90", "\"scene\":1", "\"store\":{", "\"LevelsFinished\":2",
+                             "\"name\":\"a b\"", "\"active\":[", "\"InGameUI\"", "\"labels\":{",
+                             "\"LevelNumber\":\"Level: 3\"", "\"log\":[", "\"game\":{\"level\":2",
+                             "\"gameIsOver\":false", "\"timeScale\":1", "\"targetReds\":0"}) {
+        EXPECT_NE(first.find(part), std::string::npos) << part << " in " << first;
+    }
+    const std::string all = out.str();
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 2) << "a dump and the final one";
+}
+
+TEST_F(Scenario, TheShortcutKeyCompletesALevelAndNextMovesOn) {
+    std::string error;
+    ASSERT_TRUE(runner.Run("launch-game\nwait 1\nkey F\nwait 2.2\ndump\nclick NextButton\nwait 0.1\n",
+                           &error))
+        << error;
+    std::string text = out.str();
+    std::string first = text.substr(0, text.find('\n'));
+    EXPECT_NE(first.find("\"LevelComplete\""), std::string::npos) << first;
+    EXPECT_EQ(Store().GetInt("LevelsFinished"), 1);
+    EXPECT_EQ(GameManager::level, 1);
+}
+
+TEST_F(Scenario, ASeededRunReplaysExactly) {
+    auto run = [&](uint64_t seed) {
+        std::ostringstream o;
+        Store().DeleteAll();
+        content::Game g;
+        ScenarioRunner r(g, o);
+        std::string error;
+        // Past the first level, so no help holds the run; the log carries the draws.
+        EXPECT_TRUE(r.Run("seed " + std::to_string(seed) +
+                              "\nstore-int LevelsFinished 6\nlaunch-game\npress 540 1300\n"
+                              "move 700 1300\nwait 6\nrelease\nwait 14\n",
+                          &error))
+            << error;
+        std::string s = o.str();
+        // The log carries the random draws (columns, colours) and the positions.
+        return s;
+    };
+    std::string a = run(7), b = run(7), c = run(8);
+    EXPECT_EQ(a, b) << "the same seed and script give the same run";
+    EXPECT_NE(a, c) << "another seed gives another run";
+}
+
+}  // namespace
+}  // namespace fc::tools
