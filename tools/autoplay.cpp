@@ -91,6 +91,16 @@ void AutoplayBot::Drive(World& world) {
         return;  // the driver of the run decides what a finished level leads to
     }
 
+    if (!slider->sliderActive) {
+        // The slider takes no input now (the booster holds it): a press made now would be
+        // missed, so let go and take a fresh hold once it listens again.
+        if (pressed_) {
+            input.FeedPointerUp({lastPointerX_, kScreenH * 0.7f});
+            pressed_ = false;
+        }
+        return;
+    }
+
     // What stands ahead, in the carrier's frame (the box group's parent).
     SceneObject& group = slider->object();
     SceneObject* carrier = group.Parent();
@@ -106,7 +116,10 @@ void AutoplayBot::Drive(World& world) {
         if (!col || !col->IsActiveAndEnabled()) continue;
         Vec3 local = carrier->InverseTransformPoint(o->WorldPosition());
         float z = local.z - groupZ;
-        if (z < -0.6f || z > 40.0f) continue;
+        // Only what lies on the track just ahead: the loop may bring far parts of the track
+        // close in depth.
+        if (z < -0.6f || z > 40.0f || std::fabs(local.x) > 4.0f || std::fabs(local.y) > 3.0f)
+            continue;
         items.push_back({z, local.x, ColourNameOf(*o), false});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
@@ -120,15 +133,16 @@ void AutoplayBot::Drive(World& world) {
     for (CollectorBox* b : boxes) slots.push_back({b->object().localPosition.x, b->MyMatName()});
 
     float target = group.localPosition.x;
-    auto conflicts = [&](float gx, size_t upto) {
-        // A wrong box under any of the next few items is a failure in waiting.
-        for (size_t i = 0; i < items.size() && i < upto; ++i) {
-            const Item& it = items[i];
+    // A wrong box under an item that reaches the boxes about when the target does is a
+    // failure in waiting; items further on can be met after the target is caught.
+    auto conflicts = [&](float gx, float nearZ) {
+        int n = 0;
+        for (const Item& it : items) {
+            if (it.z > nearZ + 1.5f) break;
             for (const Slot& s : slots)
-                if (std::fabs(gx + s.offset - it.x) < kHalfBox + 0.28f && s.colour != it.colour)
-                    return true;
+                if (std::fabs(gx + s.offset - it.x) < kHalfBox + 0.3f && s.colour != it.colour) ++n;
         }
-        return false;
+        return n;
     };
     if (!items.empty()) {
         const Item& next = items.front();
@@ -136,8 +150,8 @@ void AutoplayBot::Drive(World& world) {
         for (const Slot& s : slots) {
             if (s.colour != next.colour) continue;
             float gx = std::clamp(next.x - s.offset, -BoxSlider::kBand, BoxSlider::kBand);
-            // Prefer a position that also suits what follows, then the shortest move.
-            float cost = std::fabs(gx - group.localPosition.x) + (conflicts(gx, 4) ? 100.0f : 0.0f);
+            // Prefer a position that suits what comes with it, then the shortest move.
+            float cost = std::fabs(gx - group.localPosition.x) + 100.0f * static_cast<float>(conflicts(gx, next.z));
             if (cost < best) {
                 best = cost;
                 target = gx;
@@ -153,14 +167,25 @@ void AutoplayBot::Drive(World& world) {
         return;
     }
     if (!pressed_) {
-        anchorPointerX_ = kScreenW * 0.5f;
+        // Take hold where the coming move has room: near the far edge for a long move.
+        float move = target - group.localPosition.x;
+        anchorPointerX_ = move > 1.5f ? 60.0f : move < -1.5f ? kScreenW - 60.0f : kScreenW * 0.5f;
         anchorGroupX_ = group.localPosition.x;
         input.FeedPointerDown({anchorPointerX_, kScreenH * 0.7f});
         pressed_ = true;
         lastPointerX_ = anchorPointerX_;
         return;
     }
-    float px = anchorPointerX_ + (target - anchorGroupX_) * kPixelsPerUnit * (2.0f / slider->dragSpeed);
+    const float gain = kPixelsPerUnit * (2.0f / slider->dragSpeed);
+    // The group should stand where the last pointer put it; if not, the slider holds another
+    // press than ours (or a drift pushed it): take a fresh hold.
+    float expected = std::clamp(anchorGroupX_ + (lastPointerX_ - anchorPointerX_) / gain,
+                                -BoxSlider::kBand, BoxSlider::kBand);
+    if (std::fabs(expected - group.localPosition.x) > 0.25f) {
+        wantRelease_ = true;
+        return;
+    }
+    float px = anchorPointerX_ + (target - anchorGroupX_) * gain;
     if (px < 0 || px > kScreenW - 1) {
         // Out of reach from this press: let go and take a fresh hold next frame.
         px = std::clamp(px, 0.0f, kScreenW - 1);

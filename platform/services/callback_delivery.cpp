@@ -1,5 +1,7 @@
 #include "platform/services/callback_delivery.h"
 
+#include <future>
+#include <memory>
 #include <utility>
 
 namespace fc {
@@ -28,11 +30,27 @@ void CallbackDelivery::Run(std::function<void()> work) {
         work();
         return;
     }
-    threads_.emplace_back(std::move(work));
+    // Each delivery waits for the one before it, so handlers see events in the order they
+    // happened, as from one callback thread.
+    auto done = std::make_shared<std::promise<void>>();
+    std::shared_future<void> previous = last_;
+    last_ = done->get_future().share();
+    threads_.emplace_back([previous, done, work = std::move(work)] {
+        if (previous.valid()) previous.wait();
+        work();
+        done->set_value();
+    });
 }
 
 void CallbackDelivery::Join() {
     const std::thread::id self = std::this_thread::get_id();
+    {
+        // From inside a delivery: the later ones wait for this one, so there is nothing to
+        // wait for here without waiting for ourselves.
+        std::lock_guard lock(mutex_);
+        for (const std::thread& t : threads_)
+            if (t.get_id() == self) return;
+    }
     // Threads started while joining are picked up by the next round.
     for (;;) {
         std::vector<std::thread> batch;

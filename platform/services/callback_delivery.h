@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,17 +23,18 @@ public:
     Mode GetMode() const;
 
     // CallerThread: runs `work` before returning. OtherThread: starts a new thread that runs
-    // it and returns at once. Empty work is ignored.
+    // it after every earlier delivery has finished, and returns at once. Empty work is ignored.
     void Run(std::function<void()> work);
 
     // Waits until every thread started so far has finished. Called from inside delivered work
-    // it waits for the others only.
+    // it returns at once (the later deliveries wait for that work to end).
     void Join();
 
 private:
     mutable std::mutex mutex_;
     Mode mode_ = Mode::CallerThread;
     std::vector<std::thread> threads_;
+    std::shared_future<void> last_;  // the latest delivery's end
 };
 
 }  // namespace fc
