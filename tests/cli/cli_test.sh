@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The command line as support and CI use it: exit codes and what is printed.
+set -u
+bin="$1"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail=0
+check() {  # check WHY EXPECTED_EXIT PATTERN -- command...
+    local why="$1" want="$2" pattern="$3"
+    shift 4
+    out=$("$@" 2>&1)
+    got=$?
+    if [ "$got" != "$want" ] || ! grep -q -- "$pattern" <<<"$out"; then
+        echo "FAIL: $why (exit $got, wanted $want; looked for: $pattern)"
+        echo "$out" | tail -5
+        fail=1
+    else
+        echo "ok: $why"
+    fi
+}
+
+check "autoplay prints a line per level and the ratio" 0 "x real time" -- \
+    "$bin" --headless --autoplay --levels 1 --seed 1
+printf 'reds,greens\n3,x\n' >"$dir/broken.csv"
+check "a broken level table refuses to start, naming level and field" 1 "level 0, greens" -- \
+    env FISHCATCH_LEVELS="$dir/broken.csv" "$bin" --headless --autoplay --levels 1
+printf 'launch-game\nwait 0.5\nclick NoSuchButton\n' >"$dir/bad.script"
+check "a script step that cannot run names its line" 1 "line 3" -- \
+    "$bin" --headless --script "$dir/bad.script"
+printf 'launch-game\nwait 0.5\ndump\n' >"$dir/ok.script"
+check "a script dumps JSON lines" 0 '"game":{"level":0' -- "$bin" --headless --script "$dir/ok.script"
+check "an unknown option is refused" 2 "unknown option" -- "$bin" --bogus
+check "progress kept in a file survives a new process" 0 '"LevelsFinished":1' -- \
+    sh -c "printf 'launch-game\nwait 1\nkey F\nwait 2.2\nclick NextButton\nwait 0.1\n' >'$dir/next.script' &&
+           '$bin' --headless --store '$dir/p.db' --script '$dir/next.script' >/dev/null &&
+           printf 'launch\ndump\n' >'$dir/look.script' &&
+           '$bin' --headless --store '$dir/p.db' --script '$dir/look.script'"
+exit $fail
