@@ -1,0 +1,52 @@
+// The coin wallet: one balance in the key-value store, a cache of it, and the list of handlers
+// told after every change. Balance labels on the pages refresh through that list.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace fc {
+
+class UiText;
+
+using CoinsUpdateStatus = std::function<void()>;
+
+class StoreManager {
+public:
+    static inline int totalCoins = 0;  // the balance as last read or written
+
+    static int GetCoins();
+    static void AddCoins(int _coins, bool toastEnable);
+    static void DeductCoins(int coins);
+
+    // The notification list: handlers are called in subscription order after every change.
+    // Subscribing twice gives two entries; unsubscribing removes one entry of that handler.
+    using HandlerId = uint64_t;
+    struct Subscription {
+        HandlerId id;
+        CoinsUpdateStatus handler;
+    };
+    static HandlerId Subscribe(CoinsUpdateStatus handler);
+    static void Unsubscribe(HandlerId id);
+    static int SubscriberCount();
+};
+
+// A balance label: "+" and the balance, refreshed on every change while shown.
+class CoinsStatus final : public Component {
+    FC_COMPONENT(CoinsStatus)
+public:
+    Ref<UiText> txt;  // may be left empty: the first label on the object or below it
+
+    void OnShown() override;
+    void OnHidden() override;
+    void updateCoins();
+
+private:
+    StoreManager::HandlerId subscription_ = 0;
+};
+
+}  // namespace fc

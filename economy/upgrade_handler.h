@@ -1,0 +1,55 @@
+// The fish shop: nine fish, their prices, the owned-fish flags stored as a packed flag list,
+// buying, previewing, and coins for watching videos.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace fc {
+
+class ParticleEffect;
+class UiButton;
+class UiText;
+
+class UpgradeHandler final : public Component {
+    FC_COMPONENT(UpgradeHandler)
+public:
+    std::vector<ObjRef> upgrades;  // the tiles, in fish order (tile i is child i of its parent)
+    Ref<ParticleEffect> unlockEffect;
+    Ref<UiText> BuyPriceTxt;
+    ObjRef selectBtn;
+    ObjRef UpgradePreview;
+    ObjRef coinRef;
+    ObjRef destinatioPoint;
+    Ref<UiText> videoRewardCoinsTxt;
+
+    static inline std::vector<bool> unlocked;
+    static inline int selectUpgrade = 0;
+    static inline int totalUpgrades = 9;
+
+    void OnCreated() override;
+    void OnShown() override;
+    static std::vector<bool> GetUnlockedFishes();
+    void Selectupgrade(SceneObject& tr);
+    void Selectupgrade(int tileIndex);  // by position, for scripts and bindings
+    void BuyUpgrade(int type);
+    TimedSequence Unlock(int i, float delay);
+    void WatchToUnlock(int i);
+    void WatchToAddCoins(UiButton& btn);
+    void WatchToAddCoins();  // the scene's video button
+    void AddCoinsFromVideo();
+    void call_ingameui();
+    const MethodTable& Methods() const override;
+
+    int Reward() const { return reward; }
+    int Price(int i) const;
+
+private:
+    std::vector<int> prices{0, 2000, 3000, 5000, 6000, 8000, 10000, 12000, 13000, 15000, 18000, 20000, 25000};
+    int reward = 1000;
+};
+
+}  // namespace fc
