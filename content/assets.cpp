@@ -20,7 +20,9 @@ namespace {
 GameAssets g_assets;
 bool g_loaded = false;
 
-Color Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1}; }
+Color Rgb(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1};
+}
 
 // A winding closed track: a wobbly loop of about 3 km with gentle hills.
 std::vector<Vec3> TrackPoints() {
@@ -44,12 +46,12 @@ std::string LevelTablePath() {
 bool LoadAssets(std::vector<std::string>& errors) {
     if (g_loaded) return true;
     GameAssets& a = g_assets;
-    a.colorsUsed = {Rgb(60, 200, 90), Rgb(235, 60, 60), Rgb(250, 210, 40),
+    a.colorsUsed = {Rgb(60, 200, 90),  Rgb(235, 60, 60), Rgb(250, 210, 40),
                     Rgb(40, 190, 180), Rgb(200, 30, 80), Rgb(240, 170, 30)};
     a.colorsSecondry = {Rgb(10, 80, 20), Rgb(90, 10, 10), Rgb(100, 80, 0),
-                        Rgb(0, 70, 70), Rgb(80, 0, 30), Rgb(90, 60, 0)};
+                        Rgb(0, 70, 70),  Rgb(80, 0, 30),  Rgb(90, 60, 0)};
     a.boxSecondary = {Rgb(90, 220, 120), Rgb(245, 100, 100), Rgb(255, 225, 90),
-                      Rgb(80, 215, 205), Rgb(225, 70, 115), Rgb(250, 195, 80)};
+                      Rgb(80, 215, 205), Rgb(225, 70, 115),  Rgb(250, 195, 80)};
     a.boxBoltColors = {Rgb(30, 110, 50), Rgb(140, 30, 30), Rgb(150, 120, 10),
                        Rgb(20, 100, 95), Rgb(120, 10, 50), Rgb(140, 90, 10)};
 
@@ -75,7 +77,8 @@ bool LoadAssets(std::vector<std::string>& errors) {
     for (int i = 0; i < 3; ++i) {
         a.coinMats.push_back(std::make_shared<Material>(slotNames[i], a.colorsUsed[i]));
         a.boxMats.push_back(std::make_shared<Material>(std::string(slotNames[i]) + " box body"));
-        a.boxBoltMats.push_back(std::make_shared<Material>(std::string(slotNames[i]) + " box bolts"));
+        a.boxBoltMats.push_back(
+            std::make_shared<Material>(std::string(slotNames[i]) + " box bolts"));
         a.coinMeshes.push_back(MakeFish((std::string("Fish") + "ABC"[i]).c_str(), i));
     }
     a.roadMat = std::make_shared<Material>("road", Color::White());
@@ -108,6 +111,8 @@ bool LoadAssets(std::vector<std::string>& errors) {
     return true;
 }
 
-const GameAssets& Assets() { return g_assets; }
+const GameAssets& Assets() {
+    return g_assets;
+}
 
 }  // namespace fc::content

@@ -15,11 +15,11 @@ inline constexpr int kStartSceneIndex = 0;
 inline constexpr int kGameSceneIndex = 1;
 
 // Tuning the scene gives its components.
-inline constexpr float kSpawnPeriod = 0.3f;       // seconds between two coins
+inline constexpr float kSpawnPeriod = 0.3f;  // seconds between two coins
 inline constexpr float kFirstSpawn = 1.0f;
 inline constexpr float kSpawnAhead = 100.0f;
-inline constexpr float kBoxSpacing = 1.3f;        // between neighbouring boxes in the group
-inline constexpr float kBoxGroupForward = 1.8f;   // the boxes ride ahead of the carrier
+inline constexpr float kBoxSpacing = 1.3f;       // between neighbouring boxes in the group
+inline constexpr float kBoxGroupForward = 1.8f;  // the boxes ride ahead of the carrier
 inline constexpr float kBoxGroupRestY = -0.5f;
 
 // Builds the game scene into `world` (assets must be loaded).

@@ -6,7 +6,9 @@
 #include "collection/score_manager.h"
 #include "content/assets.h"
 #include "content/game_scene.h"
+#include "content/pages.h"
 #include "content/scene_bindings.h"
+#include "content/ui_builder.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_animation.h"
 #include "platform/ui/ui_button.h"
@@ -20,85 +22,6 @@
 #include "screens/ui_handler.h"
 
 namespace fc::content {
-namespace {
-
-constexpr Color kPanel{0.05f, 0.08f, 0.15f, 0.82f};
-constexpr Color kButton{0.98f, 0.62f, 0.12f, 1};
-constexpr Color kButtonDark{0.2f, 0.45f, 0.85f, 1};
-
-struct Ui {
-    World& w;
-
-    SceneObject& Element(const char* name, SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-        SceneObject& o = w.Create(name, &parent);
-        auto& r = EnsureRect(o);
-        r.SetAnchors(anchor, anchor);
-        r.pivot = anchor;
-        r.size = size;
-        r.SetAnchoredPosition(pos);
-        return o;
-    }
-
-    SceneObject& Page(const char* name, SceneObject& canvas, Color background) {
-        SceneObject& o = w.Create(name, &canvas);
-        auto& r = EnsureRect(o);
-        r.Stretch();
-        if (background.a > 0) o.Add<UiImage>().color = background;
-        return o;
-    }
-
-    template <class L = UiLabel>
-    L& Label(const char* name, SceneObject& parent, const std::string& text, Vec2 anchor, Vec2 pos,
-             Vec2 size, float fontSize, Color color = Color::White()) {
-        SceneObject& o = Element(name, parent, anchor, pos, size);
-        auto& l = o.Add<L>();
-        l.text = text;
-        l.fontSize = fontSize;
-        l.color = color;
-        return l;
-    }
-
-    UiButton& Button(const char* name, SceneObject& parent, const std::string& text, Vec2 anchor,
-                     Vec2 pos, Vec2 size, Color color = kButton) {
-        SceneObject& o = Element(name, parent, anchor, pos, size);
-        o.Add<UiImage>().color = color;
-        auto& b = o.Add<UiButton>();
-        o.Add<ButtonSound>();
-        SceneObject& caption = w.Create("Caption", &o);
-        EnsureRect(caption).Stretch();
-        auto& l = caption.Add<UiLabel>();
-        l.text = text;
-        l.fontSize = size.y * 0.45f;
-        return b;
-    }
-
-    UiImage& Icon(const char* name, SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, Color c) {
-        SceneObject& o = Element(name, parent, anchor, pos, size);
-        auto& img = o.Add<UiImage>();
-        img.color = c;
-        return img;
-    }
-
-    UiButton& Switch(const char* name, SceneObject& page, const std::string& text, Vec2 pos,
-                     SceneObject* show, bool resume) {
-        UiButton& b = Button(name, page, text, {0.5f, 0.5f}, pos, {560, 150});
-        auto& s = b.object().Add<PageSwitch>();
-        s.hide = &page;
-        s.show = show;
-        s.resumeRun = resume;
-        b.Bind(s, "Switch");
-        return b;
-    }
-};
-
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kTopLeft{0.0f, 1.0f};
-constexpr Vec2 kTopRight{1.0f, 1.0f};
-constexpr Vec2 kBottomLeft{0.0f, 0.0f};
-constexpr Vec2 kCentre{0.5f, 0.5f};
-
-}  // namespace
-
 void BuildGameUi(World& w, GameManager& gm) {
     w.Get<UiSystem>();
     Ui ui{w};
@@ -111,8 +34,8 @@ void BuildGameUi(World& w, GameManager& gm) {
     auto& score = hud.Add<ScoreManager>();
     auto& hudc = hud.Add<ingameui>();
     hudc.Levelnum = &ui.Label("LevelNumber", hud, "Level: 1", kTop, {0, -40}, {600, 90}, 64);
-    score.levelInfoTxt = &ui.Label("LevelInfo", hud, "", kTop, {0, -330}, {600, 60}, 36,
-                                   {1, 1, 1, 0.7f});
+    score.levelInfoTxt =
+        &ui.Label("LevelInfo", hud, "", kTop, {0, -330}, {600, 60}, 36, {1, 1, 1, 0.7f});
     const char* counterNames[3] = {"RedCounter", "YellowCounter", "GreenCounter"};
     const char* iconNames[3] = {"RedIcon", "YellowIcon", "GreenIcon"};
     Ref<UiText>* labels[3] = {&score.targ1Txt, &score.targ2Txt, &score.targ3Txt};
@@ -124,7 +47,8 @@ void BuildGameUi(World& w, GameManager& gm) {
                                             {200, 80}, 56);
     }
     score.tokenText = &ui.Label("TokenText", hud, "0", kTopRight, {-40, -270}, {220, 60}, 40);
-    score.scoreText = &ui.Label<UiRichLabel>("ScoreText", hud, "", kTopLeft, {40, -270}, {260, 60}, 40);
+    score.scoreText =
+        &ui.Label<UiRichLabel>("ScoreText", hud, "", kTopLeft, {40, -270}, {260, 60}, 40);
     score.bonusScoreText = &ui.Label("BonusText", hud, "", kCentre, {0, 300}, {600, 80}, 60);
     score.bonusScoreText2 = &ui.Label("BonusText2", hud, "", kCentre, {0, 200}, {600, 80}, 60);
     for (UiText* l : {score.scoreText.get(), score.tokenText.get(), score.bonusScoreText.get(),
@@ -142,61 +66,42 @@ void BuildGameUi(World& w, GameManager& gm) {
         key.object().SetActive(false);
         hudc.activeKeys.push_back(&key.object());
     }
-    UiButton& settings = ui.Button("SettingsButton", hud, "II", kTopLeft, {30, -30}, {130, 130}, kButtonDark);
+    UiButton& settings =
+        ui.Button("SettingsButton", hud, "II", kTopLeft, {30, -30}, {130, 130}, kButtonDark);
     settings.Bind(hudc, "call_settings");
-    UiButton& restart = ui.Button("RestartButton", hud, "R", kTopRight, {-30, -30}, {130, 130}, kButtonDark);
+    UiButton& restart =
+        ui.Button("RestartButton", hud, "R", kTopRight, {-30, -30}, {130, 130}, kButtonDark);
     restart.Bind(hudc, "call_reset");
-    UiButton& skip = ui.Button("SkipButton", hud, ">>", kTopRight, {-30, -380}, {130, 110}, kButtonDark);
+    UiButton& skip =
+        ui.Button("SkipButton", hud, ">>", kTopRight, {-30, -380}, {130, 110}, kButtonDark);
     skip.Bind(hudc, "call_skiplvl");
     UiButton& shop = ui.Button("UpgradeButton", hud, "FISH", kBottomLeft, {30, 30}, {200, 130});
     shop.Bind(hudc, "call_upgrade");
 
     // --- Pages ---------------------------------------------------------------------------------
     SceneObject& start = ui.Page("StartPanel", canvas, Color::Clear());
-
-    SceneObject& complete = ui.Page("LevelComplete", canvas, kPanel);
-    ui.Label("Title", complete, "LEVEL COMPLETE", kCentre, {0, 520}, {1000, 140}, 96);
-    ui.Button("NextButton", complete, "NEXT", kCentre, {0, -300}, {560, 170}).Bind(gm, "NextLevel");
-    ui.Button("CompleteRetryButton", complete, "RETRY", kCentre, {0, -520}, {420, 130}, kButtonDark)
-        .Bind(gm, "RestartButton");
-
-    SceneObject& fail = ui.Page("LevelFail", canvas, kPanel);
-    ui.Label("Title", fail, "WRONG COLOUR!", kCentre, {0, 520}, {1000, 140}, 96);
-    gm.endScoreText = &ui.Label("EndScore", fail, "", kCentre, {0, 300}, {600, 80}, 56);
-    gm.endHighScoreText = &ui.Label("EndBest", fail, "", kCentre, {0, 200}, {600, 70}, 44);
-    ui.Button("FailRetryButton", fail, "RETRY", kCentre, {0, -300}, {560, 170}).Bind(gm, "RestartButton");
-
-    SceneObject& settingsPage = ui.Page("Settings", canvas, kPanel);
-    ui.Label("Title", settingsPage, "SETTINGS", kCentre, {0, 600}, {800, 140}, 96);
-    ui.Switch("SettingsCloseButton", settingsPage, "CLOSE", {0, -600}, nullptr, true);
-
-    SceneObject& upgrade = ui.Page("Upgrade", canvas, kPanel);
-    ui.Label("Title", upgrade, "FISH SHOP", kCentre, {0, 760}, {800, 140}, 96);
-    ui.Switch("ShopBackButton", upgrade, "BACK", {0, -760}, &hud, false);
-
-    SceneObject& chest = ui.Page("Chest", canvas, kPanel);
-    ui.Label("Title", chest, "CHESTS", kCentre, {0, 760}, {800, 140}, 96);
-    ui.Switch("ChestBackButton", chest, "BACK", {0, -760}, nullptr, false);
-
-    SceneObject& unlock = ui.Page("UpgradeUnlock", canvas, kPanel);
-    ui.Label("Title", unlock, "NEW FISH!", kCentre, {0, 600}, {800, 140}, 96);
-    ui.Switch("UnlockCloseButton", unlock, "CLOSE", {0, -600}, nullptr, false);
-
-    SceneObject& skipPage = ui.Page("LevelSkip", canvas, kPanel);
-    ui.Label("Title", skipPage, "SKIPPING LEVEL...", kCentre, {0, 0}, {1000, 140}, 80);
-
-    SceneObject& soon = ui.Page("ComingSoon", canvas, kPanel);
-    ui.Label("Title", soon, "MORE LEVELS COMING SOON", kCentre, {0, 300}, {1000, 140}, 64);
-    ui.Button("ComingSoonRetryButton", soon, "PLAY AGAIN", kCentre, {0, -300}, {560, 170})
-        .Bind(gm, "RestartButton");
-    soon.SetActive(false);
+    PageSet pages;
+    BuildScreenPages(ui, canvas, gm, hud, pages);
+    BuildEconomyPages(ui, canvas, gm, hud, pages);
+    SceneObject& complete = *pages.complete;
+    SceneObject& fail = *pages.fail;
+    SceneObject& settingsPage = *pages.settings;
+    SceneObject& upgrade = *pages.upgrade;
+    SceneObject& chest = *pages.chest;
+    SceneObject& unlock = *pages.unlock;
+    SceneObject& skipPage = *pages.skip;
+    SceneObject& soon = *pages.comingSoon;
+    (void)soon;
 
     SceneObject& help1 = ui.Page("Help1", canvas, {0, 0, 0, 0.35f});
-    ui.Label("Hint", help1, "DRAG LEFT AND RIGHT TO MOVE THE BOXES", kCentre, {0, -200}, {1000, 200}, 52);
+    ui.Label("Help1Hint", help1, "DRAG LEFT AND RIGHT TO MOVE THE BOXES", kCentre, {0, -200},
+             {1000, 200}, 52);
     help1.SetActive(false);
     SceneObject& help2 = ui.Page("Help2", canvas, {0, 0, 0, 0.35f});
-    ui.Label("Hint", help2, "CATCH EVERY FISH IN THE BOX OF ITS COLOUR", kCentre, {0, 200}, {1000, 200}, 52);
-    ui.Button("HelpGotItButton", help2, "GOT IT", kCentre, {0, -300}, {480, 160}).Bind(gm, "FinishHelp");
+    ui.Label("Help2Hint", help2, "CATCH EVERY FISH IN THE BOX OF ITS COLOUR", kCentre, {0, 200},
+             {1000, 200}, 52);
+    ui.Button("HelpGotItButton", help2, "GOT IT", kCentre, {0, -300}, {480, 160})
+        .Bind(gm, "FinishHelp");
     help2.SetActive(false);
     gm.helps = {&help1, &help2};
 

@@ -4,9 +4,9 @@
 #include "content/game_scene.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/process.h"
+#include "platform/core/random.h"
 #include "run/level_flow_hooks.h"
 #include "screens/hud_hooks.h"
-#include "platform/core/random.h"
 
 namespace fc::content {
 
@@ -14,7 +14,9 @@ namespace {
 int g_sampleRate = AudioMixer::kDefaultSampleRate;
 }
 
-void Game::SetAudioSampleRate(int hz) { g_sampleRate = hz; }
+void Game::SetAudioSampleRate(int hz) {
+    g_sampleRate = hz;
+}
 
 bool Game::Prepare(std::vector<std::string>& errors) {
     // The key fly-in of the completion reads the same count as the HUD's keys.

@@ -81,11 +81,11 @@ MeshPtr MakeBox(const char* name, Vec3 size) {
 MeshPtr MakeOpenBox(const char* name, Vec3 s, float w) {
     auto m = std::make_shared<Mesh>(name);
     Vec3 h = s * 0.5f;
-    AddBox(*m, {-h.x, -h.y, -h.z}, {h.x, -h.y + w, h.z});      // floor
-    AddBox(*m, {-h.x, -h.y, -h.z}, {-h.x + w, h.y, h.z});      // left wall
-    AddBox(*m, {h.x - w, -h.y, -h.z}, {h.x, h.y, h.z});        // right wall
-    AddBox(*m, {-h.x, -h.y, -h.z}, {h.x, h.y, -h.z + w});      // back wall
-    AddBox(*m, {-h.x, -h.y, h.z - w}, {h.x, h.y, h.z});        // front wall
+    AddBox(*m, {-h.x, -h.y, -h.z}, {h.x, -h.y + w, h.z});  // floor
+    AddBox(*m, {-h.x, -h.y, -h.z}, {-h.x + w, h.y, h.z});  // left wall
+    AddBox(*m, {h.x - w, -h.y, -h.z}, {h.x, h.y, h.z});    // right wall
+    AddBox(*m, {-h.x, -h.y, -h.z}, {h.x, h.y, -h.z + w});  // back wall
+    AddBox(*m, {-h.x, -h.y, h.z - w}, {h.x, h.y, h.z});    // front wall
     return m;
 }
 
@@ -96,14 +96,26 @@ MeshPtr MakeFish(const char* name, int shape) {
     };
     std::vector<Section> body;
     switch (shape % 3) {
-        case 0: body = {{-0.30f, 0.02f, 0.05f}, {-0.15f, 0.07f, 0.14f}, {0.05f, 0.10f, 0.18f},
-                        {0.22f, 0.07f, 0.12f}, {0.32f, 0.02f, 0.03f}};
+        case 0:
+            body = {{-0.30f, 0.02f, 0.05f},
+                    {-0.15f, 0.07f, 0.14f},
+                    {0.05f, 0.10f, 0.18f},
+                    {0.22f, 0.07f, 0.12f},
+                    {0.32f, 0.02f, 0.03f}};
             break;
-        case 1: body = {{-0.25f, 0.03f, 0.06f}, {-0.12f, 0.11f, 0.22f}, {0.04f, 0.13f, 0.26f},
-                        {0.18f, 0.09f, 0.17f}, {0.27f, 0.02f, 0.04f}};
+        case 1:
+            body = {{-0.25f, 0.03f, 0.06f},
+                    {-0.12f, 0.11f, 0.22f},
+                    {0.04f, 0.13f, 0.26f},
+                    {0.18f, 0.09f, 0.17f},
+                    {0.27f, 0.02f, 0.04f}};
             break;
-        default: body = {{-0.35f, 0.02f, 0.04f}, {-0.18f, 0.06f, 0.11f}, {0.06f, 0.08f, 0.14f},
-                         {0.28f, 0.05f, 0.08f}, {0.38f, 0.01f, 0.02f}};
+        default:
+            body = {{-0.35f, 0.02f, 0.04f},
+                    {-0.18f, 0.06f, 0.11f},
+                    {0.06f, 0.08f, 0.14f},
+                    {0.28f, 0.05f, 0.08f},
+                    {0.38f, 0.01f, 0.02f}};
             break;
     }
     std::vector<std::vector<Vec3>> rings;
@@ -140,7 +152,8 @@ MeshPtr MakeBall(const char* name, float r, int rings, int segments) {
     auto at = [&](int i, int j) {
         float th = kPi * static_cast<float>(i) / static_cast<float>(rings);
         float ph = 2 * kPi * static_cast<float>(j) / static_cast<float>(segments);
-        return Vec3{r * std::sin(th) * std::cos(ph), r * std::cos(th), r * std::sin(th) * std::sin(ph)};
+        return Vec3{r * std::sin(th) * std::cos(ph), r * std::cos(th),
+                    r * std::sin(th) * std::sin(ph)};
     };
     for (int i = 0; i < rings; ++i)
         for (int j = 0; j < segments; ++j) {
@@ -160,7 +173,8 @@ MeshPtr MakeStar(const char* name, float r) {
         float a2 = a0 + 2 * kPi / points;
         Vec3 tip{r * std::cos(a0), r * std::sin(a0), 0};
         Vec3 in1{0.45f * r * std::cos(a1), 0.45f * r * std::sin(a1), 0};
-        Vec3 in0{0.45f * r * std::cos(a0 - kPi / points), 0.45f * r * std::sin(a0 - kPi / points), 0};
+        Vec3 in0{0.45f * r * std::cos(a0 - kPi / points), 0.45f * r * std::sin(a0 - kPi / points),
+                 0};
         (void)a2;
         Vec3 front{0, 0, 0.25f * r}, back{0, 0, -0.25f * r};
         Tri(*m, front, in0, tip);
@@ -207,7 +221,9 @@ std::shared_ptr<Texture> MakeRoadTexture() {
         for (int x = 0; x < 32; ++x) {
             bool edge = x < 2 || x > 29;
             bool stripe = (x == 15 || x == 16) && y < 16;
-            uint8_t v = edge ? 235 : stripe ? 250 : static_cast<uint8_t>(70 + ((x * 7 + y * 13) % 9));
+            uint8_t v = edge     ? 235
+                        : stripe ? 250
+                                 : static_cast<uint8_t>(70 + ((x * 7 + y * 13) % 9));
             uint8_t* p = &t->rgba[(y * 32 + x) * 4];
             p[0] = v;
             p[1] = v;

@@ -10,8 +10,8 @@ namespace fc::content {
 class PageSwitch final : public Component {
     FC_COMPONENT(PageSwitch)
 public:
-    ObjRef hide;    // the page this button leaves
-    ObjRef show;    // the page it goes to (may be empty)
+    ObjRef hide;             // the page this button leaves
+    ObjRef show;             // the page it goes to (may be empty)
     bool resumeRun = false;  // also let the run go on (a page that held it is closing)
 
     void Switch();

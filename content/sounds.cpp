@@ -10,7 +10,9 @@ namespace {
 constexpr int kRate = 22050;
 constexpr double kTau = 2 * std::numbers::pi;
 
-double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double Note(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 // A soft plucked tone: sine plus a little octave, with a fast attack and exponential decay.
 double Pluck(double t, double freq, double decay) {
@@ -54,8 +56,8 @@ ClipPtr Sweep(const char* name, double seconds, double f0, double f1, float gain
 GameSounds Make() {
     GameSounds s;
     // A light looping tune: 16 beats at 140 bpm, pentatonic so nothing clashes.
-    s.music = Melody("music", {3, 7, 10, 14, 12, 10, 7, 5, 3, 7, 10, 15, 14, 10, 12, 7}, 60.0 / 140, 5.0,
-                     0.0, 0.18f);
+    s.music = Melody("music", {3, 7, 10, 14, 12, 10, 7, 5, 3, 7, 10, 15, 14, 10, 12, 7}, 60.0 / 140,
+                     5.0, 0.0, 0.18f);
     s.failMusic = Melody("fail", {7, 3, 0, -5}, 0.22, 3.5, 0.6, 0.3f);
     s.completeMusic = Melody("complete", {3, 7, 10, 15, 19, 22}, 0.12, 3.0, 0.8, 0.3f);
     s.coin = Melody("coin", {27, 34}, 0.05, 14.0, 0.12, 0.35f);

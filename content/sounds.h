@@ -6,13 +6,13 @@
 namespace fc::content {
 
 struct GameSounds {
-    ClipPtr music;         // background loop
-    ClipPtr failMusic;     // level failed, once
-    ClipPtr completeMusic; // level complete, once
+    ClipPtr music;                        // background loop
+    ClipPtr failMusic;                    // level failed, once
+    ClipPtr completeMusic;                // level complete, once
     ClipPtr coin, wrong, booster, smash;  // effect source 2
     ClipPtr click, jingle;                // effect source 3
     ClipPtr star, chestCoin;
-    ClipPtr death, skinSwitch;            // the older sound component
+    ClipPtr death, skinSwitch;  // the older sound component
 };
 
 // Made once per process and shared by every scene load.

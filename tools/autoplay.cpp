@@ -22,11 +22,11 @@ namespace {
 
 constexpr float kPixelsPerUnit = 250.0f;  // the slider's gain at its authored drag speed
 constexpr float kScreenW = 1080, kScreenH = 1920;
-constexpr float kHalfBox = 0.36f;         // half a box's catching width, with a little margin
+constexpr float kHalfBox = 0.36f;  // half a box's catching width, with a little margin
 
 struct Item {
-    float z;      // ahead of the boxes, in the carrier's frame
-    float x;      // across the track, in the box group's parent frame
+    float z;  // ahead of the boxes, in the carrier's frame
+    float x;  // across the track, in the box group's parent frame
     std::string colour;
     bool special;
 };
@@ -151,7 +151,8 @@ void AutoplayBot::Drive(World& world) {
             if (s.colour != next.colour) continue;
             float gx = std::clamp(next.x - s.offset, -BoxSlider::kBand, BoxSlider::kBand);
             // Prefer a position that suits what comes with it, then the shortest move.
-            float cost = std::fabs(gx - group.localPosition.x) + 100.0f * static_cast<float>(conflicts(gx, next.z));
+            float cost = std::fabs(gx - group.localPosition.x) +
+                         100.0f * static_cast<float>(conflicts(gx, next.z));
             if (cost < best) {
                 best = cost;
                 target = gx;

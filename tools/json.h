@@ -12,11 +12,21 @@ inline std::string JsonString(std::string_view s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -37,6 +47,8 @@ inline std::string JsonNumber(double v) {
     return buf;
 }
 
-inline std::string JsonBool(bool b) { return b ? "true" : "false"; }
+inline std::string JsonBool(bool b) {
+    return b ? "true" : "false";
+}
 
 }  // namespace fc::tools

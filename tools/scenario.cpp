@@ -218,8 +218,8 @@ std::string ScenarioRunner::Dump() {
         j << "\"frame\":0,\"time\":0,\"scene\":null";
     } else {
         World& world = game_.world();
-        j << "\"frame\":" << world.Time().frameCount << ",\"time\":" << JsonNumber(world.Time().time)
-          << ",\"scene\":" << world.ActiveScene();
+        j << "\"frame\":" << world.Time().frameCount
+          << ",\"time\":" << JsonNumber(world.Time().time) << ",\"scene\":" << world.ActiveScene();
     }
     j << ",\"store\":{";
     bool first = true;
@@ -265,11 +265,13 @@ std::string ScenarioRunner::Dump() {
     }
     j << "],\"game\":{";
     GameManager* gm = GameManager::Instance.get();
-    j << "\"level\":" << GameManager::level << ",\"gameIsOver\":"
-      << (gm ? JsonBool(gm->gameIsOver) : "null") << ",\"boosterOn\":" << JsonBool(GameManager::boosterOn)
-      << ",\"gamePaused\":" << JsonBool(GameManager::gamePaused) << ",\"timeScale\":"
-      << JsonNumber(game_.Launched() ? game_.world().Time().timeScale : 1.0f)
-      << ",\"targetReds\":" << ScoreManager::targetReds << ",\"targetGreens\":" << ScoreManager::targetGreens
+    j << "\"level\":" << GameManager::level
+      << ",\"gameIsOver\":" << (gm ? JsonBool(gm->gameIsOver) : "null")
+      << ",\"boosterOn\":" << JsonBool(GameManager::boosterOn)
+      << ",\"gamePaused\":" << JsonBool(GameManager::gamePaused)
+      << ",\"timeScale\":" << JsonNumber(game_.Launched() ? game_.world().Time().timeScale : 1.0f)
+      << ",\"targetReds\":" << ScoreManager::targetReds
+      << ",\"targetGreens\":" << ScoreManager::targetGreens
       << ",\"targetYellows\":" << ScoreManager::targetYellows;
     for (const auto& [name, field] : GameFields()) j << "," << JsonString(name) << ":" << field();
     j << "}}";

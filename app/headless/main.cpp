@@ -38,9 +38,10 @@ struct Options {
 
 int Usage(const char* why) {
     if (why) std::fprintf(stderr, "fishcatch: %s\n", why);
-    std::fprintf(stderr,
-                 "usage: fishcatch [--headless] [--autoplay] [--levels N] [--seed S] [--script FILE]\n"
-                 "                 [--store FILE] [--frames N] [--verbose]\n");
+    std::fprintf(
+        stderr,
+        "usage: fishcatch [--headless] [--autoplay] [--levels N] [--seed S] [--script FILE]\n"
+        "                 [--store FILE] [--frames N] [--verbose]\n");
     return 2;
 }
 
@@ -151,8 +152,8 @@ int main(int argc, char** argv) {
     }
     std::printf("total: %d of %d levels complete in %zu attempts, red %d  yellow %d  green %d\n",
                 report.completed, o.levels, report.levels.size(), reds, yellows, greens);
-    std::printf("simulated %.1f s in %.3f s of wall time: %.0fx real time\n", report.simulatedSeconds,
-                report.wallSeconds, report.Ratio());
+    std::printf("simulated %.1f s in %.3f s of wall time: %.0fx real time\n",
+                report.simulatedSeconds, report.wallSeconds, report.Ratio());
     if (report.endOfTable) std::printf("the level table is finished: more levels coming soon\n");
     game = {};
     fc::SetStore(nullptr);

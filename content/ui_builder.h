@@ -1,0 +1,93 @@
+// Small helpers for laying out the game's canvas in code: elements, pages, labels, buttons.
+// Positions are in the canvas's reference units (1080 x 1920), y up, anchors 0 … 1.
+#pragma once
+
+#include <string>
+
+#include "audio/sound_manager.h"
+#include "content/scene_bindings.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_rect.h"
+
+namespace fc::content {
+
+inline constexpr Color kPanel{0.05f, 0.08f, 0.15f, 0.82f};
+inline constexpr Color kButton{0.98f, 0.62f, 0.12f, 1};
+inline constexpr Color kButtonDark{0.2f, 0.45f, 0.85f, 1};
+
+struct Ui {
+    World& w;
+
+    SceneObject& Element(const char* name, SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+        SceneObject& o = w.Create(name, &parent);
+        auto& r = EnsureRect(o);
+        r.SetAnchors(anchor, anchor);
+        r.pivot = anchor;
+        r.size = size;
+        r.SetAnchoredPosition(pos);
+        return o;
+    }
+
+    SceneObject& Page(const char* name, SceneObject& canvas, Color background) {
+        SceneObject& o = w.Create(name, &canvas);
+        auto& r = EnsureRect(o);
+        r.Stretch();
+        if (background.a > 0) o.Add<UiImage>().color = background;
+        return o;
+    }
+
+    template <class L = UiLabel>
+    L& Label(const char* name, SceneObject& parent, const std::string& text, Vec2 anchor, Vec2 pos,
+             Vec2 size, float fontSize, Color color = Color::White()) {
+        SceneObject& o = Element(name, parent, anchor, pos, size);
+        auto& l = o.Add<L>();
+        l.text = text;
+        l.fontSize = fontSize;
+        l.color = color;
+        return l;
+    }
+
+    UiButton& Button(const char* name, SceneObject& parent, const std::string& text, Vec2 anchor,
+                     Vec2 pos, Vec2 size, Color color = kButton) {
+        SceneObject& o = Element(name, parent, anchor, pos, size);
+        o.Add<UiImage>().color = color;
+        auto& b = o.Add<UiButton>();
+        o.Add<ButtonSound>();
+        SceneObject& caption = w.Create(std::string(name) + "Caption", &o);
+        EnsureRect(caption).Stretch();
+        auto& l = caption.Add<UiLabel>();
+        l.text = text;
+        l.fontSize = size.y * 0.45f;
+        return b;
+    }
+
+    UiImage& Icon(const char* name, SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                  Color c) {
+        SceneObject& o = Element(name, parent, anchor, pos, size);
+        auto& img = o.Add<UiImage>();
+        img.color = c;
+        return img;
+    }
+
+    UiButton& Switch(const char* name, SceneObject& page, const std::string& text, Vec2 pos,
+                     SceneObject* show, bool resume) {
+        UiButton& b = Button(name, page, text, {0.5f, 0.5f}, pos, {560, 150});
+        auto& s = b.object().Add<PageSwitch>();
+        s.hide = &page;
+        s.show = show;
+        s.resumeRun = resume;
+        b.Bind(s, "Switch");
+        return b;
+    }
+};
+
+inline constexpr Vec2 kTop{0.5f, 1.0f};
+inline constexpr Vec2 kTopLeft{0.0f, 1.0f};
+inline constexpr Vec2 kTopRight{1.0f, 1.0f};
+inline constexpr Vec2 kBottomLeft{0.0f, 0.0f};
+inline constexpr Vec2 kCentre{0.5f, 0.5f};
+
+}  // namespace fc::content
