@@ -6,7 +6,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "audio/sound_manager.h"
 #include "collection/score_manager.h"
+#include "economy/store_manager.h"
+#include "economy/upgrade_handler.h"
+#include "screens/levelcomplete_ui.h"
 #include "content/game_scene.h"
 #include "content/launcher.h"
 #include "platform/core/random.h"
@@ -272,7 +276,13 @@ std::string ScenarioRunner::Dump() {
       << ",\"timeScale\":" << JsonNumber(game_.Launched() ? game_.world().Time().timeScale : 1.0f)
       << ",\"targetReds\":" << ScoreManager::targetReds
       << ",\"targetGreens\":" << ScoreManager::targetGreens
-      << ",\"targetYellows\":" << ScoreManager::targetYellows;
+      << ",\"targetYellows\":" << ScoreManager::targetYellows
+      << ",\"totalCoins\":" << StoreManager::totalCoins
+      << ",\"lvlcompleteCount\":" << levelcompleteui::lvlcompleteCount
+      << ",\"lvlCompleteForKeys\":" << levelcompleteui::lvlCompleteForKeys
+      << ",\"selectUpgrade\":" << UpgradeHandler::selectUpgrade
+      << ",\"ismutemusic\":" << JsonBool(SoundManager::ismutemusic)
+      << ",\"ismutesound\":" << JsonBool(SoundManager::ismutesound);
     for (const auto& [name, field] : GameFields()) j << "," << JsonString(name) << ":" << field();
     j << "}}";
     return j.str();
