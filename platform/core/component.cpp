@@ -21,9 +21,13 @@ const MethodTable& Component::Methods() const {
     return kEmpty;
 }
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
-ObjectId Component::objectId() const { return object_ ? object_->id() : ObjectId{}; }
+ObjectId Component::objectId() const {
+    return object_ ? object_->id() : ObjectId{};
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -40,7 +44,8 @@ const Method& Require(const Component& c, std::string_view method) {
     const Method* m = c.Methods().Find(method);
     if (!m) {
         // A programming error: the method must be listed in the component's Methods().
-        std::fprintf(stderr, "fatal: %.*s has no method \"%.*s\" to schedule; list it in Methods()\n",
+        std::fprintf(stderr,
+                     "fatal: %.*s has no method \"%.*s\" to schedule; list it in Methods()\n",
                      static_cast<int>(c.TypeName().size()), c.TypeName().data(),
                      static_cast<int>(method.size()), method.data());
         std::abort();
@@ -62,9 +67,13 @@ void Component::CancelScheduled(std::string_view method) {
     if (!method.empty()) world().CancelCalls(*this, method);
 }
 
-void Component::CancelAllScheduled() { world().CancelCalls(*this, ""); }
+void Component::CancelAllScheduled() {
+    world().CancelCalls(*this, "");
+}
 
-bool Component::IsScheduled(std::string_view method) const { return world().HasCall(*this, method); }
+bool Component::IsScheduled(std::string_view method) const {
+    return world().HasCall(*this, method);
+}
 
 bool Component::CallMethod(std::string_view method, std::optional<int> arg) {
     const Method* m = Methods().Find(method);
@@ -80,8 +89,12 @@ uint64_t Component::StartSequence(TimedSequence sequence) {
     return world().StartSequence(*this, std::move(sequence));
 }
 
-void Component::StopSequence(uint64_t id) { world().StopSequence(id); }
+void Component::StopSequence(uint64_t id) {
+    world().StopSequence(id);
+}
 
-void Component::StopAllSequences() { world().StopSequencesOf(*this); }
+void Component::StopAllSequences() {
+    world().StopSequencesOf(*this);
+}
 
 }  // namespace fc

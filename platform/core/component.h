@@ -152,9 +152,11 @@ private:
 
 // Declares the runtime plumbing of a concrete component: its type name and its copy for
 // template cloning (the copy constructor, so reference fields must be Ref<> to be remapped).
-#define FC_COMPONENT(Type)                                                   \
-public:                                                                      \
-    std::string_view TypeName() const override { return #Type; }             \
-    std::unique_ptr<::fc::Component> CloneComponent() const override {       \
-        return std::make_unique<Type>(*this);                                \
+#define FC_COMPONENT(Type)                                             \
+public:                                                                \
+    std::string_view TypeName() const override {                       \
+        return #Type;                                                  \
+    }                                                                  \
+    std::unique_ptr<::fc::Component> CloneComponent() const override { \
+        return std::make_unique<Type>(*this);                          \
     }

@@ -22,7 +22,9 @@ RunReport HeadlessRunner::RunUntil(const std::function<bool()>& done, uint64_t m
     return report;
 }
 
-RunReport HeadlessRunner::RunFrames(uint64_t frames) { return RunUntil(nullptr, frames); }
+RunReport HeadlessRunner::RunFrames(uint64_t frames) {
+    return RunUntil(nullptr, frames);
+}
 
 RunReport HeadlessRunner::RunSeconds(double seconds) {
     return RunFrames(static_cast<uint64_t>(std::llround(seconds / frameSeconds_)));

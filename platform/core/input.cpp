@@ -2,9 +2,15 @@
 
 namespace fc {
 
-void Input::FeedPointerDown(Vec2 p) { pending_.push_back({Kind::Down, p, {}}); }
-void Input::FeedPointerMove(Vec2 p) { pending_.push_back({Kind::Move, p, {}}); }
-void Input::FeedPointerUp(Vec2 p) { pending_.push_back({Kind::Up, p, {}}); }
+void Input::FeedPointerDown(Vec2 p) {
+    pending_.push_back({Kind::Down, p, {}});
+}
+void Input::FeedPointerMove(Vec2 p) {
+    pending_.push_back({Kind::Move, p, {}});
+}
+void Input::FeedPointerUp(Vec2 p) {
+    pending_.push_back({Kind::Up, p, {}});
+}
 void Input::FeedKeyDown(std::string_view name) {
     pending_.push_back({Kind::KeyDown, {}, std::string(name)});
 }
@@ -45,7 +51,11 @@ void Input::Snapshot() {
     pointer_.position = pointerPos_;
 }
 
-bool Input::KeyWentDown(std::string_view name) const { return keysDown_.contains(name); }
-bool Input::KeyHeld(std::string_view name) const { return keysHeld_.contains(name); }
+bool Input::KeyWentDown(std::string_view name) const {
+    return keysDown_.contains(name);
+}
+bool Input::KeyHeld(std::string_view name) const {
+    return keysHeld_.contains(name);
+}
 
 }  // namespace fc

@@ -33,8 +33,12 @@ void Write(LogLevel level, std::string_view text) {
     }
 }
 
-void SetEcho(bool on) { g_echo.store(on); }
-bool Echo() { return g_echo.load(); }
+void SetEcho(bool on) {
+    g_echo.store(on);
+}
+bool Echo() {
+    return g_echo.load();
+}
 
 }  // namespace log
 
@@ -61,18 +65,20 @@ std::vector<LogLine> LogCapture::Take() {
     return out;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const LogLine& l) { return l.text == text; }));
 }
 
 int LogCapture::ErrorCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                          [](const LogLine& l) { return l.level == LogLevel::Error; }));
+    return static_cast<int>(std::count_if(
+        lines_.begin(), lines_.end(), [](const LogLine& l) { return l.level == LogLevel::Error; }));
 }
 
 void LogCapture::Clear() {

@@ -23,8 +23,12 @@ struct LogLine {
 namespace log {
 
 void Write(LogLevel level, std::string_view text);
-inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
-inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
+inline void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+inline void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 // Echo to stderr (on by default; the headless runner turns it off for quiet runs).
 void SetEcho(bool on);
@@ -49,7 +53,7 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<LogLine> Lines() const;
-    std::vector<LogLine> Take();  // returns the lines and forgets them
+    std::vector<LogLine> Take();                 // returns the lines and forgets them
     bool Contains(std::string_view text) const;  // any line equal to text
     int Count(std::string_view text) const;      // lines equal to text
     int ErrorCount() const;

@@ -10,8 +10,12 @@
 namespace fc {
 
 namespace {
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float MaxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float MaxAbs(Vec3 v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
 
 float SmallestExtent(const Collider::Shape& s) {
     if (s.kind == Collider::Shape::Kind::Sphere) return s.radius;
@@ -147,7 +151,8 @@ void Physics::Step() {
                 std::max(last.z, s.center.z)};
         live.push_back({i, ids_[e.collider], s, last, lo - r, hi + r});
     }
-    std::sort(live.begin(), live.end(), [](const Live& a, const Live& b) { return a.lo.x < b.lo.x; });
+    std::sort(live.begin(), live.end(),
+              [](const Live& a, const Live& b) { return a.lo.x < b.lo.x; });
 
     std::unordered_map<uint64_t, Contact> now;
     for (size_t i = 0; i < live.size(); ++i) {
@@ -161,7 +166,8 @@ void Physics::Step() {
             if (b.lo.y > a.hi.y || b.hi.y < a.lo.y || b.lo.z > a.hi.z || b.hi.z < a.lo.z) continue;
             // Sample the relative motion finely enough that neither can skip over the other.
             Vec3 rel = (a.now.center - a.last) - (b.now.center - b.last);
-            float finest = std::max(0.5f * std::min(SmallestExtent(a.now), SmallestExtent(b.now)), 1e-3f);
+            float finest =
+                std::max(0.5f * std::min(SmallestExtent(a.now), SmallestExtent(b.now)), 1e-3f);
             int samples = std::clamp(static_cast<int>(std::ceil(Length(rel) / finest)), 1, 256);
             bool touching = false;
             for (int k = 1; k <= samples && !touching; ++k) {
@@ -214,15 +220,23 @@ void Physics::Step() {
             Component* comp = obj.ComponentAt(s);
             if (!comp || !comp->IsActiveAndEnabled()) continue;
             switch (phase) {
-                case Phase::Begin: comp->OnContactBegin(other); break;
-                case Phase::Continue: comp->OnContactContinue(other); break;
-                case Phase::End: comp->OnContactEnd(other); break;
+                case Phase::Begin:
+                    comp->OnContactBegin(other);
+                    break;
+                case Phase::Continue:
+                    comp->OnContactContinue(other);
+                    break;
+                case Phase::End:
+                    comp->OnContactEnd(other);
+                    break;
             }
         }
     };
     for (const Event& e : events) {
-        auto* c1 = static_cast<Collider*>(detail::ResolveComponent(e.contact.objA, e.contact.slotA));
-        auto* c2 = static_cast<Collider*>(detail::ResolveComponent(e.contact.objB, e.contact.slotB));
+        auto* c1 =
+            static_cast<Collider*>(detail::ResolveComponent(e.contact.objA, e.contact.slotA));
+        auto* c2 =
+            static_cast<Collider*>(detail::ResolveComponent(e.contact.objB, e.contact.slotB));
         if (!c1 || !c2) continue;
         // A handler earlier in this list may have switched one of them off.
         if (e.phase != Phase::End && (!c1->IsActiveAndEnabled() || !c2->IsActiveAndEnabled())) {

@@ -10,7 +10,6 @@ std::mt19937_64& Generator() {
     return gen;
 }
 
-
 }  // namespace
 
 int RandInt(int a, int b) {
@@ -35,7 +34,9 @@ float RandFloat(float a, float b) {
     return detail::FloatFromStep(a, b, d(Generator()));
 }
 
-float RandValue() { return RandFloat(0.0f, 1.0f); }
+float RandValue() {
+    return RandFloat(0.0f, 1.0f);
+}
 
 Vec3 RandInsideUnitBall() {
     std::uniform_real_distribution<float> d(-1.0f, 1.0f);
@@ -45,8 +46,12 @@ Vec3 RandInsideUnitBall() {
     }
 }
 
-void SeedRandom(uint64_t seed) { Generator().seed(seed); }
+void SeedRandom(uint64_t seed) {
+    Generator().seed(seed);
+}
 
-void UnseedRandom() { Generator().seed(std::random_device{}()); }
+void UnseedRandom() {
+    Generator().seed(std::random_device{}());
+}
 
 }  // namespace fc

@@ -53,7 +53,9 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
     return {div(q.x, localScale.x), div(q.y, localScale.y), div(q.z, localScale.z)};
 }
 
-Vec3 SceneObject::TransformDirection(Vec3 localDir) const { return WorldRotation() * localDir; }
+Vec3 SceneObject::TransformDirection(Vec3 localDir) const {
+    return WorldRotation() * localDir;
+}
 
 void SceneObject::RotateLocal(Vec3 axis, float degrees) {
     localRotation = Normalized(localRotation * Quat::AngleAxis(degrees, axis));

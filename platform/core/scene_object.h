@@ -125,7 +125,8 @@ private:
     ObjectId id_;
     int scene_ = 0;  // build index of the owning scene, or kKeptScene
     bool activeSelf_ = true;
-    bool activeCached_ = false;  // active in the hierarchy: self and every parent, alive, no template
+    bool activeCached_ =
+        false;  // active in the hierarchy: self and every parent, alive, no template
     bool template_ = false;
     bool pendingRemoval_ = false;
     bool dead_ = false;

@@ -9,8 +9,12 @@ namespace {
 SequenceClock g_clock;
 }
 
-const SequenceClock& CurrentSequenceClock() { return g_clock; }
-void SetSequenceClock(const SequenceClock& clock) { g_clock = clock; }
+const SequenceClock& CurrentSequenceClock() {
+    return g_clock;
+}
+void SetSequenceClock(const SequenceClock& clock) {
+    g_clock = clock;
+}
 
 using Kind = SequenceWait::Kind;
 

@@ -36,8 +36,8 @@ struct SequenceWait {
 // The runtime's record of one running top-level sequence.
 struct SequenceTask {
     uint64_t id = 0;
-    ObjectId owner;       // the owner component's object
-    int ownerSlot = -1;   // the owner component's slot on that object
+    ObjectId owner;      // the owner component's object
+    int ownerSlot = -1;  // the owner component's slot on that object
     co::coroutine_handle<> root;
     co::coroutine_handle<> leaf;  // the innermost suspended coroutine
     SequenceWait wait;
@@ -88,7 +88,8 @@ public:
         Handle child;
         SequenceTask* task;
         NestedAwaiter(Handle h, SequenceTask* t) : child(h), task(t) {}
-        NestedAwaiter(NestedAwaiter&& o) noexcept : child(std::exchange(o.child, {})), task(o.task) {}
+        NestedAwaiter(NestedAwaiter&& o) noexcept
+            : child(std::exchange(o.child, {})), task(o.task) {}
         NestedAwaiter(const NestedAwaiter&) = delete;
         ~NestedAwaiter() {
             if (child) child.destroy();

@@ -21,16 +21,24 @@ Component* ResolveComponent(ObjectId id, int slot) {
     SceneObject* o = ResolveObject(id);
     return o ? o->ComponentAt(slot) : nullptr;
 }
-ObjectId IdOf(const SceneObject* obj) { return obj->id(); }
-ObjectId IdOf(const Component* c) { return c->objectId(); }
-int SlotOf(const Component* c) { return c->slot(); }
+ObjectId IdOf(const SceneObject* obj) {
+    return obj->id();
+}
+ObjectId IdOf(const Component* c) {
+    return c->objectId();
+}
+int SlotOf(const Component* c) {
+    return c->slot();
+}
 }  // namespace detail
 
 namespace {
 thread_local World* g_current = nullptr;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 World::World() : physics_(*this) {
     previous_ = g_current;
@@ -66,7 +74,9 @@ void World::RegisterScene(int buildIndex, std::string name, SceneBuilder build) 
     scenes_[buildIndex] = {std::move(name), std::move(build)};
 }
 
-void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+void World::LoadScene(int buildIndex) {
+    pendingScene_ = buildIndex;
+}
 
 std::string World::ActiveSceneName() const {
     auto it = scenes_.find(activeScene_);
@@ -115,7 +125,7 @@ void World::LoadSceneNow(int buildIndex) {
 
 // --- Objects ------------------------------------------------------------------------------
 
-SceneObject& World::NewObject(std::string name, SceneObject* parent, bool isTemplate) {
+SceneObject& World::AllocObject(std::string name) {
     uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -126,7 +136,11 @@ SceneObject& World::NewObject(std::string name, SceneObject* parent, bool isTemp
     }
     Slot& slot = slots_[index];
     slot.object.reset(new SceneObject(*this, {index, slot.generation}, std::move(name)));
-    SceneObject& obj = *slot.object;
+    return *slot.object;
+}
+
+SceneObject& World::NewObject(std::string name, SceneObject* parent, bool isTemplate) {
+    SceneObject& obj = AllocObject(std::move(name));
     obj.createdOrder_ = nextCreatedOrder_++;
     obj.template_ = isTemplate || (parent && parent->template_);
     obj.scene_ = parent ? parent->scene_ : activeScene_;
@@ -151,17 +165,7 @@ SceneObject& World::CreateTemplate(std::string name, SceneObject* parent) {
 
 SceneObject& World::CloneTree(const SceneObject& src, SceneObject* parent,
                               std::unordered_map<ObjectId, ObjectId>& map) {
-    uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.push_back({});
-    }
-    Slot& slot = slots_[index];
-    slot.object.reset(new SceneObject(*this, {index, slot.generation}, src.name));
-    SceneObject& obj = *slot.object;
+    SceneObject& obj = AllocObject(src.name);
     obj.tag = src.tag;
     obj.layer = src.layer;
     obj.localPosition = src.localPosition;
@@ -195,42 +199,26 @@ void World::CopyComponents(const SceneObject& src,
 }
 
 SceneObject& World::Clone(const SceneObject& original, SceneObject* parent) {
-    std::unordered_map<ObjectId, ObjectId> map;
-    SceneObject& root = CloneTree(original, parent, map);
-    {
-        // References into the original are remapped into the copy while the components copy.
-        const auto* before = detail::g_cloneMap;
-        detail::g_cloneMap = &map;
-        CopyComponents(original, map);
-        detail::g_cloneMap = before;
-    }
-    if (parent)
-        parent->children_.push_back(&root);
-    else
-        roots_.push_back(&root);
-    root.RefreshActive();
-    if (!root.template_) {
-        std::vector<SceneObject*> all;
-        std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-            all.push_back(&o);
-            for (SceneObject* ch : o.children_) walk(*ch);
-        };
-        walk(root);
-        for (SceneObject* o : all)
-            for (auto& c : o->components_) Register(*c);
-        if (!building_ && root.ActiveInHierarchy()) ActivateTree(root);
-    }
-    return root;
+    return CloneImpl(original, parent, nullptr);
 }
 
 SceneObject& World::Clone(const SceneObject& original, Vec3 worldPosition, Quat worldRotation,
                           SceneObject* parent) {
-    // Placed before it is created, so its creation callbacks see where it stands.
+    const Placement at{worldPosition, worldRotation};
+    return CloneImpl(original, parent, &at);
+}
+
+SceneObject& World::CloneImpl(const SceneObject& original, SceneObject* parent,
+                              const Placement* at) {
     std::unordered_map<ObjectId, ObjectId> map;
     SceneObject& root = CloneTree(original, parent, map);
-    root.SetWorldPosition(worldPosition);
-    root.SetWorldRotation(worldRotation);
+    if (at) {
+        // Placed before it is created, so its creation callbacks see where it stands.
+        root.SetWorldPosition(at->position);
+        root.SetWorldRotation(at->rotation);
+    }
     {
+        // References into the original are remapped into the copy while the components copy.
         const auto* before = detail::g_cloneMap;
         detail::g_cloneMap = &map;
         CopyComponents(original, map);
@@ -301,7 +289,8 @@ void World::Unregister(Component& c) {
 
 void World::CompactRegistries() {
     std::erase_if(components_, [](Component* c) { return !c->registered_; });
-    for (auto& [type, list] : byType_) std::erase_if(list, [](Component* c) { return !c->registered_; });
+    for (auto& [type, list] : byType_)
+        std::erase_if(list, [](Component* c) { return !c->registered_; });
     std::erase_if(startQueue_, [](Component* c) { return !c->registered_; });
 }
 
@@ -410,7 +399,8 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     // In creation order, so the result is the same on every run.
     std::vector<SceneObject*> out;
     for (const Slot& s : slots_)
-        if (s.object && s.object->activeCached_ && s.object->tag == tag) out.push_back(s.object.get());
+        if (s.object && s.object->activeCached_ && s.object->tag == tag)
+            out.push_back(s.object.get());
     std::sort(out.begin(), out.end(), [](const SceneObject* a, const SceneObject* b) {
         return a->createdOrder_ < b->createdOrder_;
     });
@@ -444,8 +434,8 @@ std::vector<SceneObject*> World::Roots() const {
 // --- Scheduled calls and sequences ----------------------------------------------------------
 
 void World::ScheduleCall(Component& c, const Method& m, float delay, float period) {
-    calls_.push_back({c.objectId(), c.slot(), &m, time_.time + std::max(0.0f, delay), period,
-                      nextCallOrder_++});
+    calls_.push_back(
+        {c.objectId(), c.slot(), &m, time_.time + std::max(0.0f, delay), period, nextCallOrder_++});
 }
 
 void World::CancelCalls(Component& c, std::string_view method) {
@@ -464,9 +454,9 @@ bool World::HasCall(const Component& c, std::string_view method) const {
 }
 
 int World::ScheduledCallCount() const {
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [this](const ScheduledCall& c) {
-        return !c.cancelled && Resolve(c.object);
-    }));
+    return static_cast<int>(std::count_if(
+        calls_.begin(), calls_.end(),
+        [this](const ScheduledCall& c) { return !c.cancelled && Resolve(c.object); }));
 }
 
 void World::RunScheduledCalls() {
@@ -476,7 +466,8 @@ void World::RunScheduledCalls() {
         ScheduledCall* next = nullptr;
         for (ScheduledCall& c : calls_) {
             if (c.cancelled || c.order >= lastOrder || c.due > now) continue;
-            if (!next || c.due < next->due || (c.due == next->due && c.order < next->order)) next = &c;
+            if (!next || c.due < next->due || (c.due == next->due && c.order < next->order))
+                next = &c;
         }
         if (!next) break;
         Component* target = detail::ResolveComponent(next->object, next->slot);
@@ -530,7 +521,9 @@ uint64_t World::StartSequence(Component& owner, TimedSequence sequence) {
 // The frame a wait issued now belongs to, counted so that "issued <= frameCount" means "issued
 // before the frame now running": in a frame, the next frame's number; between frames, the
 // number of the frame about to run.
-uint64_t World::ClockFrame() const { return inFrame_ ? time_.frameCount + 1 : time_.frameCount; }
+uint64_t World::ClockFrame() const {
+    return inFrame_ ? time_.frameCount + 1 : time_.frameCount;
+}
 
 void World::ResumeTask(SequenceTask& task) {
     SetSequenceClock({time_.time, time_.unscaledTime, ClockFrame()});
@@ -552,8 +545,8 @@ void World::StopSequencesOf(const Component& owner) {
 }
 
 int World::RunningSequenceCount() const {
-    return static_cast<int>(std::count_if(tasks_.begin(), tasks_.end(),
-                                          [](const auto& t) { return !t->cancelled && !t->finished; }));
+    return static_cast<int>(std::count_if(
+        tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->cancelled && !t->finished; }));
 }
 
 void World::CancelSequencesOfObjects(const std::function<bool(const SceneObject&)>& pred) {
@@ -587,10 +580,15 @@ void World::RunSequences(bool endOfFrame) {
                 case Kind::UnscaledSeconds:
                     due = earlierFrame && time_.unscaledTime >= w.wakeAt - 1e-9;
                     break;
-                case Kind::NextFrame: due = earlierFrame; break;
-                case Kind::Until: due = earlierFrame && w.until && w.until(); break;
+                case Kind::NextFrame:
+                    due = earlierFrame;
+                    break;
+                case Kind::Until:
+                    due = earlierFrame && w.until && w.until();
+                    break;
                 case Kind::EndOfFrame:
-                case Kind::None: break;
+                case Kind::None:
+                    break;
             }
         }
         if (due) ResumeTask(t);

@@ -17,11 +17,11 @@
 #pragma once
 
 #include <functional>
-#include <optional>
-#include <type_traits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -189,7 +189,13 @@ private:
             return components_;
         }
     }
+    SceneObject& AllocObject(std::string name);
     SceneObject& NewObject(std::string name, SceneObject* parent, bool isTemplate);
+    struct Placement {
+        Vec3 position;
+        Quat rotation;
+    };
+    SceneObject& CloneImpl(const SceneObject& original, SceneObject* parent, const Placement* at);
     SceneObject& CloneTree(const SceneObject& src, SceneObject* parent,
                            std::unordered_map<ObjectId, ObjectId>& map);
     void CopyComponents(const SceneObject& src, const std::unordered_map<ObjectId, ObjectId>& map);
@@ -222,7 +228,7 @@ private:
     std::vector<uint32_t> freeSlots_;
     int liveObjects_ = 0;
     uint64_t nextCreatedOrder_ = 1;
-    std::vector<SceneObject*> roots_;  // roots of every scene, kept ones included
+    std::vector<SceneObject*> roots_;     // roots of every scene, kept ones included
     std::vector<Component*> components_;  // registered (non-template), creation order
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::vector<Component*> startQueue_;

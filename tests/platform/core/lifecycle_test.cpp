@@ -20,7 +20,8 @@ TEST_F(Lifecycle, SceneObjectsAreCreatedBeforeAnySceneStartAndStartBeforeTheirFi
     });
     world.LoadSceneNow(1);
     // Nothing starts while the scene is being built; both exist before either starts.
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"a.created", "a.shown", "b.created", "b.shown"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"a.created", "a.shown", "b.created", "b.shown"}));
     world.Tick(kFrame);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"a.created", "a.shown", "b.created", "b.shown",
                                                    "a.start", "b.start", "a.frame", "b.frame"}));
