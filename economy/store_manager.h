@@ -2,6 +2,7 @@
 // told after every change. Balance labels on the pages refresh through that list.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -40,6 +41,10 @@ class CoinsStatus final : public Component {
     FC_COMPONENT(CoinsStatus)
 public:
     Ref<UiText> txt;  // may be left empty: the first label on the object or below it
+
+    CoinsStatus() = default;
+    // A copy starts unsubscribed: the subscription belongs to the label it was made for.
+    CoinsStatus(const CoinsStatus& other) : Component(other), txt(other.txt) {}
 
     void OnShown() override;
     void OnHidden() override;

@@ -44,12 +44,25 @@ public:
     void call_ingameui();
     const MethodTable& Methods() const override;
 
+    void OnHidden() override;
+
     int Reward() const { return reward; }
     int Price(int i) const;
+    // The scene's coin-video button, for the handler that takes no argument.
+    void SetVideoButton(UiButton* btn);
 
 private:
-    std::vector<int> prices{0, 2000, 3000, 5000, 6000, 8000, 10000, 12000, 13000, 15000, 18000, 20000, 25000};
+    static bool Owned(int i);
+    void ShowSelectButton();
+    void MarkOwned(int i);
+    void FinishUnlock(int i);
+    TimedSequence PayVideoCoins();
+
+    std::vector<int> prices{0,     2000,  3000,  5000,  6000,  8000, 10000,
+                            12000, 13000, 15000, 18000, 20000, 25000};
     int reward = 1000;
+    Ref<UiButton> videoButton_;
+    std::vector<int> pendingUnlocks_;  // paid for, unlock sequence not yet run
 };
 
 }  // namespace fc

@@ -1,0 +1,131 @@
+#include "economy/coin_flight.h"
+
+#include "economy/store_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/store/key_value_store.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "run/game_enums.h"
+#include "screens/hud_hooks.h"
+
+namespace fc {
+
+namespace {
+
+constexpr int kCoinVideoReward = 1;
+constexpr int kNoticeCoins = 1000;
+constexpr float kCoinCreditDelay = 2.0f;
+
+// Where an object sits in the space the flight uses: its pivot on the canvas, or the world.
+Vec3 PlaceOf(SceneObject& obj, bool onCanvas) {
+    if (onCanvas) {
+        if (UiRect* r = obj.Get<UiRect>()) {
+            const Vec2 p = r->CanvasPivot();
+            return {p.x, p.y, obj.WorldPosition().z};
+        }
+    }
+    return obj.WorldPosition();
+}
+
+}  // namespace
+
+std::vector<SceneObject*> LaunchCoinFlight(SceneObject* coin, SceneObject* source,
+                                           SceneObject* destination, const CoinFlightStyle& style) {
+    std::vector<SceneObject*> copies;
+    if (!coin || !destination) return copies;
+    if (!source) source = coin;
+    World& world = coin->world();
+    Tweens& tweens = world.Get<Tweens>();
+    const bool onCanvas = coin->Get<UiRect>() != nullptr;
+    const bool soundOn = Store().GetInt(kSoundsIsOnKey, 0) == 1;
+
+    for (int i = 0; i < kCoinsPerFlight; ++i) {
+        SceneObject& copy = world.Clone(*coin, coin->Parent());
+        copy.SetActive(true);
+        copies.push_back(&copy);
+
+        const Vec3 from = PlaceOf(*source, onCanvas);
+        const Vec3 u = RandInsideUnitBall();
+        const Vec3 offset =
+            style.flat ? Vec3{style.spread * u.x, style.spread * u.y, from.z + style.zShift}
+                       : u * style.spread;
+        const Vec3 start = from + offset;
+        Ref<UiRect> rect = copy.Get<UiRect>();
+        if (onCanvas && rect) {
+            rect->MovePivotTo({start.x, start.y});
+            copy.localPosition.z = start.z;
+        } else {
+            copy.SetWorldPosition(start);
+        }
+        if (style.bigCoins) copy.localScale = {30, 30, 30};
+
+        tweens.ScaleFrom(copy, Vec3::Zero(), RandFloat(0.25f, 0.6f));
+
+        const Vec3 to = PlaceOf(*destination, onCanvas);
+        const float flightDelay = RandFloat(0.4f, 0.8f) + style.extraDelay;
+        if (onCanvas && rect) {
+            tweens
+                .Vector(copy, start, to, 1.0f,
+                        [rect](Vec3 v) {
+                            if (UiRect* r = rect.get()) r->MovePivotTo({v.x, v.y});
+                        })
+                .SetDelay(flightDelay)
+                .SetEase(Ease::InBack);
+        } else {
+            tweens.Move(copy, to, 1.0f).SetDelay(flightDelay).SetEase(Ease::InBack);
+        }
+
+        if (UiImage* image = copy.Get<UiImage>()) {
+            Ref<UiImage> img = image;
+            tweens
+                .FloatTo(
+                    copy, [img] { return img ? img->Alpha() : 0.0f; }, 0.0f, 1.0f,
+                    [img](float a) {
+                        if (UiImage* im = img.get()) im->SetAlpha(a);
+                    })
+                .SetDelay(style.fadeDelay);
+        }
+
+        world.Destroy(copy, style.lifetime);
+
+        if (style.coinSound && soundOn) {
+            if (AudioSource* sound = copy.Get<AudioSource>())
+                sound->PlayDelayed(static_cast<float>(i) * 0.12f + 1.2f);
+        }
+    }
+    return copies;
+}
+
+TimedSequence CreditCoinsAfter(float delay, int amount) {
+    co_await WaitForSeconds{delay};
+    StoreManager::AddCoins(amount, false);
+}
+
+const MethodTable& WatchVideoCoins::Methods() const {
+    static const MethodTable table =
+        MethodTable::For<WatchVideoCoins>()
+            .Add("WatchVideoToGetCoins", &WatchVideoCoins::WatchVideoToGetCoins)
+            .Add("CollectCoinAnimation", &WatchVideoCoins::CollectCoinAnimation)
+            .Add("NotifCoinAnimation", &WatchVideoCoins::NotifCoinAnimation);
+    return table;
+}
+
+void WatchVideoCoins::WatchVideoToGetCoins() {
+    // Without an ad service the coins are paid at once, no video asked for.
+    if (!ShowRewardedVideoIfPresent(kCoinVideoReward)) CollectCoinAnimation();
+}
+
+void WatchVideoCoins::CollectCoinAnimation() {
+    LaunchCoinFlight(coinRef.get(), genPoint.get(), destinPoint.get(), kVideoCoinFlight);
+    StartSequence(CreditCoinsAfter(kCoinCreditDelay, CoinsToAdd));
+}
+
+void WatchVideoCoins::NotifCoinAnimation() {
+    LaunchCoinFlight(coinRef.get(), genPoint.get(), destinPoint.get(), kNoticeCoinFlight);
+    StartSequence(CreditCoinsAfter(kCoinCreditDelay, kNoticeCoins));
+}
+
+}  // namespace fc
