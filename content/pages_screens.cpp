@@ -1,27 +1,205 @@
-// Pages of the screens: level complete, level fail, settings, skip and coming soon.
+// Pages of the screens: level complete, level fail, settings, skip, coming soon and the rate
+// popup over them.
+#include <string>
+
 #include "content/pages.h"
+#include "content/sounds.h"
+#include "economy/store_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/ui/ui_animator.h"
 #include "run/game_manager.h"
+#include "screens/levelcomplete_ui.h"
+#include "screens/levelfail_ui.h"
+#include "screens/rate_pop_handler.h"
+#include "screens/rate_settings.h"
+#include "screens/settings_ui.h"
+#include "screens/ui_base.h"
 
 namespace fc::content {
 
-void BuildScreenPages(Ui& ui, SceneObject& canvas, GameManager& gm, SceneObject& /*hud*/,
-                      PageSet& pages) {
-    SceneObject& complete = ui.Page("LevelComplete", canvas, kPanel);
-    ui.Label("CompleteTitle", complete, "LEVEL COMPLETE", kCentre, {0, 520}, {1000, 140}, 96);
-    ui.Button("NextButton", complete, "NEXT", kCentre, {0, -300}, {560, 170}).Bind(gm, "NextLevel");
-    ui.Button("CompleteRetryButton", complete, "RETRY", kCentre, {0, -520}, {420, 130}, kButtonDark)
-        .Bind(gm, "RestartButton");
+namespace {
 
+constexpr Color kGold{1.0f, 0.85f, 0.2f, 1};
+constexpr Color kBarBack{1, 1, 1, 0.2f};
+constexpr Color kPopup{0.12f, 0.16f, 0.28f, 1};
+
+// The level whose completion asks for a rating, and what the popup says.
+constexpr int kRateLevelNumber = 3;
+constexpr const char* kRateText = "ENJOYING FISHCATCH? TELL US HOW YOU LIKE IT!";
+constexpr const char* kPackageName = "com.fishcatch.game";
+
+// "+" and the balance, in a page's top-right corner.
+void BalanceLabel(Ui& ui, SceneObject& page, const char* name) {
+    UiLabel& label = ui.Label(name, page, "+0", kTopRight, {-40, -40}, {360, 80}, 52, kGold);
+    label.object().Add<CoinsStatus>().txt = &label;
+}
+
+// An on/off toggle: its animator's "isOn" picks the "On" or "Off" look.
+UiAnimator& Toggle(Ui& ui, SceneObject& page, const char* name, const std::string& text, Vec2 pos,
+                   Settingsui& settings, int toggle, const char* apply) {
+    UiButton& b = ui.Button(name, page, text, kCentre, pos, {560, 150}, kButtonDark);
+    auto& animator = b.object().Add<UiAnimator>();
+    animator.entryState = "Off";
+    animator.AddTransition("", "isOn", true, "On");
+    animator.AddTransition("", "isOn", false, "Off");
+    // The flip comes first, then the apply reads the new state.
+    b.Bind(settings, "OnOrOFF", toggle);
+    b.Bind(settings, apply);
+    return animator;
+}
+
+void BuildLevelComplete(Ui& ui, SceneObject& canvas, PageSet& pages) {
+    SceneObject& complete = ui.Page("LevelComplete", canvas, kPanel);
+    // Built hidden, so that its show steps run only when a level is complete.
+    complete.SetActive(false);
+    auto& lc = complete.Add<levelcompleteui>();
+    UiLabel& title =
+        ui.Label("CompleteTitle", complete, "LEVEL COMPLETE", kCentre, {0, 620}, {1000, 140}, 96);
+    for (int i = 0; i < 3; ++i) {
+        UiImage& star = ui.Icon(("Star" + std::to_string(i)).c_str(), complete, kCentre,
+                                {-220.0f + 220.0f * static_cast<float>(i), 420}, {180, 180}, kGold);
+        auto& animator = star.object().Add<UiAnimator>();
+        animator.entryState = "Reveal";
+        star.object().Add<AudioSource>().SetClip(Sounds().star);
+        lc.Star_Animators.push_back(&animator);
+    }
+    lc.Reward_text =
+        &ui.Label("RewardText", complete, "+0", kCentre, {0, 240}, {600, 100}, 72, kGold);
+    lc.levelInfoTxt =
+        &ui.Label("LevelInfoText", complete, "Level 1", kCentre, {0, 140}, {600, 70}, 48);
+    ui.Icon("FishProgressBack", complete, kCentre, {0, 20}, {700, 50}, kBarBack);
+    UiImage& bar = ui.Icon("FishProgressBar", complete, kCentre, {0, 20}, {700, 50}, kButton);
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.SetFillAmount(0);
+    lc.upgradeunlockbar = &bar;
+    lc.upgradeunlocktext =
+        &ui.Label("FishProgressText", complete, "0%", kCentre, {0, -50}, {300, 60}, 40);
+
+    UiButton& next = ui.Button("NextButton", complete, "NEXT", kCentre, {0, -300}, {560, 170});
+    next.Bind(lc, "call_nextlevel");
+    UiButton& retry = ui.Button("CompleteRetryButton", complete, "RETRY", kCentre, {-250, -520},
+                                {420, 130}, kButtonDark);
+    retry.Bind(lc, "call_retry");
+    UiButton& video = ui.Button("CompleteVideoButton", complete, "+COINS", kCentre, {250, -520},
+                                {420, 130}, kButtonDark);
+    video.Bind(lc, "call_videoreward");
+    UiButton& chest =
+        ui.Button("ChestButton", complete, "OPEN CHEST", kCentre, {0, -720}, {480, 140}, kGold);
+    chest.Bind(lc, "call_chestpage");
+    chest.object().SetActive(false);
+    lc.chestBtn = &chest.object();
+    BalanceLabel(ui, complete, "CompleteCoins");
+
+    // A quick arrival: the next button is ready a moment after the page appears.
+    auto& motion = complete.Add<UIBase>();
+    motion.onlyFadeElements.elements = {&title.object()};
+    motion.onlyFadeElements.time = 0.15f;
+    motion.scaleElements.elements = {&lc.Reward_text->object()};
+    motion.buttons = {&next, &retry, &video, &chest};
+    pages.complete = &complete;
+}
+
+void BuildLevelFail(Ui& ui, SceneObject& canvas, GameManager& gm, PageSet& pages) {
     SceneObject& fail = ui.Page("LevelFail", canvas, kPanel);
-    ui.Label("FailTitle", fail, "WRONG COLOUR!", kCentre, {0, 520}, {1000, 140}, 96);
+    fail.SetActive(false);
+    auto& lf = fail.Add<Levelfailui>();
+    UiLabel& title =
+        ui.Label("FailTitle", fail, "WRONG COLOUR!", kCentre, {0, 520}, {1000, 140}, 96);
     gm.endScoreText = &ui.Label("EndScore", fail, "", kCentre, {0, 300}, {600, 80}, 56);
     gm.endHighScoreText = &ui.Label("EndBest", fail, "", kCentre, {0, 200}, {600, 70}, 44);
-    ui.Button("FailRetryButton", fail, "RETRY", kCentre, {0, -300}, {560, 170})
-        .Bind(gm, "RestartButton");
+    UiButton& retry = ui.Button("FailRetryButton", fail, "RETRY", kCentre, {0, -300}, {560, 170});
+    retry.Bind(lf, "call_retry");
+    UiButton& skip = ui.Button("FailSkipButton", fail, "SKIP LEVEL", kCentre, {-250, -520},
+                               {420, 130}, kButtonDark);
+    skip.Bind(lf, "call_skiplvl");
+    UiButton& coins =
+        ui.Button("FailVideoButton", fail, "+COINS", kCentre, {250, -520}, {420, 130}, kButtonDark);
+    coins.Bind(lf, "call_videoreward");
+    BalanceLabel(ui, fail, "FailCoins");
 
+    auto& motion = fail.Add<UIBase>();
+    motion.topElements.elements = {&title.object()};
+    motion.bottomElements.elements = {&retry.object(), &skip.object(), &coins.object()};
+    motion.buttons = {&retry, &skip, &coins};
+    pages.fail = &fail;
+}
+
+void BuildSettings(Ui& ui, SceneObject& canvas, PageSet& pages) {
     SceneObject& settings = ui.Page("Settings", canvas, kPanel);
-    ui.Label("SettingsTitle", settings, "SETTINGS", kCentre, {0, 600}, {800, 140}, 96);
-    ui.Switch("SettingsCloseButton", settings, "CLOSE", {0, -600}, nullptr, true);
+    settings.SetActive(false);
+    auto& page = settings.Add<Settingsui>();
+    UiLabel& title =
+        ui.Label("SettingsTitle", settings, "SETTINGS", kCentre, {0, 600}, {800, 140}, 96);
+    page.soundBtn = &Toggle(ui, settings, "SoundToggle", "SOUNDS", {0, 300}, page,
+                            Settingsui::kSoundToggle, "OnOffSounds");
+    page.musicBtn = &Toggle(ui, settings, "MusicToggle", "MUSIC", {0, 100}, page,
+                            Settingsui::kMusicToggle, "OnOffMuisc");
+    page.vibrationBtn = &Toggle(ui, settings, "VibrationToggle", "VIBRATION", {0, -100}, page,
+                                Settingsui::kVibrationToggle, "OnOffVibration");
+    UiButton& close =
+        ui.Button("SettingsCloseButton", settings, "CLOSE", kCentre, {0, -600}, {560, 150});
+    close.Bind(page, "call_settingsclose");
+
+    auto& motion = settings.Add<UIBase>();
+    motion.topElements.elements = {&title.object()};
+    motion.leftElements.elements = {&page.soundBtn->object(), &page.vibrationBtn->object()};
+    motion.rightElements.elements = {&page.musicBtn->object()};
+    motion.bottomElements.elements = {&close.object()};
+    motion.buttons = {page.soundBtn->object().Get<UiButton>(),
+                      page.musicBtn->object().Get<UiButton>(),
+                      page.vibrationBtn->object().Get<UiButton>(), &close};
+    pages.settings = &settings;
+}
+
+void BuildRatePopup(Ui& ui, SceneObject& canvas) {
+    auto& values = canvas.Add<RateSettings>();
+    values.Ratelvlnum = kRateLevelNumber;
+    values.Ratetext = kRateText;
+    values.PackageName = kPackageName;
+
+    SceneObject& page = ui.Page("RatePopup", canvas, {0, 0, 0, 0.5f});
+    // Created the first time a completion offers it.
+    page.SetActive(false);
+    page.Get<UiImage>()->catchesPointer = true;
+    auto& popup = page.Add<RatePopHandler>();
+    SceneObject& panel = ui.Element("RatePanel", page, kCentre, {0, 0}, {900, 900});
+    panel.Add<UiImage>().color = kPopup;
+    popup.PopUp = &panel;
+    popup.Desc = &ui.Label("RateText", panel, "", kCentre, {0, 280}, {820, 200}, 48);
+    for (int star = 1; star <= 5; ++star) {
+        const std::string name = "RateStar" + std::to_string(star);
+        UiButton& b =
+            ui.Button(name.c_str(), panel, "", kCentre,
+                      {-320.0f + 160.0f * static_cast<float>(star - 1), 40}, {140, 140}, kBarBack);
+        b.Bind(popup, "StarClick", star);
+        SceneObject& fill =
+            ui.Element((name + "Fill").c_str(), b.object(), kCentre, {0, 0}, {120, 120});
+        fill.Add<UiImage>().color = kGold;
+        fill.SetActive(false);
+        popup.FillStars.push_back(&fill);
+    }
+    UiButton& rate = ui.Button("RateButton", panel, "RATE US", kCentre, {0, -220}, {480, 140});
+    rate.Bind(popup, "RateClick");
+    rate.object().SetActive(false);
+    popup.RateBtn = &rate.object();
+    UiButton& thanks =
+        ui.Button("ThankYouButton", panel, "THANK YOU", kCentre, {0, -220}, {480, 140});
+    thanks.Bind(popup, "ThankYouClick");
+    thanks.object().SetActive(false);
+    popup.ThankYouBtn = &thanks.object();
+    ui.Button("RateCloseButton", panel, "X", kTopRight, {-20, -20}, {110, 110}, kButtonDark)
+        .Bind(popup, "Close");
+    values.Ratepopup = &page;
+    InstallRatePopupHooks();
+}
+
+}  // namespace
+
+void BuildScreenPages(Ui& ui, SceneObject& canvas, GameManager& gm, SceneObject& /*hud*/,
+                      PageSet& pages) {
+    BuildLevelComplete(ui, canvas, pages);
+    BuildLevelFail(ui, canvas, gm, pages);
+    BuildSettings(ui, canvas, pages);
 
     SceneObject& skip = ui.Page("LevelSkip", canvas, kPanel);
     ui.Label("SkipTitle", skip, "SKIPPING LEVEL...", kCentre, {0, 0}, {1000, 140}, 80);
@@ -33,9 +211,8 @@ void BuildScreenPages(Ui& ui, SceneObject& canvas, GameManager& gm, SceneObject&
         .Bind(gm, "RestartButton");
     soon.SetActive(false);
 
-    pages.complete = &complete;
-    pages.fail = &fail;
-    pages.settings = &settings;
+    BuildRatePopup(ui, canvas);
+
     pages.skip = &skip;
     pages.comingSoon = &soon;
 }

@@ -3,12 +3,11 @@
 #include <utility>
 
 #include "platform/core/process.h"
+#include "screens/levelcomplete_ui.h"
 
 namespace fc {
 
 namespace {
-
-int g_levelsCompletedForKeys = 0;
 
 RewardedVideoHook& Hook() {
     static RewardedVideoHook hook;
@@ -17,10 +16,14 @@ RewardedVideoHook& Hook() {
 
 }  // namespace
 
-FC_ON_FRESH_LAUNCH([] { g_levelsCompletedForKeys = 0; });
+// The HUD and the level-complete page share one counter: the page's own.
+FC_ON_FRESH_LAUNCH([] {
+    levelcompleteui::lvlCompleteForKeys = 0;
+    levelcompleteui::lvlcompleteCount = 0;
+});
 
 int& LevelsCompletedForKeys() {
-    return g_levelsCompletedForKeys;
+    return levelcompleteui::lvlCompleteForKeys;
 }
 
 bool ShowRewardedVideoIfPresent(int rewardCode) {

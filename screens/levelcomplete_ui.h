@@ -41,6 +41,7 @@ public:
 private:
     bool shownInThisScene_ = false;
     TimedSequence ShowUnlockPageLater();
+    void ClaimNextFish();  // the full bar's step: moves the offer on and opens the free claim
 };
 
 }  // namespace fc

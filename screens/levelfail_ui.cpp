@@ -1,0 +1,48 @@
+#include "screens/levelfail_ui.h"
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "run/game_manager.h"
+#include "screens/hud_hooks.h"
+
+namespace fc {
+
+namespace {
+
+constexpr int kSkipLevelReward = 0;
+constexpr int kCoinVideoReward = 1;
+
+}  // namespace
+
+const MethodTable& Levelfailui::Methods() const {
+    static const MethodTable table = MethodTable::For<Levelfailui>()
+                                         .Add("call_retry", &Levelfailui::call_retry)
+                                         .Add("call_skiplvl", &Levelfailui::call_skiplvl)
+                                         .Add("call_videoreward", &Levelfailui::call_videoreward);
+    return table;
+}
+
+void Levelfailui::call_retry() {
+    log::Info("call_retry");
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm) gm = world().FindFirst<GameManager>(true);
+    if (gm)
+        gm->RestartButton();
+    else
+        log::Error("Levelfailui: no run controller");
+}
+
+void Levelfailui::call_skiplvl() {
+    log::Info("call_skiplvl");
+    // Unlike the HUD's skip, this one never skips without a video.
+    if (!ShowRewardedVideoIfPresent(kSkipLevelReward))
+        log::Error("Levelfailui: no ad manager; no skip");
+}
+
+void Levelfailui::call_videoreward() {
+    log::Info("call_videoreward");
+    if (!ShowRewardedVideoIfPresent(kCoinVideoReward))
+        log::Error("Levelfailui: no ad manager; no video");
+}
+
+}  // namespace fc

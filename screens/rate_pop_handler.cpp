@@ -1,0 +1,172 @@
+#include "screens/rate_pop_handler.h"
+
+#include <optional>
+
+#include "platform/core/log.h"
+#include "platform/core/process.h"
+#include "platform/core/scene_object.h"
+#include "platform/store/key_value_store.h"
+#include "platform/tween/easing.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui_text.h"
+#include "run/game_enums.h"
+#include "run/level_flow_hooks.h"
+#include "screens/device_services.h"
+#include "screens/rate_settings.h"
+
+namespace fc {
+
+FC_ON_FRESH_LAUNCH([] {
+    RatePopHandler::instance = nullptr;
+    RateSettings::instance = nullptr;
+    RatePopHandler::RateSuccessCallBack.Clear();
+});
+
+namespace {
+
+constexpr float kSlideFrom = 1000.0f;
+constexpr float kSlideTime = 0.4f;
+constexpr int kFirstRateStar = 4;
+
+void SetShown(const ObjRef& obj, bool shown) {
+    if (SceneObject* o = obj.get()) o->SetActive(shown);
+}
+
+void Answered() {
+    Store().SetString(kIsRatedKey, "true");
+}
+
+}  // namespace
+
+RatePopHandler::Event RatePopHandler::RateSuccessCallBack;
+
+RatePopHandler::Event::Id RatePopHandler::Event::Add(RateSuccessCheck handler) {
+    std::lock_guard lock(mutex_);
+    handlers_.emplace_back(next_, std::move(handler));
+    return next_++;
+}
+
+bool RatePopHandler::Event::Remove(Id id) {
+    std::lock_guard lock(mutex_);
+    for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
+        if (it->first == id) {
+            handlers_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+int RatePopHandler::Event::Count() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(handlers_.size());
+}
+
+void RatePopHandler::Event::Raise() const {
+    std::vector<std::pair<Id, RateSuccessCheck>> copy;
+    {
+        std::lock_guard lock(mutex_);
+        copy = handlers_;
+    }
+    for (const auto& [id, handler] : copy)
+        if (handler) handler();
+}
+
+void RatePopHandler::Event::Clear() {
+    std::lock_guard lock(mutex_);
+    handlers_.clear();
+}
+
+const MethodTable& RatePopHandler::Methods() const {
+    static const MethodTable table = MethodTable::For<RatePopHandler>()
+                                         .Add("Open", &RatePopHandler::Open)
+                                         .Add("StarClick", &RatePopHandler::StarClick)
+                                         .Add("RateClick", &RatePopHandler::RateClick)
+                                         .Add("ThankYouClick", &RatePopHandler::ThankYouClick)
+                                         .Add("Close", &RatePopHandler::Close);
+    return table;
+}
+
+void RatePopHandler::OnCreated() {
+    instance = this;
+    object().SetActive(false);
+}
+
+void RatePopHandler::Open() {
+    object().SetActive(true);
+    for (const ObjRef& star : FillStars) SetShown(star, false);
+    SetShown(ThankYouBtn, false);
+    SetShown(RateBtn, false);
+    if (UiText* desc = Desc.get()) {
+        if (RateSettings* settings = RateSettings::instance.get())
+            desc->text = settings->Ratetext;
+        else
+            log::Error("RatePopHandler: no rate settings; the text is left as it is");
+    }
+    SceneObject* panel = PopUp.get();
+    if (!panel) {
+        log::Error("RatePopHandler: no popup panel to slide in");
+        return;
+    }
+    // A slide already under way gives way to the new one.
+    KillTweens(*panel);
+    panel->localPosition = {0, 0, 0};
+    TweenLocalMoveYFrom(*panel, kSlideFrom, kSlideTime).SetCurve(EvaluateSpringSlide);
+}
+
+void RatePopHandler::StarClick(int StarCount) {
+    SetShown(RateBtn, false);
+    SetShown(ThankYouBtn, false);
+    for (size_t i = 0; i < FillStars.size(); ++i)
+        if (static_cast<int>(i) < StarCount) SetShown(FillStars[i], true);
+    SetShown(StarCount < kFirstRateStar ? ThankYouBtn : RateBtn, true);
+}
+
+void RatePopHandler::RateClick() {
+    Answered();
+    RateSettings* settings = RateSettings::instance.get();
+    LinkOpener* opener = DeviceLinkOpener();
+    if (!opener)
+        log::Error("RatePopHandler: no link opener; no store page");
+    else if (!settings)
+        log::Error("RatePopHandler: no rate settings; no store page");
+    else
+        opener->Open(StoreAppPage(settings->PackageName));
+    if (RateSuccessCallBack.Count() > 0) RateSuccessCallBack.Raise();
+    Close();
+}
+
+void RatePopHandler::ThankYouClick() {
+    Answered();
+    if (RateSuccessCallBack.Count() > 0) RateSuccessCallBack.Raise();
+    Close();
+}
+
+void RatePopHandler::Close() {
+    object().SetActive(false);
+}
+
+std::string StoreAppPage(const std::string& packageName) {
+    return "appstore://details?id=" + packageName;
+}
+
+void InstallRatePopupHooks() {
+    LevelFlowHooks::rateLevelNumber = []() -> std::optional<int> {
+        RateSettings* settings = RateSettings::instance.get();
+        if (!settings) return std::nullopt;
+        return settings->Ratelvlnum;
+    };
+    LevelFlowHooks::openRatePopup = [] {
+        RateSettings* settings = RateSettings::instance.get();
+        SceneObject* page = settings ? settings->Ratepopup.get() : nullptr;
+        if (!page) return false;
+        // Showing the page the first time creates the popup, which registers itself.
+        page->SetActive(true);
+        RatePopHandler* popup = RatePopHandler::instance.get();
+        if (!popup) return false;
+        popup->Open();
+        return true;
+    };
+}
+
+}  // namespace fc
