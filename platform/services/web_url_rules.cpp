@@ -1,0 +1,94 @@
+#include "platform/services/web_url_rules.h"
+
+#include <curl/curl.h>
+
+#include <charconv>
+#include <memory>
+#include <utility>
+
+namespace fc {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// Four dotted decimal numbers 0..255, the first 127.
+bool IsLoopbackIpv4(std::string_view host) {
+    int parts[4] = {};
+    const char* p = host.data();
+    const char* end = host.data() + host.size();
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            if (p == end || *p != '.') return false;
+            ++p;
+        }
+        if (p == end || *p < '0' || *p > '9') return false;
+        auto [next, ec] = std::from_chars(p, end, parts[i]);
+        if (ec != std::errc() || parts[i] > 255 || next - p > 3) return false;
+        p = next;
+    }
+    return p == end && parts[0] == 127;
+}
+
+struct UrlPart {
+    std::string text;
+    bool present = false;
+};
+
+UrlPart GetPart(CURLU* url, CURLUPart part) {
+    char* value = nullptr;
+    UrlPart out;
+    if (curl_url_get(url, part, &value, 0) == CURLUE_OK && value) {
+        out.text = value;
+        out.present = true;
+    }
+    curl_free(value);
+    return out;
+}
+
+}  // namespace
+
+bool IsLoopbackHost(std::string_view host) {
+    const std::string h = Lower(host);
+    return h == "localhost" || h == "[::1]" || IsLoopbackIpv4(h);
+}
+
+bool IsAllowedUrl(std::string_view url, std::string* why) {
+    auto refuse = [&](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    for (char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f || c == '\\')
+            return refuse("address holds a space or control character");
+    }
+    // Parse the way the transfer will, so that the host checked is the host contacted.
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    if (!parsed) return refuse("out of memory");
+    const std::string text(url);
+    if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+        return refuse("not an absolute URL");
+    }
+    const std::string scheme = Lower(GetPart(parsed.get(), CURLUPART_SCHEME).text);
+    const UrlPart host = GetPart(parsed.get(), CURLUPART_HOST);
+    if (GetPart(parsed.get(), CURLUPART_USER).present ||
+        GetPart(parsed.get(), CURLUPART_PASSWORD).present) {
+        return refuse("credentials in the address");
+    }
+    if (!host.present || host.text.empty()) return refuse("no host");
+    if (scheme == "https") return true;
+    if (scheme == "http") {
+        if (IsLoopbackHost(host.text)) return true;
+        return refuse("plain http only to this machine; use https");
+    }
+    return refuse("scheme \"" + scheme + "\" is not fetched");
+}
+
+}  // namespace fc
