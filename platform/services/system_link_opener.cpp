@@ -27,6 +27,17 @@ bool IsSchemeChar(char c) {
     return IsAlpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
+// The link as it may appear in a log line: control characters shown as '?', long links cut.
+std::string Printable(std::string_view url) {
+    std::string out(url.substr(0, 300));
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) c = '?';
+    }
+    if (url.size() > out.size()) out += "...";
+    return out;
+}
+
 }  // namespace
 
 bool IsOpenableLink(std::string_view url, std::string* why) {
@@ -68,12 +79,13 @@ void SystemLinkOpener::Open(std::string_view url) {
 bool SystemLinkOpener::TryOpen(std::string_view url) {
     std::string why;
     if (!IsOpenableLink(url, &why)) {
-        log::Error(Cat("link not opened (", why, "): ", url));
+        log::Error(Cat("link not opened (", why, "): ", Printable(url)));
         return false;
     }
     const std::vector<std::string> argv{"xdg-open", std::string(url)};
     if (!spawn_ || !spawn_(argv, &why)) {
-        log::Error(Cat("could not start xdg-open (", spawn_ ? why : "no launcher", "): ", url));
+        log::Error(
+            Cat("could not start xdg-open (", spawn_ ? why : "no launcher", "): ", Printable(url)));
         return false;
     }
     return true;

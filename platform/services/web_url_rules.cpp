@@ -69,6 +69,12 @@ bool IsAllowedUrl(std::string_view url, std::string* why) {
         if (u <= 0x20 || u == 0x7f || c == '\\')
             return refuse("address holds a space or control character");
     }
+    // The host follows "scheme://" at once; the parser would otherwise take a path segment
+    // of "https:///x" for the host.
+    const size_t slashes = url.find("://");
+    if (slashes == std::string_view::npos || slashes + 3 >= url.size() || url[slashes + 3] == '/') {
+        return refuse("no host");
+    }
     // Parse the way the transfer will, so that the host checked is the host contacted.
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
     if (!parsed) return refuse("out of memory");
