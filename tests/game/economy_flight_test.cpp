@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio_source.h"
+#include "tests/game/economy_fixture.h"
+
+namespace fc::test {
+namespace {
+
+int Coins() {
+    return Store().GetInt(GameEnums::totalCoins, 0);
+}
+
+TEST(CoinFlights, EachPaysItsAmountOnTimeAndLeavesNoCoinBehind) {
+    struct Row {
+        const char* fault;
+        std::function<void(EconomyScene&)> start;
+        int amount;
+        float creditAt;
+        float goneAt;
+    } rows[] = {
+        {"the coin button without an ad service",
+         [](EconomyScene& s) { s.videoCoins->WatchVideoToGetCoins(); }, 1000, 2.0f, 3.0f},
+        {"a watched coin video", [](EconomyScene& s) { s.videoCoins->CollectCoinAnimation(); },
+         1000, 2.0f, 3.0f},
+        {"a coin video with the scene's own amount",
+         [](EconomyScene& s) {
+             s.videoCoins->CoinsToAdd = 250;
+             s.videoCoins->CollectCoinAnimation();
+         },
+         250, 2.0f, 3.0f},
+        {"a notice flight paying the video amount",
+         [](EconomyScene& s) {
+             s.videoCoins->CoinsToAdd = 250;
+             s.videoCoins->NotifCoinAnimation();
+         },
+         1000, 2.0f, 3.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.fault);
+        EconomyScene s;
+        r.start(s);
+        EXPECT_EQ(EconomyScene::CoinCopies(s.videoCoin), 10);
+        s.Run(r.creditAt - 0.05f);
+        EXPECT_EQ(Coins(), 0) << "paid early";
+        s.Run(0.1f);
+        EXPECT_EQ(Coins(), r.amount);
+        s.Run(r.goneAt - r.creditAt);
+        EXPECT_EQ(EconomyScene::CoinCopies(s.videoCoin), 0) << "coins left behind";
+        s.Run(2.0f);
+        EXPECT_EQ(Coins(), r.amount) << "paid more than once";
+    }
+}
+
+TEST(CoinFlights, WithAnAdServiceTheButtonOnlyAsksForTheVideo) {
+    EconomyScene s;
+    AdStandIn ads(true);
+    s.videoCoins->WatchVideoToGetCoins();
+    EXPECT_EQ(ads.codes, std::vector<int>{1});
+    EXPECT_EQ(EconomyScene::CoinCopies(s.videoCoin), 0);
+    s.Run(2.5f);
+    EXPECT_EQ(Coins(), 0);
+}
+
+TEST(CoinFlights, OverlappingFlightsEachCredit) {
+    EconomyScene s;
+    s.videoCoins->CollectCoinAnimation();
+    s.Run(0.5f);
+    s.videoCoins->CollectCoinAnimation();
+    EXPECT_EQ(EconomyScene::CoinCopies(s.videoCoin), 20);
+    s.Run(2.6f);
+    EXPECT_EQ(Coins(), 2000);
+}
+
+TEST(CoinFlights, CoinsFlyToTheDestination) {
+    EconomyScene s;
+    s.videoCoins->CollectCoinAnimation();
+    std::vector<SceneObject*> copies;
+    for (SceneObject* c : s.videoCoin->Parent()->Children())
+        if (c != s.videoCoin && c->name == s.videoCoin->name) copies.push_back(c);
+    ASSERT_EQ(copies.size(), 10u);
+    s.Run(0.7f);
+    for (SceneObject* c : copies)
+        EXPECT_EQ(c->localScale, (Vec3{30, 30, 30})) << "video coins grow in to their large size";
+    s.Run(1.7f);
+    const Vec2 to = s.destinPoint->Get<UiRect>()->CanvasPivot();
+    for (SceneObject* c : copies) {
+        const Vec2 at = c->Get<UiRect>()->CanvasPivot();
+        EXPECT_NEAR(at.x, to.x, 0.5f);
+        EXPECT_NEAR(at.y, to.y, 0.5f);
+        EXPECT_LT(c->Get<UiImage>()->Alpha(), 1.0f) << "fading";
+    }
+}
+
+TEST(CoinFlights, ChestCoinsRingOnlyWithSoundsOn) {
+    struct Row {
+        const char* fault;
+        std::optional<int> soundsIsOn;
+        bool rings;
+    } rows[] = {
+        {"silent with sounds on", 1, true},
+        {"ringing with sounds off", 0, false},
+        {"ringing with the switch never stored", std::nullopt, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.fault);
+        EconomyScene s;
+        if (r.soundsIsOn) Store().SetInt(kSoundsIsOnKey, *r.soundsIsOn);
+        s.chestPage->SetActive(true);
+        s.chests->OpenChest(*s.chestGrid->Child(0));
+        int ringing = 0;
+        for (SceneObject* c : s.chestCoin->Parent()->Children())
+            if (c != s.chestCoin && c->name == s.chestCoin->name &&
+                c->Get<AudioSource>()->IsPlaying())
+                ++ringing;
+        EXPECT_EQ(ringing, r.rings ? 10 : 0);
+    }
+}
+
+TEST(CoinFlights, HidingTheOwnerBeforeTheCreditPaysNothing) {
+    EconomyScene s;
+    s.videoCoins->CollectCoinAnimation();
+    s.Run(1.0f);
+    s.hudPage->SetActive(false);
+    s.Run(2.5f);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(EconomyScene::CoinCopies(s.videoCoin), 0);
+}
+
+TEST(CoinFlights, MissingPiecesDoNotCrash) {
+    EconomyScene s;
+    s.videoCoins->SetCoinTemplate(nullptr);
+    s.videoCoins->CollectCoinAnimation();
+    s.Run(2.1f);
+    EXPECT_EQ(Coins(), 1000) << "the credit does not need the coins";
+    EXPECT_TRUE(LaunchCoinFlight(nullptr, nullptr, nullptr, kChestCoinFlight).empty());
+}
+
+}  // namespace
+}  // namespace fc::test
