@@ -276,7 +276,8 @@ TEST_F(CurlWebClientTest, PictureWiderThanTheSideLimitFails) {
 TEST_F(CurlWebClientTest, ReleasedRequestNeverCallsBackAndItsTransferStops) {
     Answer<std::string> answer;
     {
-        CurlWebClient client(Quick());
+        // The timeouts are far beyond the wait below, so only the release can end the transfer.
+        CurlWebClient client;
         WebRequest request = client.GetText(server_.Url("/hang"), answer.Callback());
         ASSERT_TRUE(LocalHttpServer::WaitFor([&] { return server_.Requests() == 1; }));
         request.Release();
