@@ -1,22 +1,211 @@
 // Pages of the economy: the fish shop, the chest page and the free claim.
+#include <string>
+#include <vector>
+
+#include "content/meshes.h"
 #include "content/pages.h"
+#include "content/sounds.h"
+#include "economy/chest_handler.h"
+#include "economy/store_manager.h"
+#include "economy/upgrade_handler.h"
+#include "economy/upgrade_unlock_ui.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/material.h"
+#include "platform/render/renderers.h"
 #include "run/game_manager.h"
 
 namespace fc::content {
+
+namespace {
+
+constexpr Color kGold{1.0f, 0.85f, 0.2f, 1};
+constexpr Color kTile{0.16f, 0.22f, 0.38f, 1};
+constexpr Color kChest{0.55f, 0.33f, 0.12f, 1};
+constexpr Color kSelection{0.3f, 1.0f, 0.4f, 0.6f};
+constexpr int kFishCount = 9;
+constexpr int kChestCount = 9;
+
+// Three fish shapes in three colours make the nine fish; shared by every load of the scene.
+struct FishLook {
+    std::vector<MeshPtr> shapes;
+    std::vector<MaterialPtr> skins;
+};
+const FishLook& Fish() {
+    static const FishLook look = [] {
+        FishLook l;
+        for (int s = 0; s < 3; ++s)
+            l.shapes.push_back(MakeFish(("shop_fish_" + std::to_string(s)).c_str(), s));
+        l.skins.push_back(std::make_shared<Material>("shop_fish_orange", Color{1, 0.55f, 0.1f, 1}));
+        l.skins.push_back(std::make_shared<Material>("shop_fish_blue", Color{0.2f, 0.6f, 1, 1}));
+        l.skins.push_back(std::make_shared<Material>("shop_fish_pink", Color{1, 0.4f, 0.75f, 1}));
+        return l;
+    }();
+    return look;
+}
+
+SceneObject& FishModel(Ui& ui, SceneObject& parent, int fish, Vec2 pos, float scale) {
+    SceneObject& o =
+        ui.Element(("Fish" + std::to_string(fish)).c_str(), parent, kCentre, pos, {300, 300});
+    o.localScale = {scale, scale, scale};
+    const FishLook& look = Fish();
+    o.Add<MeshFilter>().SetSharedMesh(look.shapes[static_cast<size_t>(fish % 3)]);
+    o.Add<MeshRenderer>().SetMaterial(look.skins[static_cast<size_t>(fish / 3)]);
+    return o;
+}
+
+// "+" and the balance, in a page's top-right corner.
+void BalanceLabel(Ui& ui, SceneObject& page, const char* name) {
+    UiLabel& label = ui.Label(name, page, "+0", kTopRight, {-40, -40}, {360, 80}, 52, kGold);
+    label.object().Add<CoinsStatus>().txt = &label;
+}
+
+// A hidden coin image the flights copy, and the point they fly to (the balance label).
+SceneObject& CoinTemplate(Ui& ui, SceneObject& page, const char* name, Vec2 pos, bool sound) {
+    UiImage& coin = ui.Icon(name, page, kCentre, pos, {56, 56}, kGold);
+    if (sound) {
+        auto& src = coin.object().Add<AudioSource>();
+        src.SetClip(Sounds().coin);
+    }
+    coin.object().SetActive(false);
+    return coin.object();
+}
+
+void BuildShop(Ui& ui, SceneObject& page, SceneObject& hud) {
+    World& w = ui.w;
+    auto& shop = page.Add<UpgradeHandler>();
+
+    // The preview of the tapped fish, and its price.
+    SceneObject& preview = ui.Element("UpgradePreview", page, kCentre, {0, 420}, {600, 400});
+    for (int i = 0; i < kFishCount; ++i) FishModel(ui, preview, i, {0, 0}, 1.6f).SetActive(i == 0);
+    shop.UpgradePreview = &preview;
+    shop.BuyPriceTxt = &ui.Label("BuyPrice", page, "0", kCentre, {0, 170}, {500, 90}, 64, kGold);
+
+    // The tiles: child i of the grid is fish i.
+    SceneObject& grid = ui.Element("UpgradeTiles", page, kCentre, {0, -250}, {960, 720});
+    for (int i = 0; i < kFishCount; ++i) {
+        const float x = -320.0f + 320.0f * static_cast<float>(i % 3);
+        const float y = 240.0f - 240.0f * static_cast<float>(i / 3);
+        SceneObject& tile =
+            ui.Element(("Tile" + std::to_string(i)).c_str(), grid, kCentre, {x, y}, {290, 210});
+        tile.Add<UiImage>().color = kTile;
+        tile.Add<UiButton>().Bind(shop, "Selectupgrade", i);
+        tile.Add<ButtonSound>();
+        FishModel(ui, tile, i, {0, 30}, 0.6f);
+        ui.Label("UpgradePrice", tile, "0", kCentre, {0, -70}, {280, 60}, 40, kGold);
+        if (i > 0) {
+            UiButton& video =
+                ui.Button("VideoBtn", tile, "AD", kCentre, {110, 70}, {70, 60}, kButtonDark);
+            video.Bind(shop, "WatchToUnlock", i);
+        }
+        shop.upgrades.push_back(&tile);
+    }
+
+    ui.Button("BuyButton", page, "BUY", kCentre, {-170, 60}, {300, 120})
+        .Bind(shop, "BuyUpgrade", 0);
+    UiButton& select =
+        ui.Button("SelectButton", page, "SELECT", kCentre, {170, 60}, {300, 120}, kButtonDark);
+    shop.selectBtn = &select.object();
+
+    // Coins for a video: its label holds the next reward.
+    UiButton& video =
+        ui.Button("ShopVideoButton", page, "", kBottomLeft, {40, 220}, {330, 130}, kButtonDark);
+    video.Bind(shop, "WatchToAddCoins");
+    UiLabel& amount = ui.Label("VideoRewardCoins", video.object(), "1000", kCentre, {0, 0},
+                               {300, 100}, 56, kGold);
+    shop.videoRewardCoinsTxt = &amount;
+    shop.SetVideoButton(&video);
+
+    SceneObject& effectObj = ui.Element("UnlockEffect", page, kCentre, {0, 420}, {10, 10});
+    shop.unlockEffect = &effectObj.Add<ParticleEffect>();
+    shop.unlockEffect->color = kGold;
+
+    BalanceLabel(ui, page, "ShopCoins");
+    shop.coinRef = &CoinTemplate(ui, page, "ShopCoin", {0, 0}, false);
+    shop.destinatioPoint = &ui.Element("ShopCoinsTarget", page, kTopRight, {-220, -80}, {10, 10});
+
+    UiButton& back = ui.Button("ShopBackButton", page, "BACK", kCentre, {0, -760}, {560, 150});
+    back.Bind(shop, "call_ingameui");
+    (void)hud;
+    (void)w;
+}
+
+void BuildChests(Ui& ui, SceneObject& page) {
+    World& w = ui.w;
+    auto& handler = page.Add<ChestHandler>();
+
+    SceneObject& grid = ui.Element("ChestGrid", page, kCentre, {0, 0}, {960, 900});
+    for (int i = 0; i < kChestCount; ++i) {
+        const float x = -300.0f + 300.0f * static_cast<float>(i % 3);
+        const float y = 300.0f - 300.0f * static_cast<float>(i / 3);
+        SceneObject& chest =
+            ui.Element(("Chest" + std::to_string(i)).c_str(), grid, kCentre, {x, y}, {220, 220});
+        chest.Add<UiButton>().Bind(handler, "OpenChest", i);
+        chest.Add<ButtonSound>();
+        ui.Icon("Chest icon", chest, kCentre, {0, 0}, {200, 170}, kChest);
+        ui.Icon("coin icon", chest, kCentre, {0, 20}, {110, 110}, kGold).SetEnabled(false);
+        ui.Icon("Chest selection", chest, kCentre, {0, 0}, {220, 220}, kSelection)
+            .SetEnabled(false);
+        ui.Label("prizeTxt", chest, "", kCentre, {0, -70}, {200, 60}, 44, kGold);
+    }
+    handler.chestGrid = &grid;
+
+    for (int k = 0; k < 3; ++k) {
+        handler.keys.push_back(&ui.Icon(("ChestKey" + std::to_string(k)).c_str(), page, kTop,
+                                        {-100.0f + 100.0f * static_cast<float>(k), -260}, {80, 80},
+                                        kGold));
+    }
+    handler.toHide =
+        &ui.Label("ChestHint", page, "PICK 3 CHESTS", kCentre, {0, 560}, {900, 100}, 60).object();
+    handler.rewardTxt =
+        &ui.Label("ChestReward", page, "", kCentre, {0, -560}, {500, 100}, 72, kGold);
+
+    UiButton& video = ui.Button("KeysVideoButton", page, "3 MORE KEYS", kCentre, {0, -680},
+                                {560, 130}, kButtonDark);
+    video.Bind(handler, "WatchVideo");
+    video.object().SetActive(false);
+    handler.watchVideoForKeys = &video.object();
+
+    UiButton& back = ui.Button("ChestBackButton", page, "BACK", kCentre, {0, -830}, {560, 130});
+    back.Bind(handler, "ShowLC");
+    handler.backBtn = &back.object();
+
+    SceneObject& fx = w.Create("ChestEffect", &page);
+    fx.Add<ParticleEffect>().color = kGold;
+    fx.SetActive(false);
+    handler.effect = fx.Get<ParticleEffect>();
+
+    BalanceLabel(ui, page, "ChestCoins");
+    handler.SetCoinTemplate(&CoinTemplate(ui, page, "ChestCoin", {0, 0}, true));
+    handler.SetDestination(&ui.Element("ChestCoinsTarget", page, kTopRight, {-220, -80}, {10, 10}));
+}
+
+void BuildFreeClaim(Ui& ui, SceneObject& page) {
+    auto& claim = page.Add<upgradeunlockui>();
+    SceneObject& models = ui.Element("ClaimFish", page, kCentre, {0, 200}, {600, 500});
+    for (int i = 0; i < kFishCount; ++i)
+        claim.fishes.push_back(&FishModel(ui, models, i, {0, 0}, 2.0f));
+    ui.Button("ClaimButton", page, "CLAIM", kCentre, {0, -300}, {560, 150})
+        .Bind(claim, "Freeclaim");
+    ui.Button("UnlockCloseButton", page, "CLOSE", kCentre, {0, -600}, {560, 150}, kButtonDark)
+        .Bind(claim, "closeclaimpage");
+    BalanceLabel(ui, page, "ClaimCoins");
+}
+
+}  // namespace
 
 void BuildEconomyPages(Ui& ui, SceneObject& canvas, GameManager& /*gm*/, SceneObject& hud,
                        PageSet& pages) {
     SceneObject& upgrade = ui.Page("Upgrade", canvas, kPanel);
     ui.Label("ShopTitle", upgrade, "FISH SHOP", kCentre, {0, 760}, {800, 140}, 96);
-    ui.Switch("ShopBackButton", upgrade, "BACK", {0, -760}, &hud, false);
+    BuildShop(ui, upgrade, hud);
 
     SceneObject& chest = ui.Page("Chest", canvas, kPanel);
     ui.Label("ChestTitle", chest, "CHESTS", kCentre, {0, 760}, {800, 140}, 96);
-    ui.Switch("ChestBackButton", chest, "BACK", {0, -760}, nullptr, false);
+    BuildChests(ui, chest);
 
     SceneObject& unlock = ui.Page("UpgradeUnlock", canvas, kPanel);
     ui.Label("UnlockTitle", unlock, "NEW FISH!", kCentre, {0, 600}, {800, 140}, 96);
-    ui.Switch("UnlockCloseButton", unlock, "CLOSE", {0, -600}, nullptr, false);
+    BuildFreeClaim(ui, unlock);
 
     pages.upgrade = &upgrade;
     pages.chest = &chest;
