@@ -15,6 +15,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_manager.h"
+#include "run/level_flow_hooks.h"
 
 namespace fc::test {
 
@@ -25,6 +26,12 @@ protected:
     void SetUp() override {
         std::vector<std::string> errors;
         ASSERT_TRUE(content::Game::Prepare(errors)) << (errors.empty() ? "" : errors[0]);
+    }
+    // The game installs its process-wide hooks; tests after these find them as they were.
+    void TearDown() override {
+        LevelFlowHooks::completionsForKeys = savedCount_;
+        LevelFlowHooks::rateLevelNumber = savedRateLevel_;
+        LevelFlowHooks::openRatePopup = savedOpenRate_;
     }
 
     // A fresh launch into the game scene at the stored level index.
@@ -78,6 +85,11 @@ protected:
     ScopedStore store;
     LogCapture log;
     content::Game game;
+
+private:
+    decltype(LevelFlowHooks::completionsForKeys) savedCount_ = LevelFlowHooks::completionsForKeys;
+    decltype(LevelFlowHooks::rateLevelNumber) savedRateLevel_ = LevelFlowHooks::rateLevelNumber;
+    decltype(LevelFlowHooks::openRatePopup) savedOpenRate_ = LevelFlowHooks::openRatePopup;
 };
 
 }  // namespace fc::test

@@ -19,7 +19,10 @@ protected:
         ScreensGame::SetUp();
         previous_ = SetDeviceLinkOpener(&links);
     }
-    void TearDown() override { SetDeviceLinkOpener(previous_); }
+    void TearDown() override {
+        SetDeviceLinkOpener(previous_);
+        ScreensGame::TearDown();
+    }
 
     // Completes the level and waits past the popup's moment (one second after the page).
     void CompleteAndWait() {

@@ -20,7 +20,10 @@ protected:
         ScreensGame::SetUp();
         previous_ = SetDeviceVibration(&motor);
     }
-    void TearDown() override { SetDeviceVibration(previous_); }
+    void TearDown() override {
+        SetDeviceVibration(previous_);
+        ScreensGame::TearDown();
+    }
 
     // Opens the page from the HUD and waits until its buttons take taps.
     void Open() {
