@@ -11,8 +11,10 @@
 #include "platform/core/process.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
+#include "run/level_flow_hooks.h"
 #include "screens/ui_handler.h"
 
 namespace fc::test {
@@ -26,7 +28,13 @@ protected:
         game.Launch(content::kFirstScene, 3);
         Run(0.1f);
     }
-    void TearDown() override { FreshLaunch(); }
+    // The game installs its process-wide hooks; tests after these find them as they were.
+    void TearDown() override {
+        LevelFlowHooks::completionsForKeys = savedCount_;
+        LevelFlowHooks::rateLevelNumber = savedRateLevel_;
+        LevelFlowHooks::openRatePopup = savedOpenRate_;
+        FreshLaunch();
+    }
     World& world() { return game.world(); }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) world().Tick(1.0f / 60);
@@ -39,7 +47,7 @@ protected:
     void Press(const char* name) {
         UiButton* b = Named(name).Get<UiButton>();
         ASSERT_NE(b, nullptr) << name;
-        b->Invoke();
+        EXPECT_TRUE(world().Get<UiSystem>().Click(*b)) << name << " does not take a tap";
     }
     static std::string BalanceOn(SceneObject& page) {
         CoinsStatus* status = page.GetInChildren<CoinsStatus>(true);
@@ -48,6 +56,11 @@ protected:
 
     ScopedStore store;
     content::Game game;
+
+private:
+    decltype(LevelFlowHooks::completionsForKeys) savedCount_ = LevelFlowHooks::completionsForKeys;
+    decltype(LevelFlowHooks::rateLevelNumber) savedRateLevel_ = LevelFlowHooks::rateLevelNumber;
+    decltype(LevelFlowHooks::openRatePopup) savedOpenRate_ = LevelFlowHooks::openRatePopup;
 };
 
 TEST_F(EconomyPages, TheShopHasNineTilesInFishOrderWithPrices) {
