@@ -1,0 +1,181 @@
+#include "platform/render/ui_draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/world.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_rich_label.h"
+#include "platform/ui/ui_text.h"
+
+namespace fc {
+namespace {
+
+bool SameSprite(const Sprite& a, const Sprite& b) {
+    return a.name == b.name && a.pixels == b.pixels;
+}
+
+void Order(const SceneObject& o, std::vector<const UiCanvas*>& out) {
+    if (const auto* c = o.Get<UiCanvas>()) out.push_back(c);
+    for (const SceneObject* child : o.Children()) Order(*child, out);
+}
+
+// The point of the rect's edge in the direction `degrees` clockwise from straight up.
+Vec2 EdgePoint(const UiBox& box, float degrees) {
+    const float a = degrees * kDegToRad;
+    const Vec2 d{std::sin(a), std::cos(a)};
+    const Vec2 c = box.Center();
+    const float hx = box.Width() * 0.5f, hy = box.Height() * 0.5f;
+    const float tx = std::fabs(d.x) > 1e-6f ? hx / std::fabs(d.x) : 1e30f;
+    const float ty = std::fabs(d.y) > 1e-6f ? hy / std::fabs(d.y) : 1e30f;
+    const float t = std::min(tx, ty);
+    return {c.x + d.x * t, c.y + d.y * t};
+}
+
+}  // namespace
+
+void UiDrawList::Build(const World& world, const FontAtlas& font) {
+    vertices_.clear();
+    draws_.clear();
+    std::vector<const UiCanvas*> canvases;
+    for (const SceneObject* root : world.Roots()) Order(*root, canvases);
+    std::erase_if(canvases, [](const UiCanvas* c) { return !c->IsActiveAndEnabled(); });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const UiCanvas* a, const UiCanvas* b) {
+        return a->sortOrder < b->sortOrder;
+    });
+    for (const UiCanvas* canvas : canvases) Walk(canvas->object(), *canvas, font);
+}
+
+void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font) {
+    if (!object.ActiveInHierarchy()) return;
+    // A canvas inside this one draws in its own turn.
+    if (&object != &canvas.object() && object.Get<UiCanvas>()) return;
+    const float scale = canvas.Scale();
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        const Component* c = object.ComponentAt(i);
+        if (const auto* image = dynamic_cast<const UiImage*>(c))
+            AddImage(*image, scale, font);
+        else if (const auto* text = dynamic_cast<const UiText*>(c))
+            AddText(*text, scale, font);
+    }
+    for (const SceneObject* child : object.Children()) Walk(*child, canvas, font);
+}
+
+void UiDrawList::Use(bool sprite, const Sprite* image) {
+    if (!draws_.empty()) {
+        UiDraw& last = draws_.back();
+        if (last.sprite == sprite && (!sprite || SameSprite(last.image, *image))) return;
+        if (last.count == 0) {
+            last.sprite = sprite;
+            last.image = sprite ? *image : Sprite{};
+            return;
+        }
+    }
+    UiDraw d;
+    d.sprite = sprite;
+    if (sprite) d.image = *image;
+    d.first = vertices_.size();
+    draws_.push_back(std::move(d));
+}
+
+void UiDrawList::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c, float shear) {
+    // uvMin belongs to the top left corner.
+    const UiVertex bl{min, {uvMin.x, uvMax.y}, c}, br{{max.x, min.y}, uvMax, c},
+        tl{{min.x + shear, max.y}, uvMin, c}, tr{{max.x + shear, max.y}, {uvMax.x, uvMin.y}, c};
+    vertices_.insert(vertices_.end(), {bl, tl, tr, bl, tr, br});
+    draws_.back().count += 6;
+}
+
+void UiDrawList::AddImage(const UiImage& image, float scale, const FontAtlas& font) {
+    if (!image.IsDrawn()) return;
+    const auto* rect = image.object().Get<UiRect>();
+    if (!rect) return;
+    Color c = image.DrawnColor();
+    if (const auto* button = image.object().Get<UiButton>(); button && button->IsPressed()) {
+        c.r *= kPressedShade;
+        c.g *= kPressedShade;
+        c.b *= kPressedShade;
+    }
+    if (c.a <= 0) return;
+    const bool sprite = image.HasSprite();
+    Use(sprite, &image.sprite);
+    // The solid colour reads one covered texel; a sprite spans its whole texture.
+    const Vec2 solid = font.solidUv;
+    if (image.fillMethod == FillMethod::Radial) {
+        Radial(image, scale, sprite ? Vec2{1, 1} : Vec2{0, 0}, c, font);
+        return;
+    }
+    const UiBox whole = rect->CanvasRect();
+    const UiBox shown = image.FilledRect();
+    if (shown.Width() <= 0 || shown.Height() <= 0) return;
+    Vec2 uvMin = solid, uvMax = solid;
+    if (sprite && whole.Width() > 0 && whole.Height() > 0) {
+        uvMin = {(shown.min.x - whole.min.x) / whole.Width(),
+                 (whole.max.y - shown.max.y) / whole.Height()};
+        uvMax = {(shown.max.x - whole.min.x) / whole.Width(),
+                 (whole.max.y - shown.min.y) / whole.Height()};
+    }
+    Quad(shown.min * scale, shown.max * scale, uvMin, uvMax, c);
+}
+
+void UiDrawList::Radial(const UiImage& image, float scale, Vec2 uvScale, Color c,
+                        const FontAtlas& font) {
+    const auto* rect = image.object().Get<UiRect>();
+    const UiBox box = rect->CanvasRect();
+    if (box.Width() <= 0 || box.Height() <= 0) return;
+    const float sweep = image.FillAmount() * 360.0f;
+    const float dir = image.fillReversed ? -1.0f : 1.0f;
+    auto uv = [&](Vec2 p) {
+        if (uvScale.x == 0) return font.solidUv;
+        return Vec2{(p.x - box.min.x) / box.Width(), (box.max.y - p.y) / box.Height()};
+    };
+    // Angles where the sweep meets a corner, so the fan follows the rect's edges.
+    std::vector<float> angles{0.0f};
+    const float corner = std::atan2(box.Width(), box.Height()) * kRadToDeg;
+    for (float a : {corner, 180.0f - corner, 180.0f + corner, 360.0f - corner})
+        if (a < sweep) angles.push_back(a);
+    angles.push_back(sweep);
+    const Vec2 centre = box.Center();
+    const UiVertex mid{centre * scale, uv(centre), c};
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        const Vec2 a = EdgePoint(box, dir * angles[i]), b = EdgePoint(box, dir * angles[i + 1]);
+        const UiVertex va{a * scale, uv(a), c}, vb{b * scale, uv(b), c};
+        vertices_.insert(vertices_.end(), {mid, va, vb});
+        draws_.back().count += 3;
+    }
+}
+
+void UiDrawList::AddText(const UiText& text, float scale, const FontAtlas& font) {
+    if (!text.IsActiveAndEnabled() || text.text.empty()) return;
+    const auto* rect = text.object().Get<UiRect>();
+    if (!rect) return;
+    const UiBox box = rect->CanvasRect();
+    const Vec2 size = rect->ComputedSize();
+    const float own = size.x > 0 ? box.Width() / size.x : size.y > 0 ? box.Height() / size.y : 1.0f;
+    if (!(own > 0)) return;
+    runs_.clear();
+    if (const auto* rich = dynamic_cast<const UiRichLabel*>(&text)) {
+        for (const TextRun& run : rich->Runs()) {
+            runs_.push_back(run);
+            runs_.back().style.color = rich->DrawnRunColor(run);
+        }
+    } else {
+        TextStyle style;
+        style.color = text.DrawnColor();
+        style.size = text.fontSize;
+        runs_.push_back({text.text, style});
+    }
+    LayOutText(font, runs_, box, text.alignment, own, layout_);
+    if (layout_.glyphs.empty()) return;
+    Use(false, nullptr);
+    for (const GlyphQuad& g : layout_.glyphs) {
+        if (g.color.a <= 0) continue;
+        Quad(g.min * scale, g.max * scale, g.uvMin, g.uvMax, g.color, g.shear * scale);
+    }
+}
+
+}  // namespace fc

@@ -1,0 +1,63 @@
+// The UI as triangles: every shown canvas, lowest sortOrder first (equal orders in hierarchy
+// order), and within a canvas every shown image and label in drawing order (parents before
+// children, siblings in order, an object's components in order), so what is drawn last is on
+// top, as the pointer routing sees it.
+//
+// Images are solid colours or sprites, whole or filled (horizontal, vertical, radial); a
+// button's own image darkens while it is held down. Labels are laid out with the UI font.
+// Colours are the drawn colours: own colour, rect tint, the groups' alpha.
+//
+// Vertices are in framebuffer pixels, origin bottom left, y up. Draws that share a texture
+// follow each other as one.
+#pragma once
+
+#include <vector>
+
+#include "platform/render/font_atlas.h"
+#include "platform/render/text_layout.h"
+#include "platform/ui/sprite.h"
+
+namespace fc {
+
+class World;
+class SceneObject;
+class UiCanvas;
+class UiImage;
+class UiText;
+
+struct UiVertex {
+    Vec2 position;
+    Vec2 uv;
+    Color color;
+};
+
+struct UiDraw {
+    bool sprite = false;  // false: the font atlas (text and solid colours)
+    Sprite image;         // the sprite drawn, when `sprite`
+    size_t first = 0, count = 0;
+};
+
+class UiDrawList {
+public:
+    static constexpr float kPressedShade = 0.7f;
+
+    void Build(const World& world, const FontAtlas& font);
+
+    const std::vector<UiVertex>& Vertices() const { return vertices_; }
+    const std::vector<UiDraw>& Draws() const { return draws_; }
+
+private:
+    void Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font);
+    void AddImage(const UiImage& image, float scale, const FontAtlas& font);
+    void AddText(const UiText& text, float scale, const FontAtlas& font);
+    void Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c, float shear = 0);
+    void Radial(const UiImage& image, float scale, Vec2 uvScale, Color c, const FontAtlas& font);
+    void Use(bool sprite, const Sprite* image);
+
+    std::vector<UiVertex> vertices_;
+    std::vector<UiDraw> draws_;
+    std::vector<TextRun> runs_;
+    TextLayout layout_;
+};
+
+}  // namespace fc

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "draw_test_util.h"
+#include "platform/render/scene_batches.h"
+
+namespace fc::test {
+namespace {
+
+TEST(SceneBatches, ObjectsSharingAMaterialDrawAsOneBatch) {
+    World world;
+    auto red = std::make_shared<Material>("red"), green = std::make_shared<Material>("green");
+    const MeshPtr tri = Triangle();
+    for (int i = 0; i < 300; ++i)
+        Meshed(world, "coin", tri, i % 3 ? red : green, {static_cast<float>(i % 7) - 3, 0, 20});
+    SceneBatches batches;
+    batches.Collect(world, FrontView());
+    ASSERT_EQ(batches.Opaque().size(), 2u) << "one batch per material, not one per object";
+    EXPECT_EQ(batches.Stats().instances, 300);
+    EXPECT_EQ(batches.Opaque()[0].instances + batches.Opaque()[1].instances, 300);
+    EXPECT_EQ(batches.Vertices().size(), 300u * 3);
+}
+
+TEST(SceneBatches, OnlyWhatIsShownAndSeenIsDrawn) {
+    World world;
+    auto mat = std::make_shared<Material>("m");
+    const MeshPtr tri = Triangle();
+    SceneObject& shown = Meshed(world, "shown", tri, mat, {0, 0, 5});
+    (void)shown;
+    Meshed(world, "hidden", tri, mat, {0, 0, 5}).SetActive(false);
+    Meshed(world, "renderer off", tri, mat, {0, 0, 5}).Get<MeshRenderer>()->SetEnabled(false);
+    Meshed(world, "filter off", tri, mat, {0, 0, 5}).Get<MeshFilter>()->SetEnabled(false);
+    Meshed(world, "no material", tri, nullptr, {0, 0, 5});
+    Meshed(world, "no mesh", nullptr, mat, {0, 0, 5});
+    Meshed(world, "scaled to nothing", tri, mat, {0, 0, 5}).localScale = Vec3::Zero();
+    Meshed(world, "behind the camera", tri, mat, {0, 0, -5});
+    Meshed(world, "beyond the far plane", tri, mat, {0, 0, 150});
+    SceneObject& parent = world.Create("hidden parent");
+    Meshed(world, "child of a hidden parent", tri, mat, {0, 0, 5}, &parent);
+    parent.SetActive(false);
+    world.Destroy(Meshed(world, "being removed", tri, mat, {0, 0, 5}));
+
+    SceneBatches batches;
+    batches.Collect(world, FrontView());
+    EXPECT_EQ(batches.Stats().instances, 1);
+    EXPECT_EQ(batches.Stats().culled, 2) << "behind the camera and beyond the far plane";
+}
+
+TEST(SceneBatches, VerticesLandWhereTheObjectPutsThem) {
+    World world;
+    auto mat = std::make_shared<Material>("m");
+    SceneObject& parent = world.Create("carrier");
+    parent.localPosition = {1, 2, 30};
+    parent.localRotation = Quat::AngleAxis(30, Vec3::Up()) * Quat::AngleAxis(90, Vec3::Forward());
+    parent.localScale = {2, 2, 2};
+    SceneObject& child = Meshed(world, "box", Triangle(), mat, {0.5f, -1, 0.25f}, &parent);
+    child.localRotation = Quat::AngleAxis(45, Vec3::Right());
+
+    SceneBatches batches;
+    batches.Collect(world, FrontView());
+    ASSERT_EQ(batches.Vertices().size(), 3u);
+    const Mesh& mesh = *child.Get<MeshFilter>()->SharedMesh();
+    for (int k = 0; k < 3; ++k) {
+        const Vec3 want = child.TransformPoint(mesh.vertices[k].position);
+        const Vec3 got = batches.Vertices()[k].position;
+        EXPECT_NEAR(got.x, want.x, 1e-4f);
+        EXPECT_NEAR(got.y, want.y, 1e-4f);
+        EXPECT_NEAR(got.z, want.z, 1e-4f);
+        const Vec3 n = batches.Vertices()[k].normal;
+        const Vec3 wantN = child.TransformDirection(mesh.vertices[k].normal);
+        EXPECT_NEAR(Dot(n, wantN), 1.0f, 1e-4f) << "normals turn with the object";
+    }
+}
+
+TEST(SceneBatches, AMirroringScaleKeepsTrianglesFacingTheirNormals) {
+    World world;
+    auto mat = std::make_shared<Material>("m");
+    Meshed(world, "mirrored", Triangle(), mat, {0, 0, 5}).localScale = {-1, 1, 1};
+    SceneBatches batches;
+    batches.Collect(world, FrontView());
+    ASSERT_EQ(batches.Vertices().size(), 3u);
+    const auto& v = batches.Vertices();
+    const Vec3 face = Cross(v[1].position - v[0].position, v[2].position - v[0].position);
+    EXPECT_GT(Dot(face, v[0].normal), 0) << "the winding must still agree with the normal";
+}
+
+TEST(SceneBatches, SeeThroughMaterialsDrawLastFarthestFirst) {
+    World world;
+    auto solid = std::make_shared<Material>("solid");
+    auto nearGlass = std::make_shared<Material>("near glass", Color{1, 1, 1, 0.5f});
+    auto farGlass = std::make_shared<Material>("far glass", Color{1, 1, 1, 0.5f});
+    const MeshPtr tri = Triangle();
+    Meshed(world, "near", tri, nearGlass, {0, 0, 4});
+    Meshed(world, "solid", tri, solid, {0, 0, 10});
+    Meshed(world, "far", tri, farGlass, {0, 0, 40});
+    SceneBatches batches;
+    batches.Collect(world, FrontView());
+    ASSERT_EQ(batches.Opaque().size(), 1u);
+    ASSERT_EQ(batches.Transparent().size(), 2u);
+    EXPECT_EQ(batches.Transparent()[0].material, farGlass);
+    EXPECT_EQ(batches.Transparent()[1].material, nearGlass);
+}
+
+TEST(SceneBatches, DrawingMakesNoMeshCopies) {
+    World world;
+    auto mat = std::make_shared<Material>("m");
+    SceneObject& o = Meshed(world, "obstacle", Triangle("Cube"), mat, {0, 0, 5});
+    SceneBatches batches;
+    batches.Collect(world, FrontView());
+    auto* filter = o.Get<MeshFilter>();
+    EXPECT_EQ(filter->DrawnMesh(), filter->SharedMesh())
+        << "a copy would rename the shape the game compares by";
+    // Once the game reads its own copy, that copy is what is drawn, moved geometry and all.
+    filter->ReadMesh()->vertices[1].position.y = 2;
+    batches.Collect(world, FrontView());
+    ASSERT_EQ(batches.Vertices().size(), 3u);
+    EXPECT_NEAR(batches.Vertices()[1].position.y, 2.0f, 1e-5f);
+}
+
+TEST(SceneBatches, AMeshChangedUnderAReusedAddressIsMeasuredAfresh) {
+    World world;
+    auto mat = std::make_shared<Material>("m");
+    SceneObject& o = Meshed(world, "thing", Triangle(), mat, {0, 0, 20});
+    SceneBatches batches;
+    batches.Collect(world, FrontView());
+    EXPECT_EQ(batches.Stats().instances, 1);
+    // A far wider mesh: its old bounds would cull it when it stands well off to the side.
+    auto wide = std::make_shared<Mesh>("Wide");
+    wide->vertices = {{{-60, 0, 0}, {0, 0, -1}, {}},
+                      {{-60, 1, 0}, {0, 0, -1}, {}},
+                      {{-59, 0, 0}, {0, 0, -1}, {}}};
+    wide->indices = {0, 1, 2};
+    o.Get<MeshFilter>()->SetSharedMesh(wide);
+    o.localPosition = {60, 0, 20};
+    batches.Collect(world, FrontView());
+    EXPECT_EQ(batches.Stats().instances, 1) << "stale bounds culled a visible mesh";
+}
+
+}  // namespace
+}  // namespace fc::test

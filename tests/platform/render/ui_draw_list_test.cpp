@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../ui/ui_test_util.h"
+#include "draw_test_util.h"
+#include "platform/render/ui_draw_list.h"
+#include "platform/ui/ui_group.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_rich_label.h"
+#include "platform/ui/ui_system.h"
+
+namespace fc::test {
+namespace {
+
+UiImage& Image(World& w, SceneObject& parent, const char* name, Vec2 corner, Vec2 size, Color c) {
+    auto& img = MakeBox(w, parent, name, corner, size).object().Add<UiImage>();
+    img.color = c;
+    return img;
+}
+
+struct Extent {
+    Vec2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
+};
+Extent Bounds(const UiDrawList& list, size_t first, size_t count) {
+    Extent e;
+    for (size_t i = first; i < first + count; ++i) {
+        const Vec2 p = list.Vertices()[i].position;
+        e.min = {std::min(e.min.x, p.x), std::min(e.min.y, p.y)};
+        e.max = {std::max(e.max.x, p.x), std::max(e.max.y, p.y)};
+    }
+    return e;
+}
+
+class UiDrawListTest : public ::testing::Test {
+protected:
+    World world;
+    FontAtlas font = BoxFont("0123456789/AB");
+    UiDrawList list;
+    void SetUp() override { world.GetInput().SetScreenSize({540, 960}); }  // canvas scale 0.5
+};
+
+TEST_F(UiDrawListTest, CanvasesDrawBySortOrderThenHierarchy) {
+    SceneObject& top = MakeCanvas(world, "top", 5);
+    SceneObject& first = MakeCanvas(world, "first", 0);
+    SceneObject& second = MakeCanvas(world, "second", 0);
+    Image(world, top, "t", {0, 0}, {10, 10}, {1, 0, 0, 1});
+    Image(world, first, "f", {0, 0}, {10, 10}, {0, 1, 0, 1});
+    Image(world, second, "s", {0, 0}, {10, 10}, {0, 0, 1, 1});
+    list.Build(world, font);
+    ASSERT_EQ(list.Vertices().size(), 18u);
+    EXPECT_EQ(list.Vertices()[0].color.g, 1) << "order 0, first in the hierarchy, goes first";
+    EXPECT_EQ(list.Vertices()[6].color.b, 1);
+    EXPECT_EQ(list.Vertices()[12].color.r, 1) << "the highest sortOrder is drawn on top";
+    EXPECT_EQ(list.Draws().size(), 1u) << "solid quads share the font texture: one draw";
+}
+
+TEST_F(UiDrawListTest, ImagesLandInFramebufferPixels) {
+    SceneObject& canvas = MakeCanvas(world);
+    Image(world, canvas, "bar", {100, 200}, {400, 100}, Color::White());
+    list.Build(world, font);
+    const Extent e = Bounds(list, 0, list.Vertices().size());
+    EXPECT_NEAR(e.min.x, 50, 1e-3f);
+    EXPECT_NEAR(e.min.y, 100, 1e-3f) << "canvas units times the canvas scale, y up";
+    EXPECT_NEAR(e.max.x, 250, 1e-3f);
+    EXPECT_NEAR(e.max.y, 150, 1e-3f);
+}
+
+TEST_F(UiDrawListTest, HiddenPagesAndFadedGroupsShowAsTheModelSays) {
+    SceneObject& canvas = MakeCanvas(world);
+    UiImage& shown = Image(world, canvas, "shown", {0, 0}, {10, 10}, {1, 1, 1, 1});
+    Image(world, canvas, "hidden", {0, 0}, {10, 10}, Color::White()).object().SetActive(false);
+    Image(world, canvas, "off", {0, 0}, {10, 10}, Color::White()).SetEnabled(false);
+    Image(world, canvas, "clear", {0, 0}, {10, 10}, Color::Clear());
+    canvas.Add<UiGroup>().alpha = 0.5f;
+    list.Build(world, font);
+    ASSERT_EQ(list.Vertices().size(), 6u);
+    EXPECT_NEAR(list.Vertices()[0].color.a, 0.5f, 1e-5f) << "a page's fade reaches its images";
+    shown.SetFillAmount(0);
+    shown.fillMethod = FillMethod::Horizontal;
+    list.Build(world, font);
+    EXPECT_TRUE(list.Vertices().empty()) << "an empty fill draws nothing";
+}
+
+TEST_F(UiDrawListTest, FillsShowTheirShare) {
+    SceneObject& canvas = MakeCanvas(world);
+    UiImage& bar = Image(world, canvas, "bar", {0, 0}, {400, 200}, Color::White());
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.SetFillAmount(0.25f);
+    list.Build(world, font);
+    Extent e = Bounds(list, 0, list.Vertices().size());
+    EXPECT_NEAR(e.max.x - e.min.x, 50, 1e-3f) << "a quarter of 400 units at scale 0.5";
+
+    bar.fillMethod = FillMethod::Vertical;
+    bar.fillReversed = true;
+    list.Build(world, font);
+    e = Bounds(list, 0, list.Vertices().size());
+    EXPECT_NEAR(e.min.y, 75, 1e-3f) << "a reversed vertical fill hangs from the top";
+    EXPECT_NEAR(e.max.y, 100, 1e-3f);
+
+    bar.fillMethod = FillMethod::Radial;
+    bar.fillReversed = false;
+    list.Build(world, font);
+    e = Bounds(list, 0, list.Vertices().size());
+    EXPECT_NEAR(e.min.x, 100, 1e-3f) << "a clockwise quarter from the top covers the top right";
+    EXPECT_NEAR(e.min.y, 50, 1e-3f);
+    EXPECT_NEAR(e.max.x, 200, 1e-3f);
+    EXPECT_NEAR(e.max.y, 100, 1e-3f);
+    float area = 0;
+    const auto& v = list.Vertices();
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        const Vec2 a = v[i + 1].position - v[i].position, b = v[i + 2].position - v[i].position;
+        area += std::fabs(a.x * b.y - a.y * b.x) * 0.5f;
+    }
+    EXPECT_NEAR(area, 200 * 100 * 0.25f, 1.0f) << "the fan must cover exactly the swept share";
+}
+
+TEST_F(UiDrawListTest, AButtonHeldDownLooksPressed) {
+    world.Get<UiSystem>();
+    SceneObject& canvas = MakeCanvas(world);
+    UiButton& button = MakeButton(world, canvas, "ok", {0, 0}, {200, 200});
+    button.object().Add<UiImage>().color = {1, 1, 1, 1};
+    list.Build(world, font);
+    ASSERT_FALSE(list.Vertices().empty());
+    EXPECT_EQ(list.Vertices()[0].color.r, 1.0f);
+    world.GetInput().FeedPointerDown({50, 900});  // (100, 120) on the canvas: on the button
+    world.Tick(1.0f / 60);
+    ASSERT_TRUE(button.IsPressed());
+    list.Build(world, font);
+    EXPECT_NEAR(list.Vertices()[0].color.r, UiDrawList::kPressedShade, 1e-5f);
+    EXPECT_EQ(list.Vertices()[0].color.a, 1.0f) << "darker, not fainter";
+}
+
+TEST_F(UiDrawListTest, LabelsAndRichRunsDrawInTheirColours) {
+    SceneObject& canvas = MakeCanvas(world);
+    auto& plain = MakeBox(world, canvas, "level", {0, 0}, {400, 100}).object().Add<UiLabel>();
+    plain.text = "AB";
+    plain.fontSize = 40;
+    plain.color = {0, 1, 0, 1};
+    auto& rich = MakeBox(world, canvas, "count", {0, 500}, {400, 100}).object().Add<UiRichLabel>();
+    rich.text = "<color=#FF0000>1</color>/2";
+    rich.fontSize = 40;
+    list.Build(world, font);
+    ASSERT_EQ(list.Vertices().size(), 5u * 6);
+    EXPECT_EQ(list.Vertices()[0].color, plain.color);
+    EXPECT_EQ(list.Vertices()[12].color, (Color{1, 0, 0, 1})) << "a tagged run keeps its colour";
+    EXPECT_EQ(list.Vertices()[18].color, Color::White());
+    const Extent glyph = Bounds(list, 0, 6);
+    EXPECT_NEAR(glyph.max.x - glyph.min.x, 20, 1e-3f) << "size 40 at canvas scale 0.5";
+}
+
+TEST_F(UiDrawListTest, SpritesDrawApartFromTheFontTexture) {
+    SceneObject& canvas = MakeCanvas(world);
+    Image(world, canvas, "solid", {0, 0}, {10, 10}, Color::White());
+    UiImage& pic = Image(world, canvas, "picture", {0, 0}, {10, 10}, Color::White());
+    pic.sprite.width = pic.sprite.height = 1;
+    pic.sprite.pixels = std::make_shared<std::vector<uint8_t>>(4, 255);
+    Image(world, canvas, "solid again", {0, 0}, {10, 10}, Color::White());
+    list.Build(world, font);
+    ASSERT_EQ(list.Draws().size(), 3u);
+    EXPECT_FALSE(list.Draws()[0].sprite);
+    EXPECT_TRUE(list.Draws()[1].sprite);
+    EXPECT_EQ(list.Draws()[1].image.pixels, pic.sprite.pixels);
+    EXPECT_EQ(list.Vertices()[list.Draws()[1].first + 1].uv, (Vec2{0, 0}))
+        << "the sprite's top left corner shows its first row";
+}
+
+}  // namespace
+}  // namespace fc::test
