@@ -1,0 +1,69 @@
+#include "platform/render/gl_device.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/render/gl_shaders.h"
+
+namespace fc {
+
+std::unique_ptr<GlDevice> GlDevice::Create(FontAtlas font, std::string* error) {
+    std::unique_ptr<GlDevice> d(new GlDevice());
+    std::string why;
+    if (!d->lit_.Build(shaders::kLitVertex, shaders::kLitFragment, {"aPosition", "aNormal", "aUv"},
+                       &why) ||
+        !d->particles_.Build(shaders::kParticleVertex, shaders::kParticleFragment,
+                             {"aPosition", "aColor"}, &why) ||
+        !d->ui_.Build(shaders::kUiVertex, shaders::kUiFragment, {"aPosition", "aUv", "aColor"},
+                      &why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    d->font_ = std::move(font);
+    d->fontTexture_ = GlTextures::UploadCoverage(d->font_);
+    // The bitmap is on the GPU now; only the glyph table is needed here.
+    d->font_.coverage.clear();
+    d->font_.coverage.shrink_to_fit();
+    glGenBuffers(kStreamCount, d->buffers_);
+    return d;
+}
+
+GlDevice::~GlDevice() {
+    glDeleteBuffers(kStreamCount, buffers_);
+    glDeleteTextures(1, &fontTexture_);
+}
+
+void GlDevice::SetViewport(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+}
+
+void GlDevice::Upload(Stream stream, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[stream]);
+    // A fresh store each frame: the driver may still be reading last frame's.
+    const size_t want = std::max(bytes, capacity_[stream]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(want), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    capacity_[stream] = want;
+}
+
+void GlDevice::Draw(GLenum mode, size_t first, size_t count) {
+    if (count == 0) return;
+    glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    ++drawCalls_;
+}
+
+std::vector<uint8_t> GlDevice::ReadPixels() const {
+    const size_t row = static_cast<size_t>(width_) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height_));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> out(bottomUp.size());
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(&out[static_cast<size_t>(y) * row],
+                    &bottomUp[static_cast<size_t>(height_ - 1 - y) * row], row);
+    for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+    return out;
+}
+
+}  // namespace fc

@@ -1,0 +1,63 @@
+// What lives as long as the GL context rather than a world: the three programs, the font and
+// its texture, the texture cache, the streaming vertex buffers, the viewport, and the count of
+// draw calls. Made and destroyed with the context current; the front end owns it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/font_atlas.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/gl_textures.h"
+
+namespace fc {
+
+class GlDevice {
+public:
+    enum Stream { kSceneStream, kParticleStream, kUiStream, kStreamCount };
+
+    // Null, with the reason in `error`, when a shader does not build.
+    static std::unique_ptr<GlDevice> Create(FontAtlas font, std::string* error);
+    ~GlDevice();
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    // The framebuffer's size in pixels.
+    void SetViewport(int width, int height);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    const FontAtlas& Font() const { return font_; }
+    GLuint FontTexture() const { return fontTexture_; }
+    GlTextures& Textures() { return textures_; }
+    const GlProgram& Lit() const { return lit_; }
+    const GlProgram& Particles() const { return particles_; }
+    const GlProgram& Ui() const { return ui_; }
+
+    // Uploads a frame's vertices into one stream's buffer and leaves it bound.
+    void Upload(Stream stream, const void* data, size_t bytes);
+    // glDrawArrays, counted.
+    void Draw(GLenum mode, size_t first, size_t count);
+    int DrawCalls() const { return drawCalls_; }
+    void ResetDrawCalls() { drawCalls_ = 0; }
+
+    // The framebuffer now, RGBA, rows top first, fully opaque.
+    std::vector<uint8_t> ReadPixels() const;
+
+private:
+    GlDevice() = default;
+
+    FontAtlas font_;
+    GLuint fontTexture_ = 0;
+    GlTextures textures_;
+    GlProgram lit_, particles_, ui_;
+    GLuint buffers_[kStreamCount] = {};
+    size_t capacity_[kStreamCount] = {};
+    int width_ = 1, height_ = 1;
+    int drawCalls_ = 0;
+};
+
+}  // namespace fc

@@ -1,0 +1,29 @@
+// A linked shader program with its attribute slots bound by name before linking.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/render/gl_api.h"
+
+namespace fc {
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    // Compiles and links; attribute i of `attributes` gets slot i. False with the compiler's
+    // or linker's message in `error`.
+    bool Build(const char* vertexSource, const char* fragmentSource,
+               const std::vector<std::string>& attributes, std::string* error);
+    GLuint id() const { return id_; }
+    GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+
+private:
+    GLuint id_ = 0;
+};
+
+}  // namespace fc

@@ -1,0 +1,184 @@
+#include "platform/render/gl_renderer.h"
+
+#include <chrono>
+#include <cstddef>
+
+#include "platform/core/world.h"
+#include "platform/render/gl_device.h"
+#include "platform/render/renderers.h"
+
+namespace fc {
+namespace {
+
+constexpr int kPruneEveryFrames = 600;
+
+void Attribute(GLuint slot, int components, GLenum type, bool normalised, size_t stride,
+               size_t offset) {
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, components, type, normalised ? GL_TRUE : GL_FALSE,
+                          static_cast<GLsizei>(stride), reinterpret_cast<const void*>(offset));
+}
+
+void UseAttributes(int count) {
+    for (int i = 0; i < 3; ++i) {
+        if (i < count)
+            glEnableVertexAttribArray(static_cast<GLuint>(i));
+        else
+            glDisableVertexAttribArray(static_cast<GLuint>(i));
+    }
+}
+
+// The fog's range for the shaders; without fog, a range nothing reaches.
+void SetFog(const GlProgram& p, const RenderSettings* fog) {
+    const bool on = fog && fog->fog && fog->fogEnd > fog->fogStart;
+    glUniform2f(p.Uniform("uFogRange"), on ? fog->fogStart : 1e8f, on ? fog->fogEnd : 2e8f);
+    const Color c = fog ? fog->fogColor : Color::Black();
+    glUniform3f(p.Uniform("uFogColor"), c.r, c.g, c.b);
+}
+
+}  // namespace
+
+void GlRenderer::Render() {
+    if (!device_) return;
+    const auto start = std::chrono::steady_clock::now();
+    device_->ResetDrawCalls();
+    stats_ = {};
+    const Vec2 pixels{static_cast<float>(device_->Width()), static_cast<float>(device_->Height())};
+    glViewport(0, 0, device_->Width(), device_->Height());
+
+    const std::optional<CameraView> view = MainCameraView(world_, pixels);
+    const Color bg = view ? view->background : Color::Black();
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    particles_.Update(world_, world_.Time().deltaTime);
+    if (view) {
+        DrawScene(*view);
+        DrawParticles(*view);
+    }
+    DrawUi();
+
+    if (++framesSincePrune_ >= kPruneEveryFrames) {
+        framesSincePrune_ = 0;
+        device_->Textures().Prune();
+    }
+    stats_.drawCalls = device_->DrawCalls();
+    stats_.cpuMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void GlRenderer::DrawScene(const CameraView& view) {
+    scene_.Collect(world_, view);
+    const SceneStats& s = scene_.Stats();
+    stats_.instances = s.instances;
+    stats_.culled = s.culled;
+    stats_.triangles = s.triangles;
+    stats_.meshBatches = static_cast<int>(scene_.Opaque().size() + scene_.Transparent().size());
+    const auto& vertices = scene_.Vertices();
+    if (vertices.empty()) return;
+
+    const GlProgram& p = device_->Lit();
+    glUseProgram(p.id());
+    glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m);
+    glUniform3f(p.Uniform("uEye"), view.position.x, view.position.y, view.position.z);
+    const Vec3 light = Normalized(kLightDirection);
+    glUniform3f(p.Uniform("uLightDirection"), light.x, light.y, light.z);
+    glUniform1i(p.Uniform("uTexture"), 0);
+    SetFog(p, world_.Find<RenderSettings>());
+    const GLint color = p.Uniform("uColor"), emission = p.Uniform("uEmission"),
+                scale = p.Uniform("uTextureScale"), offset = p.Uniform("uTextureOffset");
+
+    device_->Upload(GlDevice::kSceneStream, vertices.data(), vertices.size() * sizeof(WorldVertex));
+    UseAttributes(3);
+    Attribute(0, 3, GL_FLOAT, false, sizeof(WorldVertex), offsetof(WorldVertex, position));
+    Attribute(1, 3, GL_FLOAT, false, sizeof(WorldVertex), offsetof(WorldVertex, normal));
+    Attribute(2, 2, GL_FLOAT, false, sizeof(WorldVertex), offsetof(WorldVertex, uv));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The meshes wind clockwise as seen from outside.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glActiveTexture(GL_TEXTURE0);
+    auto draw = [&](const MeshBatch& b) {
+        const Material& m = *b.material;
+        glUniform4f(color, m.color.r, m.color.g, m.color.b, m.color.a);
+        const Color e = m.GetColor(kEmissionColor, Color::Black());
+        glUniform3f(emission, e.r, e.g, e.b);
+        glUniform2f(scale, m.mainTextureScale.x, m.mainTextureScale.y);
+        glUniform2f(offset, m.mainTextureOffset.x, m.mainTextureOffset.y);
+        glBindTexture(GL_TEXTURE_2D, device_->Textures().Of(m.mainTexture));
+        device_->Draw(GL_TRIANGLES, b.first, b.count);
+    };
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const MeshBatch& b : scene_.Opaque()) draw(b);
+    if (!scene_.Transparent().empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const MeshBatch& b : scene_.Transparent()) draw(b);
+        glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawParticles(const CameraView& view) {
+    particleVertices_.clear();
+    particles_.AppendQuads(view, particleVertices_);
+    stats_.particles = particles_.LiveCount();
+    if (particleVertices_.empty()) return;
+    const GlProgram& p = device_->Particles();
+    glUseProgram(p.id());
+    glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m);
+    glUniform3f(p.Uniform("uEye"), view.position.x, view.position.y, view.position.z);
+    SetFog(p, world_.Find<RenderSettings>());
+    device_->Upload(GlDevice::kParticleStream, particleVertices_.data(),
+                    particleVertices_.size() * sizeof(ColorVertex));
+    UseAttributes(2);
+    Attribute(0, 3, GL_FLOAT, false, sizeof(ColorVertex), offsetof(ColorVertex, position));
+    Attribute(1, 4, GL_FLOAT, false, sizeof(ColorVertex), offsetof(ColorVertex, color));
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    device_->Draw(GL_TRIANGLES, 0, particleVertices_.size());
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawUi() {
+    ui_.Build(world_, device_->Font());
+    stats_.uiDraws = static_cast<int>(ui_.Draws().size());
+    const auto& vertices = ui_.Vertices();
+    if (vertices.empty()) return;
+    const GlProgram& p = device_->Ui();
+    glUseProgram(p.id());
+    glUniform2f(p.Uniform("uViewport"), static_cast<float>(device_->Width()),
+                static_cast<float>(device_->Height()));
+    glUniform1i(p.Uniform("uTexture"), 0);
+    const GLint coverageOnly = p.Uniform("uCoverageOnly");
+    device_->Upload(GlDevice::kUiStream, vertices.data(), vertices.size() * sizeof(UiVertex));
+    UseAttributes(3);
+    Attribute(0, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, position));
+    Attribute(1, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, uv));
+    Attribute(2, 4, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, color));
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiDraw& d : ui_.Draws()) {
+        if (d.sprite) {
+            glBindTexture(GL_TEXTURE_2D, device_->Textures().Of(d.image));
+            glUniform1f(coverageOnly, 0.0f);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, device_->FontTexture());
+            glUniform1f(coverageOnly, 1.0f);
+        }
+        device_->Draw(GL_TRIANGLES, d.first, d.count);
+    }
+    glDisable(GL_BLEND);
+}
+
+}  // namespace fc

@@ -1,0 +1,61 @@
+// The world's renderer: stage 7 of each frame draws the scene from the main camera, then the
+// particles, then the UI canvases on top, through the GlDevice the front end attaches.
+//
+//   world.Get<GlRenderer>().Attach(&device);   // after the context and the device exist
+//
+// Until a device is attached (headless, tests) Render() does nothing. Drawing never changes
+// the world: no mesh copies, no random draws, no component state.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/frame_system.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/scene_batches.h"
+#include "platform/render/ui_draw_list.h"
+
+namespace fc {
+
+class GlDevice;
+class World;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshBatches = 0;  // materials drawn
+    int instances = 0;    // objects drawn
+    int culled = 0;       // objects outside the view
+    size_t triangles = 0;
+    int particles = 0;
+    int uiDraws = 0;
+    double cpuMilliseconds = 0;  // building and submitting this frame, not the driver's work
+};
+
+class GlRenderer final : public FrameSystem {
+public:
+    // A light from above, a little from the front left.
+    static constexpr Vec3 kLightDirection{-0.35f, 0.85f, -0.4f};
+
+    explicit GlRenderer(World& world) : world_(world) {}
+
+    void Attach(GlDevice* device) { device_ = device; }
+    GlDevice* Device() const { return device_; }
+
+    void Render() override;
+    const RenderStats& LastFrame() const { return stats_; }
+
+private:
+    void DrawScene(const CameraView& view);
+    void DrawParticles(const CameraView& view);
+    void DrawUi();
+
+    World& world_;
+    GlDevice* device_ = nullptr;
+    SceneBatches scene_;
+    ParticleSystem particles_;
+    UiDrawList ui_;
+    std::vector<ColorVertex> particleVertices_;
+    RenderStats stats_;
+    int framesSincePrune_ = 0;
+};
+
+}  // namespace fc

@@ -1,0 +1,109 @@
+#include "platform/render/gl_shaders.h"
+
+namespace fc::shaders {
+
+// Road textures tile thousands of times along the track: texture coordinates need full float
+// precision in the fragment stage where the device has it.
+#define FC_PRECISION                      \
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\n" \
+    "precision highp float;\n"            \
+    "#else\n"                             \
+    "precision mediump float;\n"          \
+    "#endif\n"
+
+const char* const kLitVertex = R"(
+attribute vec3 aPosition;
+attribute vec3 aNormal;
+attribute vec2 aUv;
+uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform vec3 uLightDirection;
+uniform vec2 uTextureScale;
+uniform vec2 uTextureOffset;
+uniform vec2 uFogRange;
+varying vec2 vUv;
+varying float vLight;
+varying float vFog;
+void main() {
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vUv = aUv * uTextureScale + uTextureOffset;
+    vec3 n = normalize(aNormal);
+    float sun = max(dot(n, uLightDirection), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vLight = 0.38 + 0.2 * sky + 0.55 * sun;
+    float distance = length(aPosition - uEye);
+    vFog = clamp((uFogRange.y - distance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+}
+)";
+
+const char* const kLitFragment = FC_PRECISION R"(
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uFogColor;
+varying vec2 vUv;
+varying float vLight;
+varying float vFog;
+void main() {
+    vec4 albedo = uColor * texture2D(uTexture, vUv);
+    vec3 lit = albedo.rgb * vLight + uEmission;
+    gl_FragColor = vec4(mix(uFogColor, lit, vFog), albedo.a);
+}
+)";
+
+const char* const kParticleVertex = R"(
+attribute vec3 aPosition;
+attribute vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform vec2 uFogRange;
+varying vec4 vColor;
+varying float vFog;
+void main() {
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vColor = aColor;
+    float distance = length(aPosition - uEye);
+    vFog = clamp((uFogRange.y - distance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+precision mediump float;
+uniform vec3 uFogColor;
+varying vec4 vColor;
+varying float vFog;
+void main() {
+    gl_FragColor = vec4(mix(uFogColor, vColor.rgb, vFog), vColor.a);
+}
+)";
+
+const char* const kUiVertex = R"(
+attribute vec2 aPosition;
+attribute vec2 aUv;
+attribute vec4 aColor;
+uniform vec2 uViewport;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* const kUiFragment = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+uniform float uCoverageOnly;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    vec4 t = texture2D(uTexture, vUv);
+    t = mix(t, vec4(1.0, 1.0, 1.0, t.a), uCoverageOnly);
+    gl_FragColor = vColor * t;
+}
+)";
+
+#undef FC_PRECISION
+
+}  // namespace fc::shaders
