@@ -1,0 +1,37 @@
+// The command line both front ends share.
+//
+//   fishcatch [--headless | --window] [--autoplay] [--levels N] [--seed S] [--script FILE]
+//             [--store FILE] [--frames N] [--screenshot FILE] [--verbose]
+//
+// `fishcatch` plays headless unless --window or --screenshot asks for the window;
+// `fishcatch-desktop` opens the window unless --headless asks for none.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace fc::app {
+
+struct Options {
+    bool window = false;
+    bool autoplay = false;
+    int levels = 10;
+    bool levelsGiven = false;
+    std::optional<uint64_t> seed;
+    std::string script;
+    std::string store;
+    long long frames = -1;  // -1: not given
+    std::string screenshot;
+    bool quiet = true;
+};
+
+struct ParseResult {
+    Options options;
+    std::optional<int> exitCode;  // set: stop now with this code (help, or a bad option)
+};
+
+// `windowByDefault` is the front end's own default; --headless and --window override it.
+ParseResult ParseOptions(int argc, char** argv, bool windowByDefault);
+
+}  // namespace fc::app

@@ -1,0 +1,81 @@
+// The desktop front end's pieces, in the order of a frame: events in, a step of the world
+// (which draws), the picture out. RunDesktop() loops them; the benchmarks drive them one by
+// one to time a frame.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/cli/options.h"
+#include "app/desktop/autoplay_driver.h"
+#include "app/desktop/frame_pacer.h"
+#include "app/desktop/game_window.h"
+#include "app/desktop/sdl_audio.h"
+#include "app/desktop/sdl_input.h"
+#include "content/launcher.h"
+#include "platform/render/gl_device.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/store/key_value_store.h"
+
+namespace fc::app {
+
+class DesktopApp {
+public:
+    enum class Start { Ok, NoDisplay, Failed };
+
+    DesktopApp() = default;
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Window, context, store, sound, font and renderer, then a fresh launch of the game.
+    Start Open(const Options& options, std::string* why);
+
+    // Events since the last frame; false once the window was closed.
+    bool PumpEvents();
+    // True while minimised or out of focus: nothing is stepped then.
+    bool Paused() const { return minimised_ || unfocused_; }
+    // Waits for an event while paused (the first wait lets go of the pointer and the sound).
+    void WaitWhilePaused();
+    // Back from a pause: sound on, and the next step is one nominal frame.
+    void Resume();
+    // The bot's pointer (with --autoplay), one tick of the world (which draws), the bot's
+    // answer to an end page. False when the autoplay has played the levels asked for.
+    bool Step(float dt);
+    void Present();
+    // Waits for the driver to finish what was submitted (so a timing leaves it out).
+    void FinishGpu();
+
+    // The whole loop, until the window closes, the frames or levels asked for are done, or
+    // the screenshot is written. Returns the exit code.
+    int Run();
+
+    World& world() { return game_.world(); }
+    const RenderStats& LastRender() { return world().Get<GlRenderer>().LastFrame(); }
+    GameWindow& Window() { return window_; }
+    const AutoplayDriver* Autoplay() const { return autoplay_.get(); }
+    bool SavePicture(const std::string& path, std::string* why);
+
+private:
+    void Resized();
+    void Close();
+
+    Options options_;
+    bool fixedStep_ = false;
+    GameWindow window_;
+    SdlInput input_;
+    AudioOutput audio_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<GlDevice> device_;
+    content::Game game_;
+    std::unique_ptr<AutoplayDriver> autoplay_;
+    FramePacer pacer_;
+    bool minimised_ = false, unfocused_ = false, wasPaused_ = false;
+    bool open_ = false;
+};
+
+// Says a line on stderr and writes it to the game's log.
+void Say(const std::string& line);
+
+}  // namespace fc::app
