@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/meshes.h"
+#include "content/page_parts.h"
 #include "content/pages.h"
 #include "content/sounds.h"
 #include "economy/chest_handler.h"
@@ -18,7 +19,6 @@ namespace fc::content {
 
 namespace {
 
-constexpr Color kGold{1.0f, 0.85f, 0.2f, 1};
 constexpr Color kTile{0.16f, 0.22f, 0.38f, 1};
 constexpr Color kChest{0.55f, 0.33f, 0.12f, 1};
 constexpr Color kSelection{0.3f, 1.0f, 0.4f, 0.6f};
@@ -53,22 +53,7 @@ SceneObject& FishModel(Ui& ui, SceneObject& parent, int fish, Vec2 pos, float sc
     return o;
 }
 
-// "+" and the balance, in a page's top-right corner.
-void BalanceLabel(Ui& ui, SceneObject& page, const char* name) {
-    UiLabel& label = ui.Label(name, page, "+0", kTopRight, {-40, -40}, {360, 80}, 52, kGold);
-    label.object().Add<CoinsStatus>().txt = &label;
-}
 
-// A hidden coin image the flights copy, and the point they fly to (the balance label).
-SceneObject& CoinTemplate(Ui& ui, SceneObject& page, const char* name, Vec2 pos, bool sound) {
-    UiImage& coin = ui.Icon(name, page, kCentre, pos, {56, 56}, kGold);
-    if (sound) {
-        auto& src = coin.object().Add<AudioSource>();
-        src.SetClip(Sounds().coin);
-    }
-    coin.object().SetActive(false);
-    return coin.object();
-}
 
 void BuildShop(Ui& ui, SceneObject& page, SceneObject& hud) {
     World& w = ui.w;

@@ -2,6 +2,7 @@
 // popup over them.
 #include <string>
 
+#include "content/page_parts.h"
 #include "content/pages.h"
 #include "content/sounds.h"
 #include "economy/store_manager.h"
@@ -19,7 +20,6 @@ namespace fc::content {
 
 namespace {
 
-constexpr Color kGold{1.0f, 0.85f, 0.2f, 1};
 constexpr Color kBarBack{1, 1, 1, 0.2f};
 constexpr Color kPopup{0.12f, 0.16f, 0.28f, 1};
 
@@ -28,11 +28,6 @@ constexpr int kRateLevelNumber = 3;
 constexpr const char* kRateText = "ENJOYING FISHCATCH? TELL US HOW YOU LIKE IT!";
 constexpr const char* kPackageName = "com.fishcatch.game";
 
-// "+" and the balance, in a page's top-right corner.
-void BalanceLabel(Ui& ui, SceneObject& page, const char* name) {
-    UiLabel& label = ui.Label(name, page, "+0", kTopRight, {-40, -40}, {360, 80}, 52, kGold);
-    label.object().Add<CoinsStatus>().txt = &label;
-}
 
 // An on/off toggle: its animator's "isOn" picks the "On" or "Off" look.
 UiAnimator& Toggle(Ui& ui, SceneObject& page, const char* name, const std::string& text, Vec2 pos,
@@ -88,7 +83,7 @@ void BuildLevelComplete(Ui& ui, SceneObject& canvas, PageSet& pages) {
     chest.Bind(lc, "call_chestpage");
     chest.object().SetActive(false);
     lc.chestBtn = &chest.object();
-    BalanceLabel(ui, complete, "CompleteCoins");
+    AddVideoCoins(ui, complete, BalanceLabel(ui, complete, "CompleteCoins"), "Complete");
 
     // A quick arrival: the next button is ready a moment after the page appears.
     auto& motion = complete.Add<UIBase>();
@@ -115,7 +110,7 @@ void BuildLevelFail(Ui& ui, SceneObject& canvas, GameManager& gm, PageSet& pages
     UiButton& coins =
         ui.Button("FailVideoButton", fail, "+COINS", kCentre, {250, -520}, {420, 130}, kButtonDark);
     coins.Bind(lf, "call_videoreward");
-    BalanceLabel(ui, fail, "FailCoins");
+    AddVideoCoins(ui, fail, BalanceLabel(ui, fail, "FailCoins"), "Fail");
 
     auto& motion = fail.Add<UIBase>();
     motion.topElements.elements = {&title.object()};
