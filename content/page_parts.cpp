@@ -24,9 +24,10 @@ SceneObject& CoinTemplate(Ui& ui, SceneObject& page, const char* name, Vec2 pos,
 
 void AddVideoCoins(Ui& ui, SceneObject& page, SceneObject& balance, const char* prefix) {
     auto& coins = page.Add<WatchVideoCoins>();
-    coins.SetCoinTemplate(&CoinTemplate(ui, page, (std::string(prefix) + "Coin").c_str(), {0, 0}, false));
-    coins.genPoint = &ui.Element((std::string(prefix) + "CoinSource").c_str(), page, kCentre, {0, 0},
-                                 {10, 10});
+    coins.SetCoinTemplate(
+        &CoinTemplate(ui, page, (std::string(prefix) + "Coin").c_str(), {0, 0}, false));
+    coins.genPoint =
+        &ui.Element((std::string(prefix) + "CoinSource").c_str(), page, kCentre, {0, 0}, {10, 10});
     coins.destinPoint = &balance;
 }
 

@@ -53,8 +53,6 @@ SceneObject& FishModel(Ui& ui, SceneObject& parent, int fish, Vec2 pos, float sc
     return o;
 }
 
-
-
 void BuildShop(Ui& ui, SceneObject& page, SceneObject& hud) {
     World& w = ui.w;
     auto& shop = page.Add<UpgradeHandler>();

@@ -28,7 +28,6 @@ constexpr int kRateLevelNumber = 3;
 constexpr const char* kRateText = "ENJOYING FISHCATCH? TELL US HOW YOU LIKE IT!";
 constexpr const char* kPackageName = "com.fishcatch.game";
 
-
 // An on/off toggle: its animator's "isOn" picks the "On" or "Off" look.
 UiAnimator& Toggle(Ui& ui, SceneObject& page, const char* name, const std::string& text, Vec2 pos,
                    Settingsui& settings, int toggle, const char* apply) {
