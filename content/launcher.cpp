@@ -2,11 +2,13 @@
 
 #include "content/assets.h"
 #include "content/game_scene.h"
+#include "content/start_scene.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/process.h"
 #include "platform/core/random.h"
 #include "run/level_flow_hooks.h"
 #include "screens/hud_hooks.h"
+#include "services/ad_manager.h"
 
 namespace fc::content {
 
@@ -21,10 +23,13 @@ void Game::SetAudioSampleRate(int hz) {
 bool Game::Prepare(std::vector<std::string>& errors) {
     // The key fly-in of the completion reads the same count as the HUD's keys.
     LevelFlowHooks::completionsForKeys = [] { return LevelsCompletedForKeys(); };
+    // The video buttons go through the ad manager.
+    InstallAdManagerHook();
     return LoadAssets(errors);
 }
 
 void RegisterScenes(World& world) {
+    world.RegisterScene(kStartSceneIndex, "Start", BuildStartScene);
     world.RegisterScene(kGameSceneIndex, "Game", BuildGameScene);
 }
 

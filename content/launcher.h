@@ -12,7 +12,7 @@
 namespace fc::content {
 
 // The scene the app starts in.
-inline constexpr int kFirstScene = 1;
+inline constexpr int kFirstScene = 0;
 
 class Game {
 public:

@@ -13,6 +13,7 @@
 #include "run/level_flow_hooks.h"
 #include "screens/device_services.h"
 #include "screens/rate_settings.h"
+#include "services/ad_manager.h"
 
 namespace fc {
 
@@ -23,6 +24,27 @@ FC_ON_FRESH_LAUNCH([] {
 });
 
 namespace {
+
+// The rate values: the ad manager's (the start scene's, updated by the catalogue) when there is
+// one, else the game scene's own RateSettings.
+struct RateValues {
+    int level = 0;
+    std::string text;
+    std::string packageName;
+    SceneObject* page = nullptr;
+};
+
+std::optional<RateValues> CurrentRateValues() {
+    RateSettings* settings = RateSettings::instance.get();
+    SceneObject* scenePage = settings ? settings->Ratepopup.get() : nullptr;
+    if (AdManager* manager = AdManager::Instance()) {
+        SceneObject* page = manager->Ratepopup.get();
+        return RateValues{manager->Ratelvlnum, manager->Ratetext, manager->PackageName,
+                          page ? page : scenePage};
+    }
+    if (!settings) return std::nullopt;
+    return RateValues{settings->Ratelvlnum, settings->Ratetext, settings->PackageName, scenePage};
+}
 
 constexpr float kSlideFrom = 1000.0f;
 constexpr float kSlideTime = 0.4f;
@@ -98,8 +120,8 @@ void RatePopHandler::Open() {
     SetShown(ThankYouBtn, false);
     SetShown(RateBtn, false);
     if (UiText* desc = Desc.get()) {
-        if (RateSettings* settings = RateSettings::instance.get())
-            desc->text = settings->Ratetext;
+        if (std::optional<RateValues> values = CurrentRateValues())
+            desc->text = values->text;
         else
             log::Error("RatePopHandler: no rate settings; the text is left as it is");
     }
@@ -124,14 +146,14 @@ void RatePopHandler::StarClick(int StarCount) {
 
 void RatePopHandler::RateClick() {
     Answered();
-    RateSettings* settings = RateSettings::instance.get();
+    std::optional<RateValues> values = CurrentRateValues();
     LinkOpener* opener = DeviceLinkOpener();
     if (!opener)
         log::Error("RatePopHandler: no link opener; no store page");
-    else if (!settings)
+    else if (!values)
         log::Error("RatePopHandler: no rate settings; no store page");
     else
-        opener->Open(StoreAppPage(settings->PackageName));
+        opener->Open(StoreAppPage(values->packageName));
     if (RateSuccessCallBack.Count() > 0) RateSuccessCallBack.Raise();
     Close();
 }
@@ -152,13 +174,13 @@ std::string StoreAppPage(const std::string& packageName) {
 
 void InstallRatePopupHooks() {
     LevelFlowHooks::rateLevelNumber = []() -> std::optional<int> {
-        RateSettings* settings = RateSettings::instance.get();
-        if (!settings) return std::nullopt;
-        return settings->Ratelvlnum;
+        std::optional<RateValues> values = CurrentRateValues();
+        if (!values) return std::nullopt;
+        return values->level;
     };
     LevelFlowHooks::openRatePopup = [] {
-        RateSettings* settings = RateSettings::instance.get();
-        SceneObject* page = settings ? settings->Ratepopup.get() : nullptr;
+        std::optional<RateValues> values = CurrentRateValues();
+        SceneObject* page = values ? values->page : nullptr;
         if (!page) return false;
         // Showing the page the first time creates the popup, which registers itself.
         page->SetActive(true);

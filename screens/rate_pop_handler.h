@@ -56,8 +56,10 @@ public:
     const MethodTable& Methods() const override;
 };
 
-// Points the run controller's rate hooks (LevelFlowHooks) at the scene's RateSettings and at
-// the registered popup. Safe to call more than once.
+// Points the run controller's rate hooks (LevelFlowHooks) at the ad manager's rate values (its
+// level number, text and popup page) and at the registered popup. Without an ad manager (the
+// game scene launched on its own) the scene's RateSettings stand in; a manager without a popup
+// page of its own uses the scene's. Safe to call more than once.
 void InstallRatePopupHooks();
 
 // The store-app page of the app with this identifier.

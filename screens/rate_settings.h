@@ -1,10 +1,10 @@
 // The rate offer's values: the level number whose completion offers the rate popup, the popup's
 // text, the popup page and the app's store identifier.
 //
-// These belong to the ad manager, which the catalogue of the start scene may update. Until the
-// ad manager is part of the game, the game scene carries this component instead, and the run
-// controller's rate hooks (LevelFlowHooks) read it. When the ad manager arrives, point the
-// hooks at it (InstallRatePopupHooks in screens/rate_pop_handler.h) and drop this component.
+// These belong to the ad manager, which the catalogue of the start scene may update, and the
+// rate hooks (InstallRatePopupHooks in screens/rate_pop_handler.h) read them there. The game
+// scene carries this component as the fallback for a game scene launched without the start
+// scene (no ad manager), and for the popup page, which lives in the game scene.
 #pragma once
 
 #include <string>

@@ -212,6 +212,8 @@ AutoplayReport PlayLevels(content::Game& game, int levels, int triesPerLevel,
     const float dt = 1.0f / 60.0f;
     auto wallStart = std::chrono::steady_clock::now();
     int completions = 0, triesHere = 0;
+    // A launch into the start scene reaches the game scene after a few frames.
+    for (int i = 0; i < 600 && !GameManager::Instance.get(); ++i) game.world().Tick(dt);
     while (completions < levels) {
         World& world = game.world();
         GameManager* gm = GameManager::Instance.get();

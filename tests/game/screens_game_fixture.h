@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/game_scene.h"
 #include "content/launcher.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -37,7 +38,7 @@ protected:
     // A fresh launch into the game scene at the stored level index.
     void Launch(int levelIndex = 0) {
         Store().SetInt("LevelsFinished", levelIndex);
-        game.Launch();
+        game.Launch(content::kGameSceneIndex);
         Tick();
     }
 

@@ -1,0 +1,121 @@
+// The ad manager: the one component through which the game shows rewarded videos and pays
+// their rewards. It lives in the start scene, keeps its object across every scene load and is
+// the only instance for the whole run of the app; a manager in a later scene destroys its own
+// object when it is created.
+//
+// It also carries the rate offer's values (level number, text, popup page), which the
+// cross-promotion catalogue overwrites, and the step from the start scene into the game scene.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/services/rewarded_ads.h"
+
+namespace fc {
+
+class World;
+
+// Reward codes, the values of AdManager::rewardType.
+inline constexpr int kNoReward = -1;
+inline constexpr int kRewardSkipLevel = 0;
+inline constexpr int kRewardCoinFlight = 1;
+inline constexpr int kRewardShopCoins = 2;
+inline constexpr int kRewardChestKeys = 3;
+
+// Hands notifications that arrive on the ad service's threads to the frame thread of the
+// manager's world. Closed when the manager goes, after which posts are dropped.
+class FrameMailbox {
+public:
+    explicit FrameMailbox(World* world) : world_(world) {}
+    void Post(std::function<void()> work);
+    void Close();
+
+private:
+    std::mutex mutex_;
+    World* world_;
+};
+
+class AdManager final : public Component {
+    FC_COMPONENT(AdManager)
+public:
+    bool _testMode = true;
+    std::string PackageName;
+    std::string _rewardedAdUnit;
+    // The device that gets test videos in test mode, next to the emulator marker.
+    std::string _testDeviceId;
+    std::shared_ptr<RewardedAd> _rewardedAd;
+    ObjRef Loadingpopup;
+    ObjRef Ratepopup;
+    int Ratelvlnum = 0;
+    std::string Ratetext;
+    std::string Adsinpagesnum;
+
+    static inline Ref<AdManager> _instance;
+    static inline int rewardType = kNoReward;
+
+    // The registered manager; looks one up in the loaded scenes when none is registered.
+    static AdManager* Instance();
+
+    AdManager() = default;
+    AdManager(const AdManager& other);
+    ~AdManager() override;
+
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+    void ShowRewarded();
+    // Pays the reward of the pending code. Frame thread only.
+    void OnRewardedEarned();
+    void Callnextscene();
+    void RateUS();
+
+    // Whether this manager registered itself (false for a second one, which is going away).
+    bool IsRegistered() const { return _instance.get() == this; }
+    // Every video object this manager made, the current one last.
+    const std::vector<std::shared_ptr<RewardedAd>>& Videos() const { return videos_; }
+
+    const MethodTable& Methods() const override;
+
+private:
+    void RequestRewarded();
+    AdRequest BuildAdRequest() const;
+
+    std::shared_ptr<FrameMailbox> mailbox_;
+    // Videos stay alive after they are replaced: a shown one still owes its reward.
+    std::vector<std::shared_ptr<RewardedAd>> videos_;
+};
+
+// The store's web page of the app with this identifier.
+std::string StoreWebPage(const std::string& packageName);
+
+// Installs the HUD's rewarded-video hook: write the code and show a video through the live
+// manager, or report that there is none.
+void InstallAdManagerHook();
+
+// Shows a video without choosing a reward: the last code written is paid.
+class ShowRewardedAdButton final : public Component {
+    FC_COMPONENT(ShowRewardedAdButton)
+public:
+    void OnSceneStart() override;
+    void OnClick();
+    const MethodTable& Methods() const override;
+};
+
+// A token button labelled with a plus sign and its token count.
+class RewardButton final : public Component {
+    FC_COMPONENT(RewardButton)
+public:
+    int rewardCount = 5;
+
+    void OnSceneStart() override;
+    void AddReward();
+    void ShowRewardVideo() {}
+    const MethodTable& Methods() const override;
+};
+
+}  // namespace fc

@@ -1,0 +1,67 @@
+// The cross-promotion menu of the start scene. While the loading popup shows, XMLMenu fetches
+// a small XML catalogue of other apps; each entry marked for showing becomes a tile with the
+// app's picture on the menu page, and a close button appears 4 seconds after the first tile.
+// Every entry reached also writes the rate offer's level number and text into the ad manager.
+// A catalogue that cannot be fetched or used, or an entry not marked for showing, sends the
+// player on to the game scene at once.
+//
+// Catalogue: the elements "app" under an element "apps", anywhere, in document order. Each is
+// read by the position of its first six child nodes, whatever their names: 1 the app's link,
+// 2 its picture's address, 3 the show flag ("1" exactly), 4 the rate level number, 5 the rate
+// text, 6 a sixth value kept in the ad manager.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/ui/sprite.h"
+
+namespace fc {
+
+class UiImage;
+
+// The catalogue's default address. The front end sets the real one (a setting).
+inline constexpr const char* kDefaultCatalogueUrl = "https://promo.fishcatch.example/Apps.xml";
+
+class XMLMenu final : public Component {
+    FC_COMPONENT(XMLMenu)
+public:
+    std::string _link = kDefaultCatalogueUrl;
+    ObjRef _promoButton;        // the tile template: a PromoApp and a button
+    ObjRef _parent;             // where the tiles go, in catalogue order
+    ObjRef _menuadd;            // the menu page, hidden until the first tile
+    ObjRef _closemenuadbutton;  // hidden until 4 seconds after a tile
+
+    void OnSceneStart() override;
+    void closemenuad();
+    const MethodTable& Methods() const override;
+
+private:
+    TimedSequence MenuSequence();
+    TimedSequence ProcessCatalogue(std::string text);
+    TimedSequence CloseButtonSequence();
+    // The ad manager's Callnextscene; without a manager the game scene is loaded directly.
+    void NextScene();
+    void AddTile(const Sprite& picture, const std::string& url);
+};
+
+// One tile of the menu: the app's picture; a tap opens the app's link.
+class PromoApp final : public Component {
+    FC_COMPONENT(PromoApp)
+public:
+    Ref<UiImage> _image;
+    std::string _url;
+
+    void Setup(const Sprite& sprite, const std::string& url);
+    void OnClick();
+    const MethodTable& Methods() const override;
+};
+
+// The rate level number of a catalogue entry: a whole decimal number, white space around it
+// and a leading sign allowed; anything else (or a number out of range) is none.
+std::optional<int> ParseWholeNumber(std::string_view text);
+
+}  // namespace fc
