@@ -93,20 +93,22 @@ bool LoadAssets(std::vector<std::string>& errors) {
 
     a.roadMesh = MakeRibbon("Road", *a.track, 3.6f, 2.0f);
     a.boxMesh = MakeOpenBox("Box", {0.8f, 0.7f, 0.9f}, 0.08f);
-    a.boxBand = MakeBox("BoxBand", {0.82f, 0.16f, 0.92f});
-    a.bolt = MakeBox("Bolt", {0.08f, 0.08f, 0.08f});
-    a.carrierBody = MakeBox("CarrierBody", {1.6f, 0.5f, 2.4f});
-    a.wheel = MakePrism("Wheel", 10, 0.3f, 0.2f);
-    a.cube = MakeBox("Cube", {0.4f, 0.4f, 0.4f});
-    a.prism = MakePrism("Prism", 6, 0.25f, 0.5f);
-    a.ball = MakeBall("Ball", 0.25f);
+    a.boxBand = MakeBox("BoxBand", {0.84f, 0.16f, 0.94f});
+    a.bolt = MakeBolt("Bolt");
+    a.carrierBody = MakeCarrier("CarrierBody");
+    a.carrierGlass = MakeCarrierGlass("CarrierGlass");
+    a.wheel = MakePrism("Wheel", 12, 0.3f, 0.22f);
+    // The obstacles' three shapes are cages round their gem.
+    a.cube = MakeCage("Cube", 4, 0.39f, 0.56f, 0.06f);
+    a.prism = MakeCage("Prism", 6, 0.33f, 0.56f, 0.05f);
+    a.ball = MakeHoops("Ball", 0.32f, 0.05f);
     a.gem = MakeBall("Gem", 0.22f, 3, 6);
-    a.star = MakeStar("Star", 0.4f);
-    a.enemyA = MakeBall("EnemyShapeA", 0.35f, 4, 8);
-    a.enemyB = MakePrism("EnemyShapeB", 4, 0.35f, 0.7f);
-    a.tree = MakePrism("Tree", 5, 0.8f, 4.0f);
-    a.rock = MakeBall("Rock", 1.2f, 3, 5);
-    a.coinHalo = MakePrism("CoinHalo", 8, 0.18f, 0.04f);
+    a.star = MakeStar("Star", 0.42f);
+    a.enemyA = MakeSpikyBall("EnemyShapeA", 0.36f);
+    a.enemyB = MakeCrystal("EnemyShapeB", 0.34f);
+    a.tree = MakeTree("Tree");
+    a.rock = MakeRock("Rock", 1.2f);
+    a.coinHalo = MakePrism("CoinHalo", 10, 0.18f, 0.04f);
     g_loaded = true;
     return true;
 }

@@ -24,8 +24,8 @@ struct GameAssets {
     std::vector<MeshPtr> coinMeshes;
 
     MaterialPtr roadMat, enviObjsMat, carrierMat, obstacleMat, boosterMat, enemyMat, glassMat;
-    MeshPtr roadMesh, boxMesh, boxBand, bolt, carrierBody, wheel, cube, prism, ball, gem, star,
-        enemyA, enemyB, tree, rock, coinHalo;
+    MeshPtr roadMesh, boxMesh, boxBand, bolt, carrierBody, carrierGlass, wheel, cube, prism, ball,
+        gem, star, enemyA, enemyB, tree, rock, coinHalo;
 };
 
 // The level table file: $FISHCATCH_LEVELS when set, else the one shipped in content/.

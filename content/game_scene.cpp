@@ -40,9 +40,11 @@ CollectorBox& BuildBox(World& w, SceneObject& group, const char* name, int slot,
     trigger.center = {0, 0.05f, 0};
     trigger.size = {0.7f, 1.0f, 0.9f};
     Visual(w, "Body", &box, a.boxMesh, a.boxMats[slot], {0, 0.05f, 0});
+    // Bolts on the band's back and front faces, heads out.
     for (int i = 0; i < 4; ++i) {
-        float bx = (i % 2 ? 0.36f : -0.36f), bz = (i / 2 ? 0.42f : -0.42f);
-        Visual(w, "Bolt", &box, a.bolt, a.boxBoltMats[slot], {bx, 0.12f, bz});
+        const float bx = i % 2 ? 0.3f : -0.3f, bz = i / 2 ? 0.47f : -0.47f;
+        SceneObject& bolt = Visual(w, "Bolt", &box, a.bolt, a.boxBoltMats[slot], {bx, 0, bz});
+        if (bz < 0) bolt.localRotation = Quat::AngleAxis(180, Vec3::Up());
     }
     SceneObject& point = w.Create("CollectingPoint", &box);
     point.localPosition = {0, -0.05f, 0};
@@ -63,6 +65,7 @@ SceneObject& BuildCarrier(World& w, GameManager& gm, BoxSlider*& slider) {
     follow.endOfPathInstruction = EndOfPath::Loop;
     follow.speedMultiple = 1.25f;
     Visual(w, "CarrierBody", &carrier, a.carrierBody, a.carrierMat, {0, 0.35f, -0.6f});
+    Visual(w, "CarrierGlass", &carrier, a.carrierGlass, a.glassMat, {0, 0.35f, -0.6f});
     for (int i = 0; i < 4; ++i) {
         SceneObject& wheel = Visual(w, "Wheel", &carrier, a.wheel, a.obstacleMat,
                                     {i % 2 ? 0.85f : -0.85f, 0.2f, i / 2 ? 0.3f : -1.5f});
@@ -89,9 +92,10 @@ SceneObject& BuildCarrier(World& w, GameManager& gm, BoxSlider*& slider) {
 
     SceneObject& cam = w.Create("Main Camera", &carrier);
     cam.tag = "MainCamera";
-    cam.localPosition = {0, 4.2f, -6.5f};
-    cam.localRotation = Quat::AngleAxis(22, Vec3::Right());
+    cam.localPosition = {0, 5.4f, -8.2f};
+    cam.localRotation = Quat::AngleAxis(25, Vec3::Right());
     gm.mainCam = &cam.Add<Camera>();
+    gm.mainCam->fieldOfView = 50;
 
     SceneObject& endFx = w.Create("LevelEndEffect", &carrier);
     endFx.localPosition = {0, 1.5f, 3};

@@ -43,8 +43,10 @@ void BuildGameUi(World& w, GameManager& gm) {
     for (int i = 0; i < 3; ++i) {
         float x = -320.0f + 320.0f * static_cast<float>(i);
         *icons[i] = &ui.Icon(iconNames[i], hud, kTop, {x - 70, -170}, {70, 70}, Color::White());
-        *labels[i] = &ui.Label<UiRichLabel>(counterNames[i], hud, "0/0", kTop, {x + 50, -165},
-                                            {200, 80}, 56);
+        auto& counter = ui.Label<UiRichLabel>(counterNames[i], hud, "0/0", kTop, {x + 75, -165},
+                                              {200, 80}, 56);
+        counter.alignment = TextAlign::Left;  // grows away from its icon
+        *labels[i] = &counter;
     }
     score.tokenText = &ui.Label("TokenText", hud, "0", kTopRight, {-40, -270}, {220, 60}, 40);
     score.scoreText =
