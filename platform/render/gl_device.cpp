@@ -13,7 +13,7 @@ std::unique_ptr<GlDevice> GlDevice::Create(FontAtlas font, std::string* error) {
     if (!d->lit_.Build(shaders::kLitVertex, shaders::kLitFragment, {"aPosition", "aNormal", "aUv"},
                        &why) ||
         !d->particles_.Build(shaders::kParticleVertex, shaders::kParticleFragment,
-                             {"aPosition", "aColor"}, &why) ||
+                             {"aPosition", "aColor", "aCorner"}, &why) ||
         !d->ui_.Build(shaders::kUiVertex, shaders::kUiFragment, {"aPosition", "aUv", "aColor"},
                       &why)) {
         if (error) *error = why;

@@ -137,9 +137,10 @@ void GlRenderer::DrawParticles(const CameraView& view) {
     SetFog(p, world_.Find<RenderSettings>());
     device_->Upload(GlDevice::kParticleStream, particleVertices_.data(),
                     particleVertices_.size() * sizeof(ColorVertex));
-    UseAttributes(2);
+    UseAttributes(3);
     Attribute(0, 3, GL_FLOAT, false, sizeof(ColorVertex), offsetof(ColorVertex, position));
     Attribute(1, 4, GL_FLOAT, false, sizeof(ColorVertex), offsetof(ColorVertex, color));
+    Attribute(2, 2, GL_FLOAT, false, sizeof(ColorVertex), offsetof(ColorVertex, corner));
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

@@ -54,14 +54,17 @@ void main() {
 const char* const kParticleVertex = R"(
 attribute vec3 aPosition;
 attribute vec4 aColor;
+attribute vec2 aCorner;
 uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform vec2 uFogRange;
 varying vec4 vColor;
+varying vec2 vCorner;
 varying float vFog;
 void main() {
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
     vColor = aColor;
+    vCorner = aCorner;
     float distance = length(aPosition - uEye);
     vFog = clamp((uFogRange.y - distance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
 }
@@ -71,9 +74,12 @@ const char* const kParticleFragment = R"(
 precision mediump float;
 uniform vec3 uFogColor;
 varying vec4 vColor;
+varying vec2 vCorner;
 varying float vFog;
 void main() {
-    gl_FragColor = vec4(mix(uFogColor, vColor.rgb, vFog), vColor.a);
+    float disc = 1.0 - smoothstep(0.55, 1.0, length(vCorner));
+    if (disc <= 0.0) discard;
+    gl_FragColor = vec4(mix(uFogColor, vColor.rgb, vFog), vColor.a * disc);
 }
 )";
 

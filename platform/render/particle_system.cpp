@@ -89,7 +89,12 @@ void ParticleSystem::AppendQuads(const CameraView& view, std::vector<ColorVertex
         const Vec3 r = right * s, u = up * s;
         const Vec3 a = p.position - r - u, b = p.position + r - u, cc = p.position + r + u,
                    d = p.position - r + u;
-        out.insert(out.end(), {{a, c}, {d, c}, {cc, c}, {a, c}, {cc, c}, {b, c}});
+        out.insert(out.end(), {{a, c, {-1, -1}},
+                               {d, c, {-1, 1}},
+                               {cc, c, {1, 1}},
+                               {a, c, {-1, -1}},
+                               {cc, c, {1, 1}},
+                               {b, c, {1, -1}}});
     }
 }
 

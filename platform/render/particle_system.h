@@ -22,6 +22,7 @@ class World;
 struct ColorVertex {
     Vec3 position;
     Color color;
+    Vec2 corner;  // -1 … 1 across the quad: the shader rounds the bit off with it
 };
 
 class ParticleSystem {
@@ -30,7 +31,7 @@ public:
 
     // Emits for every play started since the last update, then moves every particle on.
     void Update(const World& world, float dt);
-    // Camera-facing quads (two triangles each), appended to `out`.
+    // Camera-facing quads (two triangles each, drawn as soft round bits), appended to `out`.
     void AppendQuads(const CameraView& view, std::vector<ColorVertex>& out) const;
     int LiveCount() const { return static_cast<int>(particles_.size()); }
     void Clear();
