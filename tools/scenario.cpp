@@ -8,18 +8,21 @@
 
 #include "audio/sound_manager.h"
 #include "collection/score_manager.h"
-#include "economy/store_manager.h"
-#include "economy/upgrade_handler.h"
-#include "screens/levelcomplete_ui.h"
 #include "content/game_scene.h"
 #include "content/launcher.h"
+#include "economy/store_manager.h"
+#include "economy/upgrade_handler.h"
 #include "platform/core/random.h"
+#include "platform/services/fake_rewarded_ads.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_manager.h"
+#include "screens/levelcomplete_ui.h"
+#include "services/ad_manager.h"
+#include "services/service_registry.h"
 #include "tools/json.h"
 
 namespace fc::tools {
@@ -68,7 +71,23 @@ void AddGameDumpField(std::string name, DumpField field) {
     GameFields().emplace_back(std::move(name), std::move(field));
 }
 
-ScenarioRunner::ScenarioRunner(content::Game& game, std::ostream& out) : game_(game), out_(out) {}
+ScenarioRunner::ScenarioRunner(content::Game& game, std::ostream& out) : game_(game), out_(out) {
+    if (!services::Ads()) {
+        ads_ = std::make_unique<FakeRewardedAds>();
+        services::SetAds(ads_.get());
+    }
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    if (ads_ && services::Ads() == ads_.get()) services::SetAds(nullptr);
+}
+
+std::shared_ptr<FakeRewardedAd> ScenarioRunner::ShownVideo() const {
+    if (!ads_) return nullptr;
+    for (const auto& ad : ads_->Ads())
+        if (ad->IsShowing()) return ad;
+    return nullptr;
+}
 
 void ScenarioRunner::Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -207,6 +226,25 @@ bool ScenarioRunner::Step(const std::string& line, std::string* error) {
         }
         return fail("no active component of type " + w[1]);
     }
+    if (op == "ad-load") {
+        if (!args(1) || (w[1] != "ok" && w[1] != "fail")) return fail("ad-load takes ok or fail");
+        if (!ads_) return fail("ad-load needs the runner's own ad service");
+        std::shared_ptr<FakeRewardedAd> ad = ads_->LastAd();
+        if (!ad || !ad->IsLoading()) return fail("no rewarded video is loading");
+        ad->CompleteLoad(w[1] == "ok");
+        return true;
+    }
+    if (op == "ad-finish" || op == "ad-close") {
+        if (!args(0)) return fail(op + " takes nothing");
+        if (!ads_) return fail(op + " needs the runner's own ad service");
+        std::shared_ptr<FakeRewardedAd> ad = ShownVideo();
+        if (!ad) return fail("no rewarded video is on screen");
+        if (op == "ad-finish")
+            ad->FinishWithReward();
+        else
+            ad->Close();
+        return true;
+    }
     if (op == "dump") {
         if (!args(0)) return fail("dump takes nothing");
         out_ << Dump() << "\n";
@@ -282,7 +320,8 @@ std::string ScenarioRunner::Dump() {
       << ",\"lvlCompleteForKeys\":" << levelcompleteui::lvlCompleteForKeys
       << ",\"selectUpgrade\":" << UpgradeHandler::selectUpgrade
       << ",\"ismutemusic\":" << JsonBool(SoundManager::ismutemusic)
-      << ",\"ismutesound\":" << JsonBool(SoundManager::ismutesound);
+      << ",\"ismutesound\":" << JsonBool(SoundManager::ismutesound)
+      << ",\"rewardType\":" << AdManager::rewardType;
     for (const auto& [name, field] : GameFields()) j << "," << JsonString(name) << ":" << field();
     j << "}}";
     return j.str();

@@ -15,13 +15,21 @@
 //   invoke TYPE METHOD [INT]  call a public handler by name on the first active component of
 //                          that type
 //   store-int KEY VALUE | store-text KEY VALUE
+//   ad-load ok|fail        the rewarded video being loaded finishes loading (or fails to)
+//   ad-finish              the video on screen is watched to its end: the reward is earned,
+//                          then it closes (paid on the next frame)
+//   ad-close               the video on screen is closed early: no reward
 //   dump                   print one line of JSON with the state (see DumpState)
 // "#" starts a comment. The end of the script prints a final dump. A step that cannot run
 // stops the script with an error naming the line.
+//
+// Rewarded videos: unless an ad service is installed already, the runner installs a scripted
+// one for its lifetime, so a video loads only at ad-load and ends only at ad-finish/ad-close.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -33,6 +41,11 @@ namespace fc::content {
 class Game;
 }
 
+namespace fc {
+class FakeRewardedAds;
+class FakeRewardedAd;
+}  // namespace fc
+
 namespace fc::tools {
 
 // Extra entries of the dump's "game" object: name and a JSON value. Later parts of the game
@@ -43,6 +56,9 @@ void AddGameDumpField(std::string name, DumpField field);
 class ScenarioRunner {
 public:
     ScenarioRunner(content::Game& game, std::ostream& out);
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     // Runs the whole script; false (with `error` naming the line) when a step cannot run.
     bool Run(const std::string& script, std::string* error);
@@ -54,12 +70,14 @@ public:
 
 private:
     void Frames(int n);
+    std::shared_ptr<FakeRewardedAd> ShownVideo() const;
     content::Game& game_;
     std::ostream& out_;
     LogCapture log_;
     std::optional<uint64_t> seed_;
     bool keyUpPending_ = false;
     std::string pendingKey_;
+    std::unique_ptr<FakeRewardedAds> ads_;  // installed by this runner, else null
 };
 
 }  // namespace fc::tools

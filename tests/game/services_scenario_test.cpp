@@ -1,0 +1,104 @@
+// Rewarded videos through the scripted scenarios: the HUD's skip pays only for a video that
+// was watched to its end.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/launcher.h"
+#include "platform/store/key_value_store.h"
+#include "tools/scenario.h"
+
+namespace fc::tools {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+class VideoScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::string> errors;
+        ASSERT_TRUE(content::Game::Prepare(errors)) << (errors.empty() ? "" : errors[0]);
+    }
+    ScopedStore store;
+    content::Game game;
+    std::ostringstream out;
+    ScenarioRunner runner{game, out};
+};
+
+TEST_F(VideoScenario, TheHudSkipWaitsForTheWholeVideo) {
+    std::string error;
+    ASSERT_TRUE(
+        runner.Run("store-int LevelsFinished 2\n"
+                   "launch\n"
+                   "frames 3\n"
+                   "dump\n"  // 0: in the game scene, the first video loading
+                   "ad-load ok\n"
+                   "click SkipButton\n"
+                   "wait 0.5\n"
+                   "dump\n"  // 1: the video plays; no skip yet
+                   "ad-close\n"
+                   "wait 0.5\n"
+                   "dump\n"  // 2: closed early: no skip
+                   "ad-load ok\n"
+                   "click SkipButton\n"
+                   "ad-finish\n"
+                   "wait 3\n"
+                   "dump\n",  // 3: watched to the end: skipped
+                   &error))
+        << error;
+    const std::vector<std::string> dumps = Lines(out.str());
+    ASSERT_GE(dumps.size(), 4u);
+    struct Row {
+        const char* fault;
+        size_t dump;
+        const char* part;
+    } rows[] = {
+        {"launch does not reach the game scene by itself", 0, "\"scene\":1"},
+        {"the skip did not wait for the video", 1, "\"level\":2,"},
+        {"the skip did not write its reward code", 1, "\"rewardType\":0"},
+        {"a video closed early skipped the level", 2, "\"level\":2,"},
+        {"a watched video did not skip the level", 3, "\"level\":3,"},
+        {"the skip did not store the progress", 3, "\"LevelsFinished\":3"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.fault);
+        EXPECT_NE(dumps[r.dump].find(r.part), std::string::npos) << dumps[r.dump];
+    }
+}
+
+TEST(VideoScenarioSteps, ThoseThatCannotRunSaySo) {
+    std::vector<std::string> errors;
+    ASSERT_TRUE(content::Game::Prepare(errors)) << (errors.empty() ? "" : errors[0]);
+    ScopedStore store;
+    struct Row {
+        const char* fault;
+        const char* script;
+        const char* expected;
+    } rows[] = {
+        {"a finish with no video on screen", "launch\nframes 2\nad-finish\n",
+         "line 3: no rewarded"},
+        {"a close with no video on screen", "launch\nframes 2\nad-close\n", "line 3: no rewarded"},
+        {"a load step with a wrong word", "launch\nad-load maybe\n", "line 2: ad-load takes ok"},
+        {"a second load with none pending", "launch\nframes 2\nad-load ok\nad-load fail\n",
+         "line 4: no rewarded video is loading"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.fault);
+        std::string error;
+        content::Game g;
+        std::ostringstream o;
+        ScenarioRunner run{g, o};
+        EXPECT_FALSE(run.Run(r.script, &error));
+        EXPECT_EQ(error.rfind(r.expected, 0), 0u) << error;
+    }
+}
+
+}  // namespace
+}  // namespace fc::tools
