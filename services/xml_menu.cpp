@@ -128,7 +128,9 @@ TimedSequence XMLMenu::MenuSequence() {
     auto answer = std::make_shared<Answer<std::string>>();
     WebRequest request =
         web->GetText(_link, [answer](const WebResult<std::string>& r) { answer->Set(r); });
-    co_await WaitUntil{[answer] { return answer->Done(); }};
+    // The wait holds a plain pointer: the answer outlives it in this frame.
+    const Answer<std::string>* pending = answer.get();
+    co_await WaitUntil{[pending] { return pending->Done(); }};
     WebResult<std::string> result = answer->Take();
     if (!result.Ok()) {
         log::Info("error");
@@ -185,7 +187,8 @@ TimedSequence XMLMenu::ProcessCatalogue(std::string text) {
         if (web) {
             request =
                 web->GetImage(pictureUrl, [answer](const WebResult<Image>& r) { answer->Set(r); });
-            co_await WaitUntil{[answer] { return answer->Done(); }};
+            const Answer<Image>* pending = answer.get();
+            co_await WaitUntil{[pending] { return pending->Done(); }};
         }
         WebResult<Image> image = web ? answer->Take() : WebResult<Image>{};
         if (!image.Ok()) {

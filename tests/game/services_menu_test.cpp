@@ -1,0 +1,392 @@
+// The cross-promotion menu of the start scene against a catalogue served on this machine:
+// shown entries become tiles, everything else goes on to the game scene, and nothing hangs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../platform/services/local_http_server.h"
+#include "content/game_scene.h"
+#include "content/launcher.h"
+#include "content/services_setup.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/services/curl_web_client.h"
+#include "platform/services/fake_link_opener.h"
+#include "platform/services/system_link_opener.h"
+#include "platform/store/key_value_store.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
+#include "run/level_flow_hooks.h"
+#include "services/ad_manager.h"
+#include "services/service_registry.h"
+#include "services/xml_menu.h"
+
+namespace fc::test {
+namespace {
+
+using fc::testing::HttpReply;
+using fc::testing::LocalHttpServer;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A 2 x 2 picture, 24-bit BMP.
+std::string TinyBmp() {
+    std::string b = "BM";
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    auto u16 = [&](uint16_t v) {
+        b += static_cast<char>(v & 0xff);
+        b += static_cast<char>(v >> 8);
+    };
+    u32(54 + 16);
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(2);
+    u32(2);
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(16);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    for (int row = 0; row < 2; ++row) b += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
+    return b;
+}
+
+struct Entry {
+    std::string link, picture, flag, level, text, sixth;
+    const char* names[6] = {"link", "picture", "show", "level", "text", "extra"};
+};
+
+std::string Xml(const std::vector<Entry>& entries) {
+    std::string x = "<?xml version=\"1.0\"?>\n<apps>\n";
+    for (const Entry& e : entries) {
+        const std::string* v[6] = {&e.link, &e.picture, &e.flag, &e.level, &e.text, &e.sixth};
+        x += "  <app>\n";
+        for (int i = 0; i < 6; ++i)
+            x += std::string("    <") + e.names[i] + ">" + *v[i] + "</" + e.names[i] + ">\n";
+        x += "  </app>\n";
+    }
+    return x + "</apps>\n";
+}
+
+class Catalogue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::string> errors;
+        ASSERT_TRUE(content::Game::Prepare(errors)) << (errors.empty() ? "" : errors[0]);
+        savedRateLevel_ = LevelFlowHooks::rateLevelNumber;
+        savedOpenRate_ = LevelFlowHooks::openRatePopup;
+        previousWeb_ = services::SetWeb(&web);
+        previousLinks_ = services::SetLinks(&links);
+        previousAds_ = services::SetAds(nullptr);
+        log::SetEcho(false);
+    }
+    void TearDown() override {
+        log::SetEcho(true);
+        services::SetWeb(previousWeb_);
+        services::SetLinks(previousLinks_);
+        services::SetAds(previousAds_);
+        content::SetServiceSettings({});
+        LevelFlowHooks::rateLevelNumber = savedRateLevel_;
+        LevelFlowHooks::openRatePopup = savedOpenRate_;
+    }
+
+    // The server's answers: the catalogue at /Apps.xml, a picture at /pic.bmp, text that is
+    // no picture at /text.bmp, 404 elsewhere.
+    HttpReply Serve(const std::string& path) {
+        if (path == "/Apps.xml") return catalogue;
+        if (path == "/pic.bmp") return {200, TinyBmp()};
+        if (path == "/text.bmp") return {200, "this is not a picture"};
+        return {404, "not here"};
+    }
+    std::string Pic(const char* path = "/pic.bmp") const { return server.Url(path); }
+
+    void LaunchAt(const std::string& url) {
+        content::ServiceSettings s;
+        s.catalogueUrl = url;
+        content::SetServiceSettings(s);
+        game.Launch(content::kFirstScene);
+    }
+
+    struct Outcome {
+        int scene = 0;
+        bool menuSeen = false;
+        int tiles = 0;
+    };
+    // Frames until the game scene is reached or `tiles` tiles are shown; bounded.
+    Outcome Settle(int tiles) {
+        Outcome o;
+        for (int i = 0; i < 4000; ++i) {
+            game.world().Tick(kFrame);
+            o.scene = game.world().ActiveScene();
+            if (o.scene == content::kGameSceneIndex) return o;
+            if (SceneObject* menu = game.world().FindByName("MenuPage", true))
+                o.menuSeen = o.menuSeen || menu->ActiveInHierarchy();
+            o.tiles = Tiles();
+            if (tiles > 0 && o.tiles >= tiles) return o;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return o;
+    }
+    int Tiles() {
+        SceneObject* box = game.world().FindByName("TileContainer", true);
+        return box ? static_cast<int>(box->Children().size()) : 0;
+    }
+    PromoApp* Tile(int i) {
+        SceneObject* box = game.world().FindByName("TileContainer", true);
+        return box->Children()[static_cast<size_t>(i)]->Get<PromoApp>();
+    }
+    bool LogStartsWith(const std::string& prefix) const {
+        for (const LogLine& l : log.Lines())
+            if (l.text.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) game.world().Tick(kFrame);
+    }
+    bool Shown(const char* name) {
+        SceneObject* o = game.world().FindByName(name, true);
+        return o && o->ActiveInHierarchy();
+    }
+
+    ScopedStore store;
+    LogCapture log;
+    HttpReply catalogue;
+    LocalHttpServer server{[this](const std::string& path) { return Serve(path); }};
+    CurlWebClient web{[] {
+        WebClientSettings s;
+        s.connectTimeout = std::chrono::milliseconds(1000);
+        s.totalTimeout = std::chrono::milliseconds(1500);
+        return s;
+    }()};
+    FakeLinkOpener links;
+    content::Game game;
+
+private:
+    std::function<std::optional<int>()> savedRateLevel_;
+    std::function<bool()> savedOpenRate_;
+    WebClient* previousWeb_ = nullptr;
+    LinkOpener* previousLinks_ = nullptr;
+    RewardedAds* previousAds_ = nullptr;
+};
+
+TEST_F(Catalogue, TwoShownEntriesMakeTwoTilesInOrderAndTheCloseButtonLeads) {
+    catalogue = {200, Xml({{"https://apps.example/one", Pic(), "1", "5", "first", "x1"},
+                           {"https://apps.example/two", Pic(), "1", "2", "RATE US NOW", "x2"}})};
+    LaunchAt(server.Url("/Apps.xml"));
+    Outcome o = Settle(2);
+    ASSERT_EQ(o.scene, content::kStartSceneIndex) << "the menu was skipped";
+    ASSERT_EQ(o.tiles, 2);
+    EXPECT_TRUE(Shown("MenuPage"));
+    EXPECT_EQ(Tile(0)->_url, "https://apps.example/one") << "tiles out of catalogue order";
+    EXPECT_EQ(Tile(1)->_url, "https://apps.example/two");
+    EXPECT_TRUE(Tile(0)->_image->HasSprite()) << "the picture did not reach the tile";
+    EXPECT_EQ(Tile(0)->_image->sprite.width, 2);
+    AdManager* ads = AdManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(ads->Ratelvlnum, 2) << "the last entry decides the rate values";
+    EXPECT_EQ(ads->Ratetext, "RATE US NOW");
+    EXPECT_EQ(ads->Adsinpagesnum, "x2");
+    EXPECT_TRUE(log.Contains("Loading Menu Ad"));
+
+    // The close button comes 4 seconds after the first tile.
+    EXPECT_FALSE(Shown("CloseMenuButton"));
+    Run(3.5f);
+    EXPECT_FALSE(Shown("CloseMenuButton")) << "the close button came early";
+    Run(0.7f);
+    EXPECT_TRUE(Shown("CloseMenuButton"));
+
+    // A tap opens the app's link and stays in the start scene.
+    UiButton* tile = game.world().FindByName("TileContainer")->Children()[1]->Get<UiButton>();
+    game.world().Get<UiSystem>().Click(*tile);
+    Run(0.1f);
+    EXPECT_EQ(links.Opened(), std::vector<std::string>{"https://apps.example/two"});
+    EXPECT_EQ(game.world().ActiveScene(), content::kStartSceneIndex);
+
+    UiButton* close = game.world().Get<UiSystem>().FindShownButtonByName("CloseMenuButton");
+    ASSERT_NE(close, nullptr);
+    game.world().Get<UiSystem>().Click(*close);
+    Run(0.1f);
+    ASSERT_EQ(game.world().ActiveScene(), content::kGameSceneIndex);
+
+    // The catalogue's rate values drive the game scene's rate popup.
+    ASSERT_TRUE(LevelFlowHooks::rateLevelNumber);
+    EXPECT_EQ(LevelFlowHooks::rateLevelNumber(), std::optional<int>(2));
+    ASSERT_TRUE(LevelFlowHooks::openRatePopup && LevelFlowHooks::openRatePopup());
+    SceneObject* text = game.world().FindByName("RateText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Get<UiText>()->text, "RATE US NOW");
+}
+
+TEST_F(Catalogue, EntriesAreReadByPositionWhateverTheirNames) {
+    Entry distinct{"https://apps.example/a", Pic(), "1", " +4 ", "hello", "six"};
+    const char* other[6] = {"u", "v", "w", "x", "y", "z"};
+    std::copy(other, other + 6, distinct.names);
+    Entry alike{"https://apps.example/b", Pic(), "1", "nine", "<b>rate</b> me", "6"};
+    for (const char*& n : alike.names) n = "value";
+    struct Row {
+        const char* fault;
+        Entry entry;
+        int level;
+        const char* text;
+    } rows[] = {
+        {"children named differently are not read by position", distinct, 4, "hello"},
+        {"children named alike are not read by position, or a bad number is not 0", alike, 0,
+         "rate me"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.fault);
+        catalogue = {200, Xml({r.entry})};
+        LaunchAt(server.Url("/Apps.xml"));
+        Outcome o = Settle(1);
+        ASSERT_EQ(o.scene, content::kStartSceneIndex);
+        ASSERT_EQ(o.tiles, 1);
+        EXPECT_EQ(Tile(0)->_url, r.entry.link);
+        EXPECT_EQ(AdManager::Instance()->Ratelvlnum, r.level);
+        EXPECT_EQ(AdManager::Instance()->Ratetext, r.text);
+    }
+}
+
+TEST_F(Catalogue, EverythingElseGoesOnToTheGameSceneWithoutHanging) {
+    int closedPort = 0;
+    {
+        LocalHttpServer gone([](const std::string&) { return HttpReply{}; });
+        closedPort = gone.Port();
+    }
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort) + "/Apps.xml";
+    Entry fiveValues{"https://apps.example/a", Pic(), "1", "3", "t", "s"};
+    std::string five = Xml({fiveValues});
+    five.replace(five.find("    <extra>s</extra>\n"), 21, "");
+
+    HttpReply hang;
+    hang.hang = true;
+    HttpReply huge;
+    huge.streamBytes = 50u << 20;
+    struct Row {
+        const char* fault;
+        HttpReply reply;
+        std::string url;   // empty: the server's catalogue
+        const char* line;  // a log line that starts so
+        std::optional<int> level;
+    } rows[] = {
+        {"a first entry flagged 0 shows the menu",
+         {200, Xml({{"https://a.example/0", Pic(), "0", "5", "zero", "z"},
+                    {"https://a.example/1", Pic(), "1", "7", "one", "o"}})},
+         "",
+         nullptr,
+         7},
+        {"a flag with a space around it counts as shown",
+         {200, Xml({{"https://a.example/0", Pic(), " 1", "5", "t", "s"}})},
+         "",
+         nullptr,
+         5},
+        {"a flag with a leading zero counts as shown",
+         {200, Xml({{"https://a.example/0", Pic(), "01", "6", "t", "s"}})},
+         "",
+         nullptr,
+         6},
+        {"a missing catalogue (404) stops the start scene", {404, "gone"}, "", "error", 3},
+        {"a refused connection stops the start scene", {}, refused, "error", 3},
+        {"a server that never answers hangs the start scene", hang, "", "error", 3},
+        {"a 50 MB catalogue is taken in", huge, "", "error", 3},
+        {"catalogue text that is not XML stops the start scene",
+         {200, "<apps><app><a>"},
+         "",
+         "XMLMenu: the catalogue is not well-formed",
+         3},
+        {"a catalogue with no entry stops the start scene",
+         {200, "<apps/>"},
+         "",
+         "XMLMenu: the catalogue has no entry",
+         3},
+        {"an entry of five values stops the start scene",
+         {200, five},
+         "",
+         "XMLMenu: a catalogue entry has fewer than six values",
+         3},
+        {"a picture that is not an image stops the start scene",
+         {200, Xml({{"https://a.example/0", Pic("/text.bmp"), "1", "8", "t", "s"}})},
+         "",
+         "error",
+         8},
+        {"a picture that is missing stops the start scene",
+         {200, Xml({{"https://a.example/0", Pic("/nothing.png"), "1", "8", "t", "s"}})},
+         "",
+         "error",
+         8},
+        {"a catalogue address that is not https is fetched",
+         {},
+         "ftp://127.0.0.1/Apps.xml",
+         "error",
+         3},
+        {"no catalogue address waits for one", {}, "-", nullptr, 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.fault);
+        log.Clear();
+        catalogue = r.reply;
+        LaunchAt(r.url == "-" ? "" : r.url.empty() ? server.Url("/Apps.xml") : r.url);
+        Outcome o = Settle(0);
+        EXPECT_EQ(o.scene, content::kGameSceneIndex) << "the start scene stayed";
+        EXPECT_FALSE(o.menuSeen) << "the menu came up";
+        if (r.line) {
+            EXPECT_TRUE(LogStartsWith(r.line)) << "no line " << r.line;
+        }
+        ASSERT_NE(AdManager::Instance(), nullptr);
+        EXPECT_EQ(AdManager::Instance()->Ratelvlnum, r.level);
+        EXPECT_FALSE(Shown("LoadingPopup"));
+    }
+}
+
+TEST(PromoLinks, OnlyWebAndStoreLinksReachTheSystem) {
+    std::vector<std::vector<std::string>> spawned;
+    SystemLinkOpener opener([&](const std::vector<std::string>& argv, std::string*) {
+        spawned.push_back(argv);
+        return true;
+    });
+    LinkOpener* previous = services::SetLinks(&opener);
+    LogCapture log;
+    World w;
+    struct Row {
+        const char* fault;
+        const char* url;
+        bool opened;
+    } rows[] = {
+        {"a web link is refused", "https://apps.example/game", true},
+        {"a file link is opened", "file:///etc/passwd", false},
+        {"a script link is opened", "javascript:alert(1)", false},
+        {"a data link is opened", "data:text/html,<b>hi</b>", false},
+        {"a script link in capitals is opened", "JavaScript:alert(1)", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.fault);
+        spawned.clear();
+        SceneObject& o = w.Create("Tile");
+        o.Add<UiImage>();
+        o.Add<UiButton>();
+        auto& app = o.Add<PromoApp>();
+        app.Setup({}, r.url);
+        app.OnClick();
+        EXPECT_EQ(spawned.size(), r.opened ? 1u : 0u);
+        if (r.opened && !spawned.empty()) {
+            EXPECT_EQ(spawned[0].back(), r.url);
+        }
+    }
+    services::SetLinks(previous);
+}
+
+}  // namespace
+}  // namespace fc::test
