@@ -9,6 +9,7 @@
 #include "platform/services/stand_in_rewarded_ads.h"
 #include "platform/services/store_notifications.h"
 #include "platform/services/system_link_opener.h"
+#include "screens/device_services.h"
 #include "services/service_registry.h"
 #include "services/video_page.h"
 
@@ -62,6 +63,9 @@ void InstallCommon(const ServiceSettings& settings, bool withScreen) {
     services::SetNotifications(s.notifications.get());
     services::SetAnalytics(s.analytics.get());
     services::SetLinks(withScreen ? s.links.get() : nullptr);
+    // The rate popup's store page goes through the screens' opener; share ours unless the front
+    // end has its own.
+    if (withScreen && !DeviceLinkOpener()) SetDeviceLinkOpener(s.links.get());
     // Reminders that fell due while the game was closed.
     if (withScreen) s.notifications->ShowDue(std::chrono::system_clock::now());
 }

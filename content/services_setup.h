@@ -28,7 +28,8 @@ void SetServiceSettings(const ServiceSettings& settings);
 
 // The desktop: the stand-in videos with their full-screen page, the web client, notifications
 // kept in the key-value store (due ones shown now), the stand-in analytics and the system's
-// link opener. Made once per process; calling again only updates the settings.
+// link opener (also the screens' device opener when the front end has set none). Made once per
+// process; calling again updates the settings.
 void InstallDesktopServices(const ServiceSettings& settings);
 // A headless run: notifications kept in the store (none shown) and the stand-in analytics; no
 // videos (nobody could watch them: the video buttons act at once), no link opener, and the
