@@ -1,6 +1,7 @@
 #include "platform/render/gl_device.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "platform/render/gl_shaders.h"
@@ -24,12 +25,12 @@ std::unique_ptr<GlDevice> GlDevice::Create(FontAtlas font, std::string* error) {
     // The bitmap is on the GPU now; only the glyph table is needed here.
     d->font_.coverage.clear();
     d->font_.coverage.shrink_to_fit();
-    glGenBuffers(kStreamCount, d->buffers_);
+    glGenBuffers(kStreamCount * kRing, &d->buffers_[0][0]);
     return d;
 }
 
 GlDevice::~GlDevice() {
-    glDeleteBuffers(kStreamCount, buffers_);
+    glDeleteBuffers(kStreamCount * kRing, &buffers_[0][0]);
     glDeleteTextures(1, &fontTexture_);
 }
 
@@ -38,17 +39,36 @@ void GlDevice::SetViewport(int width, int height) {
     height_ = std::max(1, height);
 }
 
+namespace {
+
+struct Stopwatch {
+    double& total;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    ~Stopwatch() {
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
+    }
+};
+
+}  // namespace
+
 void GlDevice::Upload(Stream stream, const void* data, size_t bytes) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffers_[stream]);
-    // A fresh store each frame: the driver may still be reading last frame's.
-    const size_t want = std::max(bytes, capacity_[stream]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(want), nullptr, GL_STREAM_DRAW);
+    Stopwatch watch{driverMs_};
+    const int slot = next_[stream];
+    next_[stream] = (slot + 1) % kRing;
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[stream][slot]);
+    size_t& capacity = capacity_[stream][slot];
+    if (bytes > capacity) {
+        // Grown with room to spare, so a busier frame does not reallocate at once.
+        capacity = bytes + bytes / 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
-    capacity_[stream] = want;
 }
 
 void GlDevice::Draw(GLenum mode, size_t first, size_t count) {
     if (count == 0) return;
+    Stopwatch watch{driverMs_};
     glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(count));
     ++drawCalls_;
 }

@@ -42,7 +42,13 @@ public:
     // glDrawArrays, counted.
     void Draw(GLenum mode, size_t first, size_t count);
     int DrawCalls() const { return drawCalls_; }
-    void ResetDrawCalls() { drawCalls_ = 0; }
+    // Time spent inside the uploads and draws: a software driver shades vertices there, on
+    // this thread, so it is the driver's work rather than the game's.
+    double DriverMilliseconds() const { return driverMs_; }
+    void ResetCounts() {
+        drawCalls_ = 0;
+        driverMs_ = 0;
+    }
 
     // The framebuffer now, RGBA, rows top first, fully opaque.
     std::vector<uint8_t> ReadPixels() const;
@@ -54,10 +60,16 @@ private:
     GLuint fontTexture_ = 0;
     GlTextures textures_;
     GlProgram lit_, particles_, ui_;
-    GLuint buffers_[kStreamCount] = {};
-    size_t capacity_[kStreamCount] = {};
+    // Each stream cycles through a few buffers, refilled in place: the driver may still be
+    // reading the one used a frame or two ago, and a fresh store every frame costs an
+    // allocation every frame.
+    static constexpr int kRing = 3;
+    GLuint buffers_[kStreamCount][kRing] = {};
+    size_t capacity_[kStreamCount][kRing] = {};
+    int next_[kStreamCount] = {};
     int width_ = 1, height_ = 1;
     int drawCalls_ = 0;
+    double driverMs_ = 0;
 };
 
 }  // namespace fc

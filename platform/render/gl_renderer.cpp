@@ -41,7 +41,7 @@ void SetFog(const GlProgram& p, const RenderSettings* fog) {
 void GlRenderer::Render() {
     if (!device_) return;
     const auto start = std::chrono::steady_clock::now();
-    device_->ResetDrawCalls();
+    device_->ResetCounts();
     stats_ = {};
     const Vec2 pixels{static_cast<float>(device_->Width()), static_cast<float>(device_->Height())};
     glViewport(0, 0, device_->Width(), device_->Height());
@@ -64,6 +64,7 @@ void GlRenderer::Render() {
         device_->Textures().Prune();
     }
     stats_.drawCalls = device_->DrawCalls();
+    stats_.driverMilliseconds = device_->DriverMilliseconds();
     stats_.cpuMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

@@ -27,7 +27,8 @@ struct RenderStats {
     size_t triangles = 0;
     int particles = 0;
     int uiDraws = 0;
-    double cpuMilliseconds = 0;  // building and submitting this frame, not the driver's work
+    double cpuMilliseconds = 0;     // building and submitting this frame, all told
+    double driverMilliseconds = 0;  // of that, inside the driver's uploads and draws
 };
 
 class GlRenderer final : public FrameSystem {

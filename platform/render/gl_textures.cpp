@@ -1,10 +1,33 @@
 #include "platform/render/gl_textures.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace fc {
 namespace {
 
 bool PowerOfTwo(int v) {
     return v > 0 && (v & (v - 1)) == 0;
+}
+
+// The next mip level of a power-of-two picture: each texel the mean of the 2 x 2 below it.
+std::vector<uint8_t> HalfSize(const uint8_t* src, int width, int height, int channels) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * channels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < channels; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const int sx = std::min(width - 1, 2 * x + dx),
+                                  sy = std::min(height - 1, 2 * y + dy);
+                        sum += src[(static_cast<size_t>(sy) * width + sx) * channels + c];
+                    }
+                out[(static_cast<size_t>(y) * w + x) * channels + c] =
+                    static_cast<uint8_t>((sum + 2) / 4);
+            }
+    return out;
 }
 
 GLuint MakeTexture(int width, int height, GLenum format, const uint8_t* pixels) {
@@ -19,12 +42,22 @@ GLuint MakeTexture(int width, int height, GLenum format, const uint8_t* pixels) 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (tiles) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
+    if (!tiles) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        return id;
     }
+    // The smaller levels are made here rather than by glGenerateMipmap, which a software
+    // driver answers by compiling shaders: far slower at start-up.
+    const int channels = format == GL_ALPHA ? 1 : 4;
+    std::vector<uint8_t> level(pixels, pixels + static_cast<size_t>(width) * height * channels);
+    for (int lod = 1, w = width, h = height; w > 1 || h > 1; ++lod) {
+        level = HalfSize(level.data(), w, h, channels);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        glTexImage2D(GL_TEXTURE_2D, lod, static_cast<GLint>(format), w, h, 0, format,
+                     GL_UNSIGNED_BYTE, level.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     return id;
 }
 
