@@ -7,6 +7,10 @@
 // Renderers are never changed: the drawn mesh is the filter's current one (no copy is made).
 //
 // Materials whose main colour is not fully opaque go in the transparent list, farthest first.
+//
+// Culling is by bounding sphere against the view, and against the fog: where the camera's
+// background is the fog colour, nothing wholly past the fog's end can be seen. A big mesh (the
+// road along the whole track) is culled in pieces of kChunkTriangles.
 #pragma once
 
 #include <memory>
@@ -42,6 +46,8 @@ struct SceneStats {
 
 class SceneBatches {
 public:
+    static constexpr size_t kChunkTriangles = 192;
+
     void Collect(const World& world, const CameraView& view);
 
     // All batches' vertices, batch after batch.
@@ -51,13 +57,22 @@ public:
     const SceneStats& Stats() const { return stats_; }
 
 private:
-    struct Bounds {
-        std::weak_ptr<Mesh> mesh;  // tells a reused address from the mesh measured
+    struct Sphere {
         Vec3 centre;
         float radius = 0;
     };
+    struct Chunk {
+        uint32_t firstIndex, indexCount;
+        Sphere bounds;
+    };
+    struct Bounds {
+        std::weak_ptr<Mesh> mesh;  // tells a reused address from the mesh measured
+        Sphere whole;
+        std::vector<Chunk> chunks;  // only for big meshes
+    };
     struct Instance {
         const Mesh* mesh;
+        uint32_t firstIndex, indexCount;
         Vec3 position;
         Quat rotation;
         Vec3 scale;
@@ -68,6 +83,7 @@ private:
         std::vector<Instance> instances;
     };
     const Bounds& BoundsOf(const std::shared_ptr<Mesh>& mesh);
+    static Sphere Measure(const Mesh& mesh, size_t firstIndex, size_t indexCount);
     void Emit(const Group& group, std::vector<MeshBatch>& into);
 
     std::unordered_map<const Mesh*, Bounds> bounds_;

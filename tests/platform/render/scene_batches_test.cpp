@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "draw_test_util.h"
+#include "platform/render/renderers.h"
 #include "platform/render/scene_batches.h"
 
 namespace fc::test {
@@ -133,6 +134,63 @@ TEST(SceneBatches, AMeshChangedUnderAReusedAddressIsMeasuredAfresh) {
     o.localPosition = {60, 0, 20};
     batches.Collect(world, FrontView());
     EXPECT_EQ(batches.Stats().instances, 1) << "stale bounds culled a visible mesh";
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// A long strip of quads along z, from z = 0 to z = length.
+MeshPtr Strip(float length, int quads) {
+    auto m = std::make_shared<Mesh>("Strip");
+    for (int i = 0; i < quads; ++i) {
+        const float z0 = length * static_cast<float>(i) / static_cast<float>(quads);
+        const float z1 = length * static_cast<float>(i + 1) / static_cast<float>(quads);
+        const auto base = static_cast<uint32_t>(m->vertices.size());
+        for (Vec3 p : {Vec3{-1, -1, z0}, Vec3{1, -1, z0}, Vec3{1, -1, z1}, Vec3{-1, -1, z1}})
+            m->vertices.push_back({p, {0, 1, 0}, {}});
+        m->indices.insert(m->indices.end(), {base, base + 3, base + 2, base, base + 2, base + 1});
+    }
+    return m;
+}
+
+TEST(SceneBatches, AMeshAlongTheWholeTrackDrawsOnlyThePiecesInView) {
+    World world;
+    SceneObject& road =
+        Meshed(world, "Road", Strip(2000, 1000), std::make_shared<Material>("road"));
+    road.localPosition = {0, 0,
+                          -1000};  // half of it behind the camera, most of it past the far plane
+    SceneBatches batches;
+    batches.Collect(world, FrontView());
+    EXPECT_EQ(batches.Stats().instances, 1) << "still one object";
+    const size_t drawn = batches.Stats().triangles;
+    EXPECT_GE(drawn, 50u) << "the 100 units in front (50 quads) must all be there";
+    EXPECT_LT(drawn, 2000u / 4) << "pieces behind the camera and past the far plane are left out";
+}
+
+TEST(SceneBatches, NothingWhollyPastTheFogIsDrawnOnABackgroundOfItsColour) {
+    World world;
+    auto mat = std::make_shared<Material>("m");
+    auto& fog = world.Get<RenderSettings>();
+    fog.fogStart = 10;
+    fog.fogEnd = 40;
+    fog.fogColor = {0.7f, 0.8f, 0.9f, 1};
+    Meshed(world, "near", Triangle(), mat, {0, 0, 30});
+    Meshed(world, "in the fog", Triangle(), mat, {0, 0, 60});
+    CameraView view = FrontView();
+    view.background = fog.fogColor;
+    SceneBatches batches;
+    batches.Collect(world, view);
+    EXPECT_EQ(batches.Stats().instances, 1);
+    view.background = Color::Black();
+    batches.Collect(world, view);
+    EXPECT_EQ(batches.Stats().instances, 2) << "on another background a fogged shape still shows";
+    fog.fog = false;
+    view.background = fog.fogColor;
+    batches.Collect(world, view);
+    EXPECT_EQ(batches.Stats().instances, 2) << "without fog the far plane decides";
 }
 
 }  // namespace
