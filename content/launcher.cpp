@@ -2,6 +2,7 @@
 
 #include "content/assets.h"
 #include "content/game_scene.h"
+#include "content/sounds.h"
 #include "content/start_scene.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/process.h"
@@ -25,7 +26,9 @@ bool Game::Prepare(std::vector<std::string>& errors) {
     LevelFlowHooks::completionsForKeys = [] { return LevelsCompletedForKeys(); };
     // The video buttons go through the ad manager.
     InstallAdManagerHook();
-    return LoadAssets(errors);
+    if (!LoadAssets(errors)) return false;
+    Sounds();  // synthesized now rather than in the first scene's build
+    return true;
 }
 
 void RegisterScenes(World& world) {

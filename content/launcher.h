@@ -16,8 +16,9 @@ inline constexpr int kFirstScene = 0;
 
 class Game {
 public:
-    // Loads and checks the assets once per process; false (with the reasons) when the game
-    // must not start.
+    // Loads and checks the assets and synthesizes the sounds, once per process; false (with
+    // the reasons) when the game must not start. Touches no world and no store, so a front end
+    // may run it on another thread while it opens its window.
     static bool Prepare(std::vector<std::string>& errors);
 
     // A fresh launch: every process-wide value of the game back to its initial value, a new

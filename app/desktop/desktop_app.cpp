@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "app/desktop/screenshot.h"
@@ -62,6 +63,19 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     options_ = o;
     fixedStep_ = !o.screenshot.empty();
     log::SetEcho(!o.quiet);
+    // The assets, the sounds and the font take as long as the window: make them meanwhile.
+    struct Prepared {
+        bool ok = false;
+        std::vector<std::string> errors;
+        FontAtlas font;
+        std::string fontNotice;
+    };
+    std::future<Prepared> preparing = std::async(std::launch::async, [] {
+        Prepared p;
+        p.ok = content::Game::Prepare(p.errors);
+        p.font = LoadUiFont(&p.fontNotice);
+        return p;
+    });
     switch (window_.Open(fixedStep_, why)) {
         case GameWindow::Outcome::NoDisplay:
             return Start::NoDisplay;
@@ -81,23 +95,21 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     SetStore(store_.get());
     open_ = true;
 
-    std::vector<std::string> errors;
-    if (!content::Game::Prepare(errors)) {
-        for (const auto& e : errors) Say(e);
-        if (why) *why = "the level table is broken; the game will not start";
-        return Start::Failed;
-    }
     if (!fixedStep_) {
         std::string audioWhy;
         if (!audio_.Open(&audioWhy)) Say("no audio device (" + audioWhy + "); playing silent");
     }
     content::Game::SetAudioSampleRate(audio_.IsOpen() ? AudioOutput::kSampleRate : kSilentMixRate);
 
-    std::string notice;
-    FontAtlas font = LoadUiFont(&notice);
-    if (!notice.empty()) Say(notice);
+    Prepared prepared = preparing.get();
+    if (!prepared.ok) {
+        for (const auto& e : prepared.errors) Say(e);
+        if (why) *why = "the level table is broken; the game will not start";
+        return Start::Failed;
+    }
+    if (!prepared.fontNotice.empty()) Say(prepared.fontNotice);
     std::string glWhy;
-    device_ = GlDevice::Create(std::move(font), &glWhy);
+    device_ = GlDevice::Create(std::move(prepared.font), &glWhy);
     if (!device_) {
         if (why) *why = "the renderer cannot start: " + glWhy;
         return Start::Failed;

@@ -1,5 +1,5 @@
 // The game's window and its OpenGL ES 2 context: portrait 540 x 960 to begin with, resizable,
-// high-DPI aware, F11 for full screen. Multisampled when the driver allows, plain otherwise.
+// high-DPI aware, F11 for full screen.
 //
 // No display: when SDL can only offer its offscreen or dummy video (and nobody asked for one
 // through SDL_VIDEODRIVER), Open() reports NoDisplay, unless `offscreenOk` (a screenshot run),
