@@ -37,7 +37,7 @@ MeshPtr MakeCarrierGlass(const char* name);
 MeshPtr MakeCage(const char* name, int sides, float radius, float height, float bar);
 // A ball of three hoops about the three axes.
 MeshPtr MakeHoops(const char* name, float radius, float bar);
-// A hex bolt head on a washer, standing out along +z from the origin.
+// A hex bolt head, standing out along +z from the origin.
 MeshPtr MakeBolt(const char* name);
 // A pine: trunk and three tiers, 4 high, centred on the origin.
 MeshPtr MakeTree(const char* name);

@@ -117,9 +117,9 @@ MeshPtr MakeHoops(const char* name, float radius, float bar) {
 
 MeshPtr MakeBolt(const char* name) {
     auto m = std::make_shared<Mesh>(name);
-    // A hex head standing out along z, on a washer.
-    Loft(*m, {Ring(-0.015f, 0.055f, 0.055f, 12), Ring(0.0f, 0.055f, 0.055f, 12)});
-    Loft(*m, {Ring(0.0f, 0.04f, 0.04f, 6, 0, kPi / 6), Ring(0.03f, 0.04f, 0.04f, 6, 0, kPi / 6)});
+    // A hex head standing out along z, its foot sunk a little into what it holds.
+    Loft(*m,
+         {Ring(-0.015f, 0.05f, 0.05f, 6, 0, kPi / 6), Ring(0.03f, 0.045f, 0.045f, 6, 0, kPi / 6)});
     return m;
 }
 
