@@ -1,0 +1,75 @@
+// Peak memory in the window: five minutes of autoplay (18000 frames of 1/60 s, as fast as
+// they render). The resident set is read every 300 frames and at every level's start, split
+// into the GL driver's libraries (a software driver's compiler alone is tens of megabytes)
+// and the rest; its kernel-counted peak is read at the end. A level should cost no more than
+// the one before it.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/desktop/desktop_app.h"
+#include "desktop_bench_util.h"
+
+int main() {
+    if (!fc::bench::HaveDisplay()) return fc::bench::SkipWithoutDisplay("desktop_memory");
+    const std::string store = "/tmp/fishcatch-bench-memory-" + std::to_string(getpid()) + ".db";
+    const char* framesEnv = std::getenv("FISHCATCH_BENCH_FRAMES");  // a shorter run, by hand
+    const int frames = framesEnv ? std::atoi(framesEnv) : 18000;
+    const double before = fc::bench::StatusMegabytes("VmRSS");
+    fc::app::Options o;
+    o.window = true;
+    o.autoplay = true;
+    o.seed = 1;
+    o.store = store;
+    std::vector<double> atLevel;  // without the driver's libraries
+    double opened = 0, driver = 0, peakOwn = 0;
+    auto sample = [&] {
+        driver = fc::bench::DriverLibraryMegabytes();
+        const double own = fc::bench::StatusMegabytes("VmRSS") - driver;
+        peakOwn = std::max(peakOwn, own);
+        return own;
+    };
+    {
+        fc::app::DesktopApp app;
+        std::string why;
+        if (app.Open(o, &why) != fc::app::DesktopApp::Start::Ok) {
+            std::printf("desktop_memory: the window did not open: %s\n", why.c_str());
+            return 1;
+        }
+        opened = fc::bench::StatusMegabytes("VmRSS");
+        int levels = -1;
+        for (int frame = 0; frame < frames && app.PumpEvents(); ++frame) {
+            if (!app.Step(1.0f / 60.0f)) break;
+            app.Present();
+            if (frame % 300 == 0) sample();
+            const int done = app.Autoplay()->Completed();
+            if (done != levels) {
+                levels = done;
+                atLevel.push_back(sample());
+                std::printf("level %d starts: %.1f MB resident besides the driver's %.1f MB\n",
+                            levels + 1, atLevel.back(), driver);
+                std::fflush(stdout);
+            }
+        }
+    }
+    SDL_Quit();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
+    const double peak = fc::bench::StatusMegabytes("VmHWM");
+    std::printf("resident before the window %.1f MB, after start-up %.1f MB\n", before, opened);
+    std::printf(
+        "peak resident over %.0f minutes of autoplay: %.1f MB in all (goal: under 80 MB) "
+        "%s; %.1f MB of it the GL driver's libraries, %.1f MB at most besides them\n",
+        frames / 3600.0, peak, peak < 80 ? "ok" : "OVER", driver, peakOwn);
+    if (atLevel.size() >= 3) {
+        // From the second level on: the first one still fills the caches.
+        const double growth =
+            (atLevel.back() - atLevel[1]) / static_cast<double>(atLevel.size() - 2);
+        std::printf("growth from level to level: %+.2f MB a level over %zu levels %s\n", growth,
+                    atLevel.size() - 1, growth < 0.25 ? "ok (none)" : "GROWING");
+    }
+    return 0;
+}
