@@ -24,6 +24,14 @@ inline int SkipWithoutDisplay(const char* name) {
     return 0;
 }
 
+// A brief run, as CI asks of every benchmark (--benchmark_min_time=…): fewer frames, same
+// figures.
+inline bool Brief(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_min_time", 0) == 0) return true;
+    return false;
+}
+
 // The p-th percentile (0 … 100) of the values, nearest rank.
 inline double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;

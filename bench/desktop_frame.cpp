@@ -13,7 +13,7 @@
 #include "app/desktop/desktop_app.h"
 #include "desktop_bench_util.h"
 
-int main() {
+int main(int argc, char** argv) {
     if (!fc::bench::HaveDisplay()) return fc::bench::SkipWithoutDisplay("desktop_frame");
     const std::string store = "/tmp/fishcatch-bench-frame-" + std::to_string(getpid()) + ".db";
     fc::app::Options o;
@@ -30,7 +30,8 @@ int main() {
             return 1;
         }
         int drawCalls = 0;
-        for (int frame = 0; frame < 3600 && app.PumpEvents(); ++frame) {
+        const int frames = fc::bench::Brief(argc, argv) ? 600 : 3600;
+        for (int frame = 0; frame < frames && app.PumpEvents(); ++frame) {
             app.FinishGpu();
             const auto t0 = std::chrono::steady_clock::now();
             app.Step(1.0f / 60.0f);

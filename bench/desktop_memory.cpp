@@ -14,11 +14,13 @@
 #include "app/desktop/desktop_app.h"
 #include "desktop_bench_util.h"
 
-int main() {
+int main(int argc, char** argv) {
     if (!fc::bench::HaveDisplay()) return fc::bench::SkipWithoutDisplay("desktop_memory");
     const std::string store = "/tmp/fishcatch-bench-memory-" + std::to_string(getpid()) + ".db";
     const char* framesEnv = std::getenv("FISHCATCH_BENCH_FRAMES");  // a shorter run, by hand
-    const int frames = framesEnv ? std::atoi(framesEnv) : 18000;
+    const int frames = framesEnv                      ? std::atoi(framesEnv)
+                       : fc::bench::Brief(argc, argv) ? 1800
+                                                      : 18000;
     const double before = fc::bench::StatusMegabytes("VmRSS");
     fc::app::Options o;
     o.window = true;

@@ -1,6 +1,6 @@
 // Start to first frame shown: from launching fishcatch-desktop to the return of its first
 // buffer swap (SDL and GL start-up, the store, the assets and sounds, the font, the scene and
-// one frame). Five launches; the first may pay for cold disk caches.
+// one frame). Five launches (two when brief); the first may pay for cold disk caches.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,11 +64,12 @@ bool Launch(const std::string& store, double& firstFrameMs, double& exitMs) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     if (!fc::bench::HaveDisplay()) return fc::bench::SkipWithoutDisplay("desktop_startup");
     const std::string store = "/tmp/fishcatch-bench-startup-" + std::to_string(getpid()) + ".db";
     std::vector<double> first, exits;
-    for (int i = 0; i < 5; ++i) {
+    const int launches = fc::bench::Brief(argc, argv) ? 2 : 5;
+    for (int i = 0; i < launches; ++i) {
         double f = 0, e = 0;
         if (!Launch(store, f, e)) {
             std::printf("desktop_startup: launch %d failed\n", i + 1);
