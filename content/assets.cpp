@@ -92,8 +92,10 @@ bool LoadAssets(std::vector<std::string>& errors) {
     a.glassMat = std::make_shared<Material>("glass", Color{0.8f, 0.95f, 1.0f, 0.5f});
 
     a.roadMesh = MakeRibbon("Road", *a.track, 3.6f, 2.0f);
-    a.boxMesh = MakeOpenBox("Box", {0.8f, 0.7f, 0.9f}, 0.08f);
-    a.boxBand = MakeBox("BoxBand", {0.84f, 0.16f, 0.94f});
+    // A box stands on the road, low enough for a fish to slide in over its front wall; the band
+    // of its own colour runs round its middle.
+    a.boxMesh = MakeOpenBox("Box", {0.8f, 0.5f, 0.9f}, 0.07f);
+    a.boxBand = MakeBox("BoxBand", {0.84f, 0.15f, 0.94f}, {0, 0.19f, 0});
     a.bolt = MakeBolt("Bolt");
     a.carrierBody = MakeCarrier("CarrierBody");
     a.carrierGlass = MakeCarrierGlass("CarrierGlass");

@@ -39,11 +39,11 @@ CollectorBox& BuildBox(World& w, SceneObject& group, const char* name, int slot,
     auto& trigger = box.Add<BoxCollider>();
     trigger.center = {0, 0.05f, 0};
     trigger.size = {0.7f, 1.0f, 0.9f};
-    Visual(w, "Body", &box, a.boxMesh, a.boxMats[slot], {0, 0.05f, 0});
+    Visual(w, "Body", &box, a.boxMesh, a.boxMats[slot], {0, 0.2f, 0});
     // Bolts on the band's back and front faces, heads out.
     for (int i = 0; i < 4; ++i) {
         const float bx = i % 2 ? 0.3f : -0.3f, bz = i / 2 ? 0.47f : -0.47f;
-        SceneObject& bolt = Visual(w, "Bolt", &box, a.bolt, a.boxBoltMats[slot], {bx, 0, bz});
+        SceneObject& bolt = Visual(w, "Bolt", &box, a.bolt, a.boxBoltMats[slot], {bx, 0.19f, bz});
         if (bz < 0) bolt.localRotation = Quat::AngleAxis(180, Vec3::Up());
     }
     SceneObject& point = w.Create("CollectingPoint", &box);

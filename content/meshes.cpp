@@ -22,9 +22,9 @@ void StandUp(Mesh& m) {
 
 }  // namespace
 
-MeshPtr MakeBox(const char* name, Vec3 size) {
+MeshPtr MakeBox(const char* name, Vec3 size, Vec3 centre) {
     auto m = std::make_shared<Mesh>(name);
-    AddBox(*m, size * -0.5f, size * 0.5f);
+    AddBox(*m, centre - size * 0.5f, centre + size * 0.5f);
     return m;
 }
 

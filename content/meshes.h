@@ -10,8 +10,8 @@
 namespace fc::content {
 
 // --- Plain shapes (meshes.cpp) ----------------------------------------------------------------
-// An axis-aligned box centred on the origin.
-MeshPtr MakeBox(const char* name, Vec3 size);
+// An axis-aligned box centred on `centre`.
+MeshPtr MakeBox(const char* name, Vec3 size, Vec3 centre = {});
 // An open-topped box: a floor and four walls, the opening facing +y.
 MeshPtr MakeOpenBox(const char* name, Vec3 size, float wall);
 // A prism with `sides` sides along y (a cylinder for many sides).
