@@ -6,5 +6,5 @@ build="${1:-build}"
 if [ -x "$build/fishcatch-desktop" ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/fishcatch-desktop"
 fi
-[ -x "$build/fishcatch-desktop" ] && echo "play: no display found; playing headless instead"
+[ -x "$build/fishcatch-desktop" ] && echo "play: no display found; playing headless instead" >&2
 exec "$build/fishcatch" --headless
