@@ -141,47 +141,52 @@ void DesktopApp::Resized() {
     device_->SetViewport(dw, dh);
 }
 
+void DesktopApp::HandleEvent(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) quit_ = true;
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) minimised_ = true;
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) minimised_ = false;
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                Resized();
+                redraw_ = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                redraw_ = true;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                minimised_ = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                minimised_ = false;
+                break;
+            // A screenshot run is not for anyone's eyes: focus does not matter to it.
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                unfocused_ = !fixedStep_;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                unfocused_ = false;
+                break;
+            default:
+                break;
+        }
+    }
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        window_.ToggleFullscreen();
+        return;
+    }
+    // The bot has the pointer while it plays; keys still reach the game.
+    if (autoplay_ && PointerEvent(e)) return;
+    input_.Handle(e, world().GetInput());
+}
+
 bool DesktopApp::PumpEvents() {
     SDL_Event e;
-    bool running = true;
-    while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) running = false;
-        if (e.type == SDL_APP_WILLENTERBACKGROUND) minimised_ = true;
-        if (e.type == SDL_APP_DIDENTERFOREGROUND) minimised_ = false;
-        if (e.type == SDL_WINDOWEVENT) {
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    Resized();
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    minimised_ = true;
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    minimised_ = false;
-                    break;
-                // A screenshot run is not for anyone's eyes: focus does not matter to it.
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    unfocused_ = !fixedStep_;
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    unfocused_ = false;
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-            window_.ToggleFullscreen();
-            continue;
-        }
-        // The bot has the pointer while it plays; keys still reach the game.
-        if (autoplay_ && PointerEvent(e)) continue;
-        input_.Handle(e, world().GetInput());
-    }
-    return running;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    return !quit_;
 }
 
 void DesktopApp::WaitWhilePaused() {
@@ -190,7 +195,15 @@ void DesktopApp::WaitWhilePaused() {
         input_.Release(world().GetInput());
         audio_.Pause(true);
     }
-    SDL_WaitEventTimeout(nullptr, 250);
+    if (redraw_ && !minimised_) {
+        // Uncovered or resized while the game stands still: the same frame again.
+        world().Get<GlRenderer>().Render();
+        Present();
+    }
+    redraw_ = false;
+    // (Waiting with no event to fill loses later events on some SDL versions.)
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 250)) HandleEvent(e);
 }
 
 void DesktopApp::Resume() {
@@ -201,6 +214,7 @@ void DesktopApp::Resume() {
 }
 
 bool DesktopApp::Step(float dt) {
+    redraw_ = false;  // the tick draws
     if (autoplay_) autoplay_->BeforeTick(world());
     world().Tick(dt);
     return !autoplay_ || autoplay_->AfterTick(dt);
@@ -215,7 +229,7 @@ void DesktopApp::FinishGpu() {
 }
 
 bool DesktopApp::SavePicture(const std::string& path, std::string* why) {
-    return WritePng(path, device_->Width(), device_->Height(), device_->ReadPixels(), why);
+    return WritePng(path, PictureWidth(), PictureHeight(), Picture(), why);
 }
 
 int DesktopApp::Run() {

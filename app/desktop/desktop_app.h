@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/cli/options.h"
 #include "app/desktop/autoplay_driver.h"
@@ -55,9 +56,14 @@ public:
     const RenderStats& LastRender() { return world().Get<GlRenderer>().LastFrame(); }
     GameWindow& Window() { return window_; }
     const AutoplayDriver* Autoplay() const { return autoplay_.get(); }
+    // The framebuffer as drawn: RGBA rows top first, PictureWidth() x PictureHeight().
+    std::vector<uint8_t> Picture() const { return device_->ReadPixels(); }
+    int PictureWidth() const { return device_->Width(); }
+    int PictureHeight() const { return device_->Height(); }
     bool SavePicture(const std::string& path, std::string* why);
 
 private:
+    void HandleEvent(const SDL_Event& e);
     void Resized();
     void Close();
 
@@ -72,6 +78,8 @@ private:
     std::unique_ptr<AutoplayDriver> autoplay_;
     FramePacer pacer_;
     bool minimised_ = false, unfocused_ = false, wasPaused_ = false;
+    bool redraw_ = false;  // the window needs its picture again
+    bool quit_ = false;
     bool open_ = false;
 };
 

@@ -52,7 +52,12 @@ void GlRenderer::Render() {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    particles_.Update(world_, world_.Time().deltaTime);
+    // Drawn again without a tick between (the window uncovered while the game is paused), the
+    // particles stay where they are.
+    if (world_.Time().frameCount != particlesFrame_) {
+        particlesFrame_ = world_.Time().frameCount;
+        particles_.Update(world_, world_.Time().deltaTime);
+    }
     if (view) {
         DrawScene(*view);
         DrawParticles(*view);

@@ -7,6 +7,7 @@
 // the world: no mesh copies, no random draws, no component state.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/frame_system.h"
@@ -41,6 +42,7 @@ public:
     void Attach(GlDevice* device) { device_ = device; }
     GlDevice* Device() const { return device_; }
 
+    // Draws the world as it stands; also callable between frames to draw it again.
     void Render() override;
     const RenderStats& LastFrame() const { return stats_; }
 
@@ -57,6 +59,7 @@ private:
     std::vector<ColorVertex> particleVertices_;
     RenderStats stats_;
     int framesSincePrune_ = 0;
+    uint64_t particlesFrame_ = ~uint64_t{0};  // the world frame the particles last moved in
 };
 
 }  // namespace fc
