@@ -1,0 +1,103 @@
+// The real window, drawn by the real renderer, on SDL's offscreen video (no display needed).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/desktop/desktop_app.h"
+#include "platform/core/log.h"
+#include "platform/render/renderers.h"
+#include "run/game_manager.h"
+
+namespace fc::app {
+namespace {
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        log::SetEcho(false);
+        store = "/tmp/fishcatch-window-test-" + std::to_string(getpid()) + ".db";
+        Options o;
+        o.window = true;
+        o.seed = 3;
+        o.store = store;
+        std::string why;
+        ASSERT_EQ(app.Open(o, &why), DesktopApp::Start::Ok) << why;
+    }
+    void TearDown() override {
+        log::SetEcho(true);
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
+    }
+    void Push(Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        e.window.windowID = SDL_GetWindowID(app.Window().sdl());
+        SDL_PushEvent(&e);
+    }
+    std::string store;
+    DesktopApp app;
+};
+
+TEST_F(Window, ABusyFrameDrawsInFewCallsFromTheMainCamera) {
+    for (int i = 0; i < 240; ++i) {
+        ASSERT_TRUE(app.PumpEvents());
+        app.Step(1.0f / 60);
+        app.Present();
+    }
+    const RenderStats& r = app.LastRender();
+    EXPECT_GT(r.instances, 20) << "the carrier, its boxes, the road and the scenery";
+    EXPECT_GT(r.triangles, 1000u);
+    EXPECT_LT(r.drawCalls, 100);
+    EXPECT_LE(r.meshBatches, 40) << "one batch per material";
+}
+
+TEST_F(Window, AwayFromTheWindowTheGameStandsStillAndComesBackWithoutAJump) {
+    app.Step(1.0f / 60);
+    Push(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(app.PumpEvents());
+    EXPECT_TRUE(app.Paused()) << "out of focus, no steps";
+    const double before = app.world().Time().time;
+    for (int i = 0; i < 5; ++i) app.WaitWhilePaused();
+    EXPECT_EQ(app.world().Time().time, before);
+    Push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    ASSERT_TRUE(app.PumpEvents());
+    EXPECT_FALSE(app.Paused());
+    Push(SDL_WINDOWEVENT_MINIMIZED);
+    ASSERT_TRUE(app.PumpEvents());
+    EXPECT_TRUE(app.Paused()) << "minimised, no steps";
+    Push(SDL_WINDOWEVENT_RESTORED);
+    ASSERT_TRUE(app.PumpEvents());
+    EXPECT_FALSE(app.Paused());
+    EXPECT_EQ(app.world().Time().timeScale, 1.0f) << "the game's own time scale is left alone";
+}
+
+TEST_F(Window, ThePictureIsTheCamerasBackgroundWithTheSceneOnIt) {
+    for (int i = 0; i < 60; ++i) app.Step(1.0f / 60);
+    GameManager* gm = GameManager::Instance.get();
+    ASSERT_NE(gm, nullptr);
+    const Camera* cam = gm->mainCam.get();
+    ASSERT_NE(cam, nullptr);
+    const std::vector<uint8_t> px = app.Picture();
+    const int w = app.PictureWidth(), h = app.PictureHeight();
+    ASSERT_EQ(px.size(), static_cast<size_t>(w) * h * 4);
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * w + x) * 4]; };
+    auto near = [](const uint8_t* p, Color c) {
+        return std::abs(p[0] - c.r * 255) < 6 && std::abs(p[1] - c.g * 255) < 6 &&
+               std::abs(p[2] - c.b * 255) < 6;
+    };
+    // The top corners are sky: the camera's background, the level's fog colour.
+    EXPECT_TRUE(near(at(2, 2), cam->backgroundColor));
+    EXPECT_TRUE(near(at(w - 3, 2), cam->backgroundColor));
+    // Straight down the middle, near the bottom, the road: dark and grey.
+    const uint8_t* road = at(w / 2 - 40, h - 60);
+    EXPECT_LT(road[0], 140);
+    EXPECT_LT(std::abs(road[0] - road[2]), 30) << "asphalt is grey";
+}
+
+}  // namespace
+}  // namespace fc::app
