@@ -688,7 +688,11 @@ void World::RunStarts() {
             c->startQueued_ = false;
             continue;
         }
-        if (!c->IsActiveAndEnabled()) continue;  // waits until it is shown
+        if (!c->IsActiveAndEnabled()) {
+            // Hidden again before it could start: showing it queues it anew.
+            c->startQueued_ = false;
+            continue;
+        }
         c->started_ = true;
         c->startQueued_ = false;
         c->OnSceneStart();
