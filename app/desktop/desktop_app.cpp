@@ -250,7 +250,8 @@ int DesktopApp::Run() {
         const float dt = fixedStep_ ? kFixedStep : pacer_.BeginFrame(begin);
         const bool more = Step(dt);
         ++done;
-        if (fixedStep_ && done >= std::max(1LL, frames)) {
+        // A screenshot is taken after the last frame, whatever ended the run.
+        if (fixedStep_ && (!more || done >= std::max(1LL, frames))) {
             std::string why;
             if (!SavePicture(options_.screenshot, &why)) {
                 Say("cannot write " + options_.screenshot + ": " + why);
