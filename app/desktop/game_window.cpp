@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/desktop/quiet_stderr.h"
+
 namespace fc::app {
 namespace {
 
@@ -11,6 +13,7 @@ bool Virtual(const char* driver) {
 }
 
 bool InitVideo(std::string* why) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     if (why) *why = SDL_GetError();
     return false;

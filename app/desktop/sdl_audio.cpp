@@ -1,48 +1,11 @@
 #include "app/desktop/sdl_audio.h"
 
-#include <cstdio>
 #include <cstring>
 
-#if defined(__unix__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
+#include "app/desktop/quiet_stderr.h"
 #include "platform/audio/audio_mixer.h"
 
 namespace fc::app {
-namespace {
-
-// Sound libraries write their own complaints straight to stderr while they look for a device
-// (a machine without one gets a screenful); the game says what matters once, itself.
-class QuietStderr {
-public:
-    QuietStderr() {
-#if defined(__unix__)
-        std::fflush(stderr);
-        saved_ = dup(2);
-        const int null = open("/dev/null", O_WRONLY);
-        if (saved_ >= 0 && null >= 0) dup2(null, 2);
-        if (null >= 0) close(null);
-#endif
-    }
-    ~QuietStderr() {
-#if defined(__unix__)
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, 2);
-            close(saved_);
-        }
-#endif
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
-}  // namespace
 
 AudioOutput::~AudioOutput() {
     Close();
