@@ -54,7 +54,8 @@ void ParticleSystem::Emit(Vec3 at, Color color, int count, float life) {
 }
 
 void ParticleSystem::Update(const World& world, float dt) {
-    std::unordered_map<uint64_t, int> seen;
+    std::unordered_map<uint64_t, int>& seen = seenScratch_;
+    seen.clear();
     for (ParticleEffect* fx : world.FindAll<ParticleEffect>()) {
         const uint64_t key = KeyOf(*fx);
         auto it = playsSeen_.find(key);
@@ -66,7 +67,7 @@ void ParticleSystem::Update(const World& world, float dt) {
         }
         seen[key] = fx->PlayCount();
     }
-    playsSeen_ = std::move(seen);
+    playsSeen_.swap(seen);  // effects no longer there are forgotten
 
     if (dt <= 0) return;
     const float keep = std::max(0.0f, 1 - kDrag * dt);

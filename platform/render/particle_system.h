@@ -48,6 +48,7 @@ private:
     std::vector<Particle> particles_;
     // Plays seen so far, per effect (by object and component slot).
     std::unordered_map<uint64_t, int> playsSeen_;
+    std::unordered_map<uint64_t, int> seenScratch_;  // this update's, kept to save allocations
     uint64_t seed_ = 0x9E3779B97F4A7C15ull;
 };
 
