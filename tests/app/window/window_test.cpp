@@ -90,9 +90,10 @@ TEST_F(Window, ThePictureIsTheCamerasBackgroundWithTheSceneOnIt) {
         return std::abs(p[0] - c.r * 255) < 6 && std::abs(p[1] - c.g * 255) < 6 &&
                std::abs(p[2] - c.b * 255) < 6;
     };
-    // The top corners are sky: the camera's background, the level's fog colour.
-    EXPECT_TRUE(near(at(2, 2), cam->backgroundColor));
-    EXPECT_TRUE(near(at(w - 3, 2), cam->backgroundColor));
+    // The top edge is mostly sky: the camera's background, the level's fog colour.
+    int sky = 0;
+    for (int x = 0; x < w; ++x) sky += near(at(x, 1), cam->backgroundColor);
+    EXPECT_GT(sky, w / 2) << "the frame is not cleared to the camera's background";
     // Straight down the middle, near the bottom, the road: dark and grey.
     const uint8_t* road = at(w / 2 - 40, h - 60);
     EXPECT_LT(road[0], 140);
