@@ -52,9 +52,10 @@ TEST_F(Scenario, StepsThatCannotRunNameTheirLine) {
 
 TEST_F(Scenario, DumpShowsTheStateAsOneLineOfJson) {
     std::string error;
-    ASSERT_TRUE(runner.Run("# a comment line\nstore-text name a b\nstore-int LevelsFinished 2\n"
-                           "launch-game   # trailing comment\nwait 1.5\ndump\n",
-                           &error))
+    ASSERT_TRUE(
+        runner.Run("# a comment line\nstore-text name a b\nstore-int LevelsFinished 2\n"
+                   "launch-game   # trailing comment\nwait 1.5\ndump\n",
+                   &error))
         << error;
     std::string first = out.str().substr(0, out.str().find('\n'));
     for (const char* part : {"\"frame\":90", "\"scene\":1", "\"store\":{", "\"LevelsFinished\":2",
@@ -69,8 +70,8 @@ TEST_F(Scenario, DumpShowsTheStateAsOneLineOfJson) {
 
 TEST_F(Scenario, TheShortcutKeyCompletesALevelAndNextMovesOn) {
     std::string error;
-    ASSERT_TRUE(runner.Run("launch-game\nwait 1\nkey F\nwait 2.2\ndump\nclick NextButton\nwait 0.1\n",
-                           &error))
+    ASSERT_TRUE(runner.Run(
+        "launch-game\nwait 1\nkey F\nwait 2.2\ndump\nclick NextButton\nwait 0.1\n", &error))
         << error;
     std::string text = out.str();
     std::string first = text.substr(0, text.find('\n'));
