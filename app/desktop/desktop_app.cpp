@@ -117,6 +117,8 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
 
     game_.Launch(content::kFirstScene, o.seed);
     world().Get<GlRenderer>().Attach(device_.get());
+    // Nothing reads back what was played here: keep only a moment of it, not ten seconds.
+    world().Get<AudioMixer>().SetHistorySeconds(0.25);
     audio_.Attach(&world().Get<AudioMixer>());
     audio_.Pause(false);
     Resized();
