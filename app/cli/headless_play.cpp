@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/launcher.h"
+#include "content/services_setup.h"
 #include "platform/core/log.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
@@ -72,6 +73,7 @@ int RunHeadless(const Options& o) {
         return 1;
     }
     content::Game::SetAudioSampleRate(8000);  // nothing listens headless
+    content::InstallHeadlessServices(content::ServiceSettingsFromEnv());
     content::Game game;
 
     int code = 0;

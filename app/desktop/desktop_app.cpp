@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/desktop/screenshot.h"
+#include "content/services_setup.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/log.h"
 #include "platform/render/font_atlas.h"
@@ -115,6 +116,7 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         return Start::Failed;
     }
 
+    content::InstallDesktopServices(content::ServiceSettingsFromEnv());
     game_.Launch(content::kFirstScene, o.seed);
     world().Get<GlRenderer>().Attach(device_.get());
     // Nothing reads back what was played here: keep only a moment of it, not ten seconds.
