@@ -169,7 +169,8 @@ void RatePopHandler::Close() {
 }
 
 std::string StoreAppPage(const std::string& packageName) {
-    return "appstore://details?id=" + packageName;
+    // The store app's own page of the app, the form the link opener lets through.
+    return "market://details?id=" + packageName;
 }
 
 void InstallRatePopupHooks() {
