@@ -8,29 +8,13 @@
 
 #include "content/launcher.h"
 #include "platform/store/key_value_store.h"
+#include "tests/tools/scenario_fixture.h"
 #include "tools/scenario.h"
 
 namespace fc::tools {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-class VideoScenario : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::vector<std::string> errors;
-        ASSERT_TRUE(content::Game::Prepare(errors)) << (errors.empty() ? "" : errors[0]);
-    }
-    ScopedStore store;
-    content::Game game;
-    std::ostringstream out;
-    ScenarioRunner runner{game, out};
-};
+class VideoScenario : public ScenarioFixture {};
 
 TEST_F(VideoScenario, TheHudSkipWaitsForTheWholeVideo) {
     std::string error;
@@ -74,8 +58,7 @@ TEST_F(VideoScenario, TheHudSkipWaitsForTheWholeVideo) {
 }
 
 TEST(VideoScenarioSteps, ThoseThatCannotRunSaySo) {
-    std::vector<std::string> errors;
-    ASSERT_TRUE(content::Game::Prepare(errors)) << (errors.empty() ? "" : errors[0]);
+    ASSERT_TRUE(GamePrepared());
     ScopedStore store;
     struct Row {
         const char* fault;

@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/store/key_value_store.h"
 #include "run/game_manager.h"
+#include "tests/tools/scenario_fixture.h"
 #include "tools/autoplay.h"
 
 namespace fc::tools {
@@ -13,8 +14,7 @@ class Autoplay : public ::testing::Test {
 protected:
     void SetUp() override {
         log::SetEcho(false);
-        std::vector<std::string> errors;
-        ASSERT_TRUE(content::Game::Prepare(errors)) << (errors.empty() ? "" : errors[0]);
+        ASSERT_TRUE(GamePrepared());
     }
     void TearDown() override { log::SetEcho(true); }
     ScopedStore store;

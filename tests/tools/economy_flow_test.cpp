@@ -7,18 +7,11 @@
 #include "content/launcher.h"
 #include "platform/core/log.h"
 #include "platform/store/key_value_store.h"
+#include "tests/tools/scenario_fixture.h"
 #include "tools/scenario.h"
 
 namespace fc::tools {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) out.push_back(l);
-    return out;
-}
 
 bool Has(const std::string& dump, const std::string& part) {
     return dump.find(part) != std::string::npos;
@@ -26,8 +19,7 @@ bool Has(const std::string& dump, const std::string& part) {
 
 TEST(EconomyFlow, FiveCompletionsGiveAFishAndTheNinthAChestWithEveryCoinPaid) {
     log::SetEcho(false);
-    std::vector<std::string> errors;
-    ASSERT_TRUE(content::Game::Prepare(errors));
+    ASSERT_TRUE(GamePrepared());
     ScopedStore store;
     content::Game game;
     std::ostringstream out;

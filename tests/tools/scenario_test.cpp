@@ -5,22 +5,13 @@
 #include "content/launcher.h"
 #include "platform/store/key_value_store.h"
 #include "run/game_manager.h"
+#include "tests/tools/scenario_fixture.h"
 #include "tools/scenario.h"
 
 namespace fc::tools {
 namespace {
 
-class Scenario : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::vector<std::string> errors;
-        ASSERT_TRUE(content::Game::Prepare(errors)) << (errors.empty() ? "" : errors[0]);
-    }
-    ScopedStore store;
-    content::Game game;
-    std::ostringstream out;
-    ScenarioRunner runner{game, out};
-};
+class Scenario : public ScenarioFixture {};
 
 TEST_F(Scenario, StepsThatCannotRunNameTheirLine) {
     struct Case {
