@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libpugixml-dev libstb-dev libcurl4-openssl-dev
+  libsqlite3-dev libpugixml-dev libstb-dev libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core
 )

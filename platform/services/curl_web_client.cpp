@@ -219,10 +219,12 @@ struct CurlWebClient::Worker {
             WebResult<Image> r;
             r.httpStatus = static_cast<int>(status);
             const auto* bytes = reinterpret_cast<const uint8_t*>(t->body.data());
-            if (DecodeImage({bytes, t->body.size()}, settings.maxImageSide, &r.value, &r.error)) {
+            if (DecodeImage({bytes, t->body.size()},
+                            {settings.maxImageSide, settings.maxImagePixels}, &r.value, &r.error)) {
                 r.status = WebStatus::Ok;
             } else {
                 r.value = {};
+                log::Error(Cat("web client: picture ", job.url, " refused: ", r.error));
             }
             job.state->Complete([&] {
                 if (job.onImage) job.onImage(r);

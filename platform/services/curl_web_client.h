@@ -20,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,11 +34,12 @@ namespace fc {
 struct WebClientSettings {
     std::chrono::milliseconds connectTimeout{5000};  // to reach the server
     std::chrono::milliseconds totalTimeout{
-        15000};                      // from start to the last byte, redirects included
-    size_t maxTextBytes = 1 << 20;   // a bigger body fails (catalogue text)
-    size_t maxImageBytes = 4 << 20;  // a bigger body fails (pictures)
-    int maxImageSide = 4096;         // pixels; a bigger picture fails
-    int maxRedirects = 5;            // one more fails
+        15000};                            // from start to the last byte, redirects included
+    size_t maxTextBytes = 1 << 20;         // a bigger body fails (catalogue text)
+    size_t maxImageBytes = 4 << 20;        // a bigger body fails (pictures)
+    int maxImageSide = 4096;               // pixels; a bigger picture fails
+    int64_t maxImagePixels = 1024 * 1024;  // width × height; a bigger picture fails
+    int maxRedirects = 5;                  // one more fails
 };
 
 class CurlWebClient : public WebClient {
@@ -48,8 +50,8 @@ public:
     CurlWebClient& operator=(const CurlWebClient&) = delete;
 
     WebRequest GetText(std::string_view url, TextCallback done) override;
-    // The body is decoded (PNG, JPEG, BMP, GIF, TGA, ...) into RGBA; a body that will not
-    // decode fails as a network error.
+    // The body is decoded (PNG or JPEG only) into RGBA; a body of another format, or one that
+    // will not decode, fails as a network error with the reason.
     WebRequest GetImage(std::string_view url, ImageCallback done) override;
 
     const WebClientSettings& Settings() const { return settings_; }
