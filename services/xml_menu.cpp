@@ -53,7 +53,7 @@ private:
 };
 
 // The whole picture; it is drawn centred, at 100 pixels a unit, by the tile's image.
-Sprite PictureFrom(const Image& image, const std::string& url) {
+Sprite PictureFrom(Image&& image, const std::string& url) {
     Sprite s;
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() !=
@@ -62,7 +62,7 @@ Sprite PictureFrom(const Image& image, const std::string& url) {
     s.name = "promo:" + url;
     s.width = image.width;
     s.height = image.height;
-    s.pixels = std::make_shared<const std::vector<uint8_t>>(image.rgba);
+    s.pixels = std::make_shared<const std::vector<uint8_t>>(std::move(image.rgba));
     return s;
 }
 
@@ -152,11 +152,17 @@ TimedSequence XMLMenu::ProcessCatalogue(std::string text) {
         NextScene();
         co_return;
     }
-    const std::vector<XmlNode> entries = doc.SelectNodes("//apps/app");
+    std::vector<XmlNode> entries = doc.SelectNodes("//apps/app");
     if (entries.empty()) {
         log::Info("XMLMenu: the catalogue has no entry; on to the game");
         NextScene();
         co_return;
+    }
+    if (entries.size() > static_cast<size_t>(kMaxMenuEntries)) {
+        log::Error(Cat("XMLMenu: the catalogue has ", entries.size(), " entries; the first ",
+                       kMaxMenuEntries, " are read, ", entries.size() - kMaxMenuEntries,
+                       " dropped"));
+        entries.resize(kMaxMenuEntries);
     }
     for (const XmlNode& entry : entries) {
         XmlNode c[kValuesPerEntry];
@@ -191,17 +197,36 @@ TimedSequence XMLMenu::ProcessCatalogue(std::string text) {
             co_await WaitUntil{[pending] { return pending->Done(); }};
         }
         WebResult<Image> image = web ? answer->Take() : WebResult<Image>{};
+        request.Release();
         if (!image.Ok()) {
             log::Info("error");
             NextScene();
+        } else if (!KeepPicture(image.value, pictureUrl)) {
+            continue;  // this entry is dropped; the others stand
         } else {
-            picture = PictureFrom(image.value, pictureUrl);
+            picture = PictureFrom(std::move(image.value), pictureUrl);
+            pictureBytes_ += picture.pixels ? picture.pixels->size() : 0;
         }
-        request.Release();
         StartSequence(CloseButtonSequence());
         SetShown(_menuadd, true);
         AddTile(picture, c[0].TextContent());
     }
+}
+
+bool XMLMenu::KeepPicture(const Image& image, const std::string& pictureUrl) {
+    const long long pixels = static_cast<long long>(image.width) * image.height;
+    const size_t bytes = image.rgba.size();
+    if (pixels > kMaxMenuPicturePixels) {
+        log::Error(Cat("XMLMenu: the picture ", pictureUrl, " has ", image.width, "x", image.height,
+                       " pixels, more than ", kMaxMenuPicturePixels, "; its entry is dropped"));
+        return false;
+    }
+    if (bytes > kMaxMenuPictureBytes - pictureBytes_) {
+        log::Error(Cat("XMLMenu: the picture ", pictureUrl, " would take the menu's pictures past ",
+                       kMaxMenuPictureBytes >> 20, " MiB; its entry is dropped"));
+        return false;
+    }
+    return true;
 }
 
 TimedSequence XMLMenu::CloseButtonSequence() {

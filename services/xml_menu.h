@@ -11,6 +11,7 @@
 // text, 6 a sixth value kept in the ad manager.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +23,18 @@
 namespace fc {
 
 class UiImage;
+struct Image;
 
 // The catalogue's default address. The front end sets the real one (a setting).
 inline constexpr const char* kDefaultCatalogueUrl = "https://promo.fishcatch.example/Apps.xml";
+
+// What one catalogue may cost at start-up; a real menu has a few dozen entries. Entries past
+// the first kMaxMenuEntries are not read; an entry whose picture has more than
+// kMaxMenuPicturePixels pixels, or would take the pictures kept past kMaxMenuPictureBytes in
+// all, is dropped. Each drop is said in the log.
+inline constexpr int kMaxMenuEntries = 32;
+inline constexpr long long kMaxMenuPicturePixels = 1024 * 1024;
+inline constexpr size_t kMaxMenuPictureBytes = size_t{32} << 20;
 
 class XMLMenu final : public Component {
     FC_COMPONENT(XMLMenu)
@@ -46,6 +56,10 @@ private:
     // The ad manager's Callnextscene; without a manager the game scene is loaded directly.
     void NextScene();
     void AddTile(const Sprite& picture, const std::string& url);
+    // Whether a picture of that size may be kept; logs the drop when not.
+    bool KeepPicture(const Image& image, const std::string& pictureUrl);
+
+    size_t pictureBytes_ = 0;  // decoded pixels kept by this menu's tiles
 };
 
 // One tile of the menu: the app's picture; a tap opens the app's link.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../platform/services/local_http_server.h"
+#include "../platform/services/picture_files.h"
 #include "content/game_scene.h"
 #include "content/launcher.h"
 #include "content/services_setup.h"
@@ -18,6 +19,7 @@
 #include "platform/core/world.h"
 #include "platform/services/curl_web_client.h"
 #include "platform/services/fake_link_opener.h"
+#include "platform/services/fake_web_client.h"
 #include "platform/services/system_link_opener.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui_button.h"
@@ -37,32 +39,9 @@ using fc::testing::LocalHttpServer;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A 2 x 2 picture, 24-bit BMP.
-std::string TinyBmp() {
-    std::string b = "BM";
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xff);
-    };
-    auto u16 = [&](uint16_t v) {
-        b += static_cast<char>(v & 0xff);
-        b += static_cast<char>(v >> 8);
-    };
-    u32(54 + 16);
-    u32(0);
-    u32(54);
-    u32(40);
-    u32(2);
-    u32(2);
-    u16(1);
-    u16(24);
-    u32(0);
-    u32(16);
-    u32(2835);
-    u32(2835);
-    u32(0);
-    u32(0);
-    for (int row = 0; row < 2; ++row) b += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
-    return b;
+// A 2 x 2 picture.
+std::string TinyPng() {
+    return fc::testing::PngFile(2, 2, 3, fc::testing::Solid(2, 2, {0x30, 0x20, 0x10}));
 }
 
 struct Entry {
@@ -104,15 +83,15 @@ protected:
         LevelFlowHooks::openRatePopup = savedOpenRate_;
     }
 
-    // The server's answers: the catalogue at /Apps.xml, a picture at /pic.bmp, text that is
-    // no picture at /text.bmp, 404 elsewhere.
+    // The server's answers: the catalogue at /Apps.xml, a picture at /pic.png, text that is
+    // no picture at /text.png, 404 elsewhere.
     HttpReply Serve(const std::string& path) {
         if (path == "/Apps.xml") return catalogue;
-        if (path == "/pic.bmp") return {200, TinyBmp()};
-        if (path == "/text.bmp") return {200, "this is not a picture"};
+        if (path == "/pic.png") return {200, TinyPng()};
+        if (path == "/text.png") return {200, "this is not a picture"};
         return {404, "not here"};
     }
-    std::string Pic(const char* path = "/pic.bmp") const { return server.Url(path); }
+    std::string Pic(const char* path = "/pic.png") const { return server.Url(path); }
 
     void LaunchAt(const std::string& url) {
         content::ServiceSettings s;
@@ -318,7 +297,7 @@ TEST_F(Catalogue, EverythingElseGoesOnToTheGameSceneWithoutHanging) {
          "XMLMenu: a catalogue entry has fewer than six values",
          3},
         {"a picture that is not an image stops the start scene",
-         {200, Xml({{"https://a.example/0", Pic("/text.bmp"), "1", "8", "t", "s"}})},
+         {200, Xml({{"https://a.example/0", Pic("/text.png"), "1", "8", "t", "s"}})},
          "",
          "error",
          8},
@@ -349,6 +328,43 @@ TEST_F(Catalogue, EverythingElseGoesOnToTheGameSceneWithoutHanging) {
         EXPECT_EQ(AdManager::Instance()->Ratelvlnum, r.level);
         EXPECT_FALSE(Shown("LoadingPopup"));
     }
+}
+
+TEST_F(Catalogue, AHugeCatalogueKeepsToItsEntryAndPictureCaps) {
+    // Pictures handed over already decoded, as another web client might: the menu's own caps
+    // must hold whatever the client lets through.
+    FakeWebClient fake;
+    services::SetWeb(&fake);
+    auto picture = [](int w, int h) {
+        return Image{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 7)};
+    };
+    const int full = static_cast<int>(kMaxMenuPictureBytes / (1024 * 1024 * 4));  // 8 fit
+    std::vector<Entry> entries;
+    for (int i = 0; i < kMaxMenuEntries + 8; ++i) {
+        const std::string url = "https://pics.example/" + std::to_string(i) + ".png";
+        entries.push_back({"https://apps.example/" + std::to_string(i), url, "1", "1", "t", "s"});
+        if (i == 0)
+            fake.SetImage(url, picture(2048, 1024));  // over the pixels of one picture
+        else if (i <= full + 1)
+            fake.SetImage(url, picture(1024, 1024));  // the last of these passes the total
+        else
+            fake.SetImage(url, picture(1, 1));  // even 4 bytes pass a full total
+    }
+    fake.SetText("https://promo.example/Apps.xml", Xml(entries));
+    LaunchAt("https://promo.example/Apps.xml");
+    for (int i = 0; i < 4000 && !log.Contains("Loading Menu Ad"); ++i) game.world().Tick(kFrame);
+    ASSERT_TRUE(log.Contains("Loading Menu Ad")) << "the catalogue was not worked through";
+    EXPECT_EQ(game.world().ActiveScene(), content::kStartSceneIndex);
+    ASSERT_EQ(Tiles(), full) << "the pictures kept are not bounded by the total";
+    for (int i = 0; i < full; ++i) EXPECT_EQ(Tile(i)->_url, entries[i + 1].link);
+    EXPECT_TRUE(
+        log.Contains("XMLMenu: the catalogue has 40 entries; the first 32 are read, 8 dropped"));
+    EXPECT_TRUE(
+        LogStartsWith("XMLMenu: the picture https://pics.example/0.png has 2048x1024 pixels"));
+    EXPECT_TRUE(LogStartsWith("XMLMenu: the picture https://pics.example/9.png would take"));
+    EXPECT_TRUE(LogStartsWith("XMLMenu: the picture https://pics.example/31.png would take"));
+    for (const std::string& url : fake.RequestedUrls())
+        EXPECT_NE(url, "https://pics.example/32.png") << "an entry past the cap was fetched";
 }
 
 TEST(PromoLinks, OnlyWebAndStoreLinksReachTheSystem) {
