@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <numbers>
-#include <sstream>
 
 #include "content/meshes.h"
 #include "platform/core/log.h"
+#include "platform/core/read_file.h"
 #include "run/level_table.h"
 
 #ifndef FC_CONTENT_DIR
@@ -55,15 +54,13 @@ bool LoadAssets(std::vector<std::string>& errors) {
     a.boxBoltColors = {Rgb(30, 110, 50), Rgb(140, 30, 30), Rgb(150, 120, 10),
                        Rgb(20, 100, 95), Rgb(120, 10, 50), Rgb(140, 90, 10)};
 
-    std::ifstream in(LevelTablePath(), std::ios::binary);
-    if (!in) {
-        errors.push_back("cannot read the level table " + LevelTablePath());
+    std::string text, why;
+    if (!ReadSmallFile(LevelTablePath(), kMaxLevelTableBytes, &text, &why)) {
+        errors.push_back("cannot read the level table: " + why);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     LevelTableLimits limits{3, static_cast<int>(a.colorsUsed.size())};
-    LevelTableResult table = ParseLevelTable(text.str(), limits);
+    LevelTableResult table = ParseLevelTable(text, limits);
     if (!table.Ok()) {
         for (auto& e : table.errors) errors.push_back(LevelTablePath() + ": " + e);
         if (table.errors.empty()) errors.push_back(LevelTablePath() + ": no level");

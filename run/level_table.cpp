@@ -12,8 +12,10 @@ namespace fc {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -22,7 +24,8 @@ std::vector<std::string_view> SplitCells(std::string_view line) {
     size_t start = 0;
     for (;;) {
         size_t comma = line.find(',', start);
-        cells.push_back(Trim(line.substr(start, comma == std::string_view::npos ? comma : comma - start)));
+        cells.push_back(
+            Trim(line.substr(start, comma == std::string_view::npos ? comma : comma - start)));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
@@ -71,24 +74,34 @@ struct Field {
     std::function<std::string(std::string_view, LevelData&, const LevelTableLimits&)> read;
 };
 
-std::string Quoted(std::string_view s) { return Cat("\"", s, "\""); }
+std::string Quoted(std::string_view s) {
+    return Cat("\"", s, "\"");
+}
 
-Field IntField(int LevelData::*member, int lo, int hi, const char* rule) {
+Field IntField(int LevelData::*member, int lo, int hi) {
     return {[=](std::string_view cell, LevelData& l, const LevelTableLimits&) -> std::string {
         int v = 0;
-        if (!ParseInt(cell, v)) return Cat("must be a whole number, not ", Quoted(cell));
-        if (v < lo || v > hi) return Cat("must be ", rule, ", not ", v);
+        if (!ParseInt(cell, v)) {
+            // A whole number too long for the type is out of range, not malformed.
+            long long big = 0;
+            auto [p, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), big);
+            const bool whole = p == cell.data() + cell.size() &&
+                               (ec == std::errc() || ec == std::errc::result_out_of_range);
+            if (!whole) return Cat("must be a whole number, not ", Quoted(cell));
+            return Cat("must be from ", lo, " to ", hi, ", not ", Quoted(cell));
+        }
+        if (v < lo || v > hi) return Cat("must be from ", lo, " to ", hi, ", not ", v);
         l.*member = v;
         return "";
     }};
 }
 
-Field PositiveFloatField(float LevelData::*member) {
+Field FloatField(float LevelData::*member, float lo, float hi) {
     return {[=](std::string_view cell, LevelData& l, const LevelTableLimits&) -> std::string {
         float v = 0;
         if (!ParseFloat(cell, v)) return Cat("must be a number, not ", Quoted(cell));
         if (!std::isfinite(v)) return Cat("must be a finite number, not ", Quoted(cell));
-        if (v <= 0) return Cat("must be a number above 0, not ", Quoted(cell));
+        if (v < lo || v > hi) return Cat("must be from ", lo, " to ", hi, ", not ", Quoted(cell));
         l.*member = v;
         return "";
     }};
@@ -104,16 +117,17 @@ Field ColourField(Color LevelData::*member) {
 }
 
 const std::map<std::string, Field, std::less<>>& Fields() {
-    constexpr int kMax = 1'000'000;
+    using R = LevelFieldRanges;
     static const std::map<std::string, Field, std::less<>> fields = {
-        {"reds", IntField(&LevelData::reds, 0, kMax, "0 or more")},
-        {"greens", IntField(&LevelData::greens, 0, kMax, "0 or more")},
-        {"yellows", IntField(&LevelData::yellows, 0, kMax, "0 or more")},
-        {"obstacleFreq", IntField(&LevelData::obstacleFreq, 0, kMax, "0 or more")},
-        {"specialFreq", IntField(&LevelData::specialFreq, 0, kMax, "0 or more")},
-        {"columnProbability", IntField(&LevelData::columnProbability, 0, 100, "from 0 to 100")},
-        {"bufferSpace", PositiveFloatField(&LevelData::bufferSpace)},
-        {"moveSpeed", PositiveFloatField(&LevelData::moveSpeed)},
+        {"reds", IntField(&LevelData::reds, 0, R::kMaxTarget)},
+        {"greens", IntField(&LevelData::greens, 0, R::kMaxTarget)},
+        {"yellows", IntField(&LevelData::yellows, 0, R::kMaxTarget)},
+        {"obstacleFreq", IntField(&LevelData::obstacleFreq, 0, R::kMaxPeriod)},
+        {"specialFreq", IntField(&LevelData::specialFreq, 0, R::kMaxPeriod)},
+        {"columnProbability", IntField(&LevelData::columnProbability, 0, 100)},
+        {"bufferSpace",
+         FloatField(&LevelData::bufferSpace, R::kMinBufferSpace, R::kMaxBufferSpace)},
+        {"moveSpeed", FloatField(&LevelData::moveSpeed, R::kMinMoveSpeed, R::kMaxMoveSpeed)},
         {"fogColor", ColourField(&LevelData::fogColor)},
         {"enivObjects", ColourField(&LevelData::enivObjects)},
         {"colorIndexes",
@@ -155,7 +169,8 @@ LevelTableResult ParseLevelTable(std::string_view text, const LevelTableLimits& 
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
-        std::string_view line = Trim(text.substr(pos, end == std::string_view::npos ? end : end - pos));
+        std::string_view line =
+            Trim(text.substr(pos, end == std::string_view::npos ? end : end - pos));
         pos = end == std::string_view::npos ? text.size() + 1 : end + 1;
         ++lineNo;
         if (line.empty() || line.front() == '#') continue;
@@ -163,7 +178,8 @@ LevelTableResult ParseLevelTable(std::string_view text, const LevelTableLimits& 
         if (header.empty()) {
             for (std::string_view name : cells) {
                 if (!Fields().contains(name))
-                    result.errors.push_back(Cat("line ", lineNo, ": unknown column ", Quoted(name)));
+                    result.errors.push_back(
+                        Cat("line ", lineNo, ": unknown column ", Quoted(name)));
                 header.emplace_back(name);
             }
             if (limits.colourSlots < 2)
@@ -180,11 +196,13 @@ LevelTableResult ParseLevelTable(std::string_view text, const LevelTableLimits& 
             auto it = Fields().find(header[i]);
             if (it == Fields().end()) continue;
             std::string why = it->second.read(cells[i], record, limits);
-            if (!why.empty()) result.errors.push_back(Cat("level ", level, ", ", header[i], ": ", why));
+            if (!why.empty())
+                result.errors.push_back(Cat("level ", level, ", ", header[i], ": ", why));
         }
         // The initial colour indexes must also fit these tables.
         if (static_cast<int>(record.colorIndexes.size()) < limits.colourSlots)
-            result.errors.push_back(Cat("level ", level, ", colorIndexes: needs one index for each of the ",
+            result.errors.push_back(Cat("level ", level,
+                                        ", colorIndexes: needs one index for each of the ",
                                         limits.colourSlots, " colour slots"));
         for (int idx : record.colorIndexes)
             if (idx >= limits.colourTableSize) {
@@ -194,8 +212,10 @@ LevelTableResult ParseLevelTable(std::string_view text, const LevelTableLimits& 
             }
         result.levels.push_back(std::move(record));
     }
-    if (header.empty()) result.errors.push_back("the level table is empty");
-    else if (result.levels.empty()) result.errors.push_back("the level table has no level");
+    if (header.empty())
+        result.errors.push_back("the level table is empty");
+    else if (result.levels.empty())
+        result.errors.push_back("the level table has no level");
     return result;
 }
 

@@ -9,12 +9,13 @@
 // #RRGGBBAA, colour indexes a space-separated list, switches true/false (or 1/0).
 //
 // Everything is checked before the game may use it: a cell of the wrong type, a colour index
-// outside the colour tables, fewer colour indexes than colour slots, a negative target or
-// period, a column probability outside 0 … 100, a speed or spacing that is not above 0, or a
-// number that is not finite is an error naming the level and the field. A table with any error
-// is refused whole: the game does not start rather than play a broken level.
+// outside the colour tables, fewer colour indexes than colour slots, a number that is not
+// finite, or a number outside the range a level can use (LevelFieldRanges; a column
+// probability 0 … 100) is an error naming the level and the field. A table with any error is
+// refused whole: the game does not start rather than play a broken level.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,24 @@
 
 namespace fc {
 
+// The values a level can really use, well around those of the shipped table (targets 13 … 33,
+// periods 0 … 4, spacing 10 … 14, speeds 16 … 28). Past them a level cannot be played: a speed
+// of 3.4e38 never finishes a frame, a spacing under 4 lays obstacle rows behind each other.
+struct LevelFieldRanges {
+    static constexpr int kMaxTarget = 500;  // reds, greens, yellows: coins to catch
+    static constexpr int kMaxPeriod = 100;  // obstacleFreq, specialFreq: gaps between; 0 none
+    static constexpr float kMinBufferSpace = 4;
+    static constexpr float kMaxBufferSpace = 100;
+    static constexpr float kMinMoveSpeed = 1;
+    static constexpr float kMaxMoveSpeed = 200;
+};
+
+// A level table file larger than this is refused unread (the shipped one is a few KiB).
+inline constexpr size_t kMaxLevelTableBytes = size_t{1} << 20;
+
 struct LevelTableLimits {
-    int colourSlots = 3;       // entries needed in every colorIndexes
-    int colourTableSize = 3;   // valid colour indexes are 0 … size − 1
+    int colourSlots = 3;      // entries needed in every colorIndexes
+    int colourTableSize = 3;  // valid colour indexes are 0 … size − 1
 };
 
 struct LevelTableResult {

@@ -169,13 +169,16 @@ bool ScenarioRunner::Step(const std::string& line, std::string* error) {
     }
     if (op == "wait") {
         float s = 0;
-        if (!args(1) || !ToFloat(w[1], s) || s < 0) return fail("wait takes seconds, 0 or more");
+        constexpr float kMaxSeconds = static_cast<float>(kMaxScenarioFrames) * kFrame;
+        if (!args(1) || !ToFloat(w[1], s) || s < 0 || s > kMaxSeconds)
+            return fail(Cat("wait takes seconds, from 0 to ", kMaxScenarioFrames / 60));
         Frames(static_cast<int>(std::lround(s / kFrame)));
         return true;
     }
     if (op == "frames") {
         long long n = 0;
-        if (!args(1) || !ToInt(w[1], n) || n < 0) return fail("frames takes a count, 0 or more");
+        if (!args(1) || !ToInt(w[1], n) || n < 0 || n > kMaxScenarioFrames)
+            return fail(Cat("frames takes a count, from 0 to ", kMaxScenarioFrames));
         Frames(static_cast<int>(n));
         return true;
     }

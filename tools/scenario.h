@@ -6,8 +6,8 @@
 //   launch                 a fresh launch into the first scene the app starts with
 //   launch-game            a fresh launch straight into the game scene
 //   reload                 reload the active scene, statics kept
-//   wait SECONDS           step frames of 1/60 s for that long
-//   frames N               step N frames of 1/60 s
+//   wait SECONDS           step frames of 1/60 s for that long (a day at most)
+//   frames N               step N frames of 1/60 s (a day's worth at most)
 //   press X Y | move X Y | release     the primary pointer, pixels of a 1080 x 1920 screen,
 //                          origin top left
 //   key NAME               a key goes down this frame (and up after it), e.g. key F
@@ -27,6 +27,7 @@
 // one for its lifetime, so a video loads only at ad-load and ends only at ad-finish/ad-close.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +48,11 @@ class FakeRewardedAd;
 }  // namespace fc
 
 namespace fc::tools {
+
+// A script file larger than this is refused unread.
+inline constexpr size_t kMaxScenarioBytes = size_t{1} << 20;
+// The most frames one wait or frames step may run: a day of play.
+inline constexpr int kMaxScenarioFrames = 60 * 60 * 60 * 24;
 
 // Extra entries of the dump's "game" object: name and a JSON value. Later parts of the game
 // add theirs with AddGameDumpField.

@@ -1,15 +1,14 @@
 #include "app/cli/headless_play.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "content/launcher.h"
 #include "content/services_setup.h"
 #include "platform/core/log.h"
+#include "platform/core/read_file.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "tools/autoplay.h"
@@ -19,17 +18,14 @@ namespace fc::app {
 namespace {
 
 int RunScript(content::Game& game, const Options& o) {
-    std::ifstream in(o.script);
-    if (!in) {
-        std::fprintf(stderr, "fishcatch: cannot read the script %s\n", o.script.c_str());
+    std::string text, error;
+    if (!ReadSmallFile(o.script, tools::kMaxScenarioBytes, &text, &error)) {
+        std::fprintf(stderr, "fishcatch: cannot read the script: %s\n", error.c_str());
         return 1;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     tools::ScenarioRunner runner(game, std::cout);
-    std::string error;
     if (o.seed) runner.Step("seed " + std::to_string(*o.seed), &error);
-    bool ok = runner.Run(text.str(), &error);
+    bool ok = runner.Run(text, &error);
     std::cout.flush();
     if (!ok) std::fprintf(stderr, "fishcatch: %s: %s\n", o.script.c_str(), error.c_str());
     return ok ? 0 : 1;

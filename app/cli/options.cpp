@@ -1,7 +1,9 @@
 #include "app/cli/options.h"
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 namespace fc::app {
@@ -17,10 +19,17 @@ int Usage(const char* why) {
     return 2;
 }
 
-bool ParseCount(const char* text, long long& out) {
-    char* end = nullptr;
-    out = std::strtoll(text, &end, 10);
-    return end && *end == '\0' && out >= 0;
+// A whole decimal number from `lo` to `hi`; anything else (a sign, a fraction, a number past
+// the range or past 64 bits) is refused rather than wrapped or clamped.
+bool ParseCount(const char* text, uint64_t lo, uint64_t hi, uint64_t& out) {
+    const char* end = text + std::strlen(text);
+    auto [p, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && p == end && p != text && out >= lo && out <= hi;
+}
+
+std::string CountRule(const char* option, uint64_t lo, uint64_t hi) {
+    return std::string(option) + " takes a whole number from " + std::to_string(lo) + " to " +
+           std::to_string(hi);
 }
 
 }  // namespace
@@ -36,7 +45,7 @@ ParseResult ParseOptions(int argc, char** argv, bool windowByDefault) {
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        long long n = 0;
+        uint64_t n = 0;
         if (a == "--headless") {
             headless = true;
         } else if (a == "--window") {
@@ -49,17 +58,20 @@ ParseResult ParseOptions(int argc, char** argv, bool windowByDefault) {
             o.quiet = true;
         } else if (a == "--levels") {
             const char* v = value();
-            if (!v || !ParseCount(v, n) || n == 0) return fail("--levels takes a count above 0");
+            if (!v || !ParseCount(v, 1, kMaxLevelsOption, n))
+                return fail(CountRule("--levels", 1, kMaxLevelsOption).c_str());
             o.levels = static_cast<int>(n);
             o.levelsGiven = true;
         } else if (a == "--seed") {
             const char* v = value();
-            if (!v || !ParseCount(v, n)) return fail("--seed takes a whole number");
-            o.seed = static_cast<uint64_t>(n);
+            if (!v || !ParseCount(v, 0, UINT64_MAX, n))
+                return fail(CountRule("--seed", 0, UINT64_MAX).c_str());
+            o.seed = n;
         } else if (a == "--frames") {
             const char* v = value();
-            if (!v || !ParseCount(v, n)) return fail("--frames takes a count");
-            o.frames = n;
+            if (!v || !ParseCount(v, 0, kMaxFramesOption, n))
+                return fail(CountRule("--frames", 0, kMaxFramesOption).c_str());
+            o.frames = static_cast<long long>(n);
         } else if (a == "--script") {
             const char* v = value();
             if (!v) return fail("--script takes a file");

@@ -13,6 +13,10 @@
 
 namespace fc::app {
 
+// The largest counts the options take; a larger one is refused, not wrapped or clamped.
+inline constexpr uint64_t kMaxLevelsOption = 1'000'000;
+inline constexpr uint64_t kMaxFramesOption = 1'000'000'000;  // about 190 days at 60 a second
+
 struct Options {
     bool window = false;
     bool autoplay = false;

@@ -30,6 +30,17 @@ check "a script step that cannot run names its line" 1 "line 3" -- \
 printf 'launch-game\nwait 0.5\ndump\n' >"$dir/ok.script"
 check "a script dumps JSON lines" 0 '"game":{"level":0' -- "$bin" --headless --script "$dir/ok.script"
 check "an unknown option is refused" 2 "unknown option" -- "$bin" --bogus
+check "a count past 32 bits is refused, not wrapped to 0 levels" 2 "from 1 to 1000000" -- \
+    "$bin" --headless --autoplay --levels 4294967296
+check "a frame count past 64 bits is refused, not run for ever" 2 "from 0 to 1000000000" -- \
+    "$bin" --headless --frames 18446744073709551616
+check "a script of /dev/zero is refused, not read until memory runs out" 1 "not a regular file" -- \
+    timeout 20 "$bin" --headless --script /dev/zero
+mkfifo "$dir/fifo"
+check "a script that is a FIFO is refused, not waited on for ever" 1 "not a regular file" -- \
+    timeout 20 "$bin" --headless --script "$dir/fifo"
+check "a level table of /dev/zero is refused" 1 "not a regular file" -- \
+    env FISHCATCH_LEVELS=/dev/zero timeout 20 "$bin" --headless --autoplay --levels 1
 check "progress kept in a file survives a new process" 0 '"LevelsFinished":1' -- \
     sh -c "printf 'launch-game\nwait 1\nkey F\nwait 2.2\nclick NextButton\nwait 0.1\n' >'$dir/next.script' &&
            '$bin' --headless --store '$dir/p.db' --script '$dir/next.script' >/dev/null &&

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "run/level_table.h"
 
 namespace fc {
@@ -53,20 +56,26 @@ TEST(LevelTable, RefusesBrokenLevelsNamingTheLevelAndTheField) {
         const char* expected;  // the start of the first error
     };
     const Case cases[] = {
-        {"a word where a number belongs", "five,,,,,,,,,,,", "level 0, reds: must be a whole number"},
+        {"a word where a number belongs", "five,,,,,,,,,,,",
+         "level 0, reds: must be a whole number"},
         {"a fraction for a count", "2.5,,,,,,,,,,,", "level 0, reds: must be a whole number"},
-        {"a negative target", ",-1,,,,,,,,,,", "level 0, greens: must be 0 or more"},
-        {"a negative period", ",,,-2,,,,,,,,", "level 0, obstacleFreq: must be 0 or more"},
-        {"a probability over 100", ",,,,,101,,,,,,", "level 0, columnProbability: must be from 0 to 100"},
+        {"a negative target", ",-1,,,,,,,,,,", "level 0, greens: must be from 0 to 500"},
+        {"a negative period", ",,,-2,,,,,,,,", "level 0, obstacleFreq: must be from 0 to 100"},
+        {"a probability over 100", ",,,,,101,,,,,,",
+         "level 0, columnProbability: must be from 0 to 100"},
         {"a non-finite spacing", ",,,,,,inf,,,,,", "level 0, bufferSpace: must be a finite number"},
         {"not a number", ",,,,,,,nan,,,,", "level 0, moveSpeed: must be a finite number"},
-        {"a speed of zero", ",,,,,,,0,,,,", "level 0, moveSpeed: must be a number above 0"},
+        {"a speed of zero", ",,,,,,,0,,,,", "level 0, moveSpeed: must be from 1 to 200"},
         {"a colour without #", ",,,,,,,,FF0000,,,", "level 0, fogColor: must be a colour"},
-        {"a colour with a bad digit", ",,,,,,,,,#GG0000,,", "level 0, enivObjects: must be a colour"},
-        {"a colour index past the tables", ",,,,,,,,,,0 1 3,", "level 0, colorIndexes: index 3 is outside"},
-        {"a negative colour index", ",,,,,,,,,,0 -1 2,", "level 0, colorIndexes: index -1 is outside"},
+        {"a colour with a bad digit", ",,,,,,,,,#GG0000,,",
+         "level 0, enivObjects: must be a colour"},
+        {"a colour index past the tables", ",,,,,,,,,,0 1 3,",
+         "level 0, colorIndexes: index 3 is outside"},
+        {"a negative colour index", ",,,,,,,,,,0 -1 2,",
+         "level 0, colorIndexes: index -1 is outside"},
         {"fewer indexes than slots", ",,,,,,,,,,0 1,", "level 0, colorIndexes: needs one index"},
-        {"a switch that is not a switch", ",,,,,,,,,,,yes", "level 0, zigzagLevel: must be true or false"},
+        {"a switch that is not a switch", ",,,,,,,,,,,yes",
+         "level 0, zigzagLevel: must be true or false"},
         {"too many cells", ",,,,,,,,,,,,5", "level 0 (line 2): 13 cells for 12 columns"},
     };
     for (const Case& c : cases) {
@@ -77,9 +86,57 @@ TEST(LevelTable, RefusesBrokenLevelsNamingTheLevelAndTheField) {
         EXPECT_EQ(r.errors[0].rfind(c.expected, 0), 0u) << r.errors[0];
     }
     // A later level is named by its own index.
-    auto r = ParseLevelTable(std::string(kHeader) + ",,,,,,,,,,,\n,,,,,,,,,,,\n,,x,,,,,,,,,\n", {3, 3});
+    auto r =
+        ParseLevelTable(std::string(kHeader) + ",,,,,,,,,,,\n,,,,,,,,,,,\n,,x,,,,,,,,,\n", {3, 3});
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(r.errors[0].rfind("level 2, yellows", 0), 0u);
+}
+
+TEST(LevelTable, EachFieldKeepsToTheRangeALevelCanUse) {
+    struct Case {
+        const char* fault;  // what accepting the row would let through
+        const char* row;
+        const char* expected;  // the start of the first error; nullptr: accepted
+    };
+    const Case cases[] = {
+        {"a speed that never finishes a frame", ",,,,,,,3.4e38,,,,",
+         "level 0, moveSpeed: must be from 1 to 200"},
+        {"a speed just past the top", ",,,,,,,200.5,,,,",
+         "level 0, moveSpeed: must be from 1 to 200"},
+        {"a crawl that never reaches a box", ",,,,,,,0.5,,,,",
+         "level 0, moveSpeed: must be from 1 to 200"},
+        {"a spacing that lays obstacles behind each other", ",,,,,,3.9,,,,,",
+         "level 0, bufferSpace: must be from 4 to 100"},
+        {"a spacing too wide to play", ",,,,,,1e9,,,,,",
+         "level 0, bufferSpace: must be from 4 to 100"},
+        {"a target no one can catch", "501,,,,,,,,,,,", "level 0, reds: must be from 0 to 500"},
+        {"a target past the whole-number type read as malformed", ",,99999999999,,,,,,,,,",
+         "level 0, yellows: must be from 0 to 500"},
+        {"a period past the top", ",,,,101,,,,,,,", "level 0, specialFreq: must be from 0 to 100"},
+        {"the top of every range refused", "500,500,500,100,100,100,100,200,,,,", nullptr},
+        {"the bottom of every range refused", "0,0,0,0,0,0,4,1,,,,", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        auto r = ParseLevelTable(std::string(kHeader) + c.row + "\n", {3, 3});
+        if (!c.expected) {
+            EXPECT_TRUE(r.Ok()) << (r.errors.empty() ? "" : r.errors[0]);
+            continue;
+        }
+        ASSERT_FALSE(r.errors.empty());
+        EXPECT_EQ(r.errors[0].rfind(c.expected, 0), 0u) << r.errors[0];
+    }
+}
+
+TEST(LevelTable, TheShippedTableLoadsWhole) {
+    const std::string path = FC_CONTENT_DIR "/levels.csv";
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::stringstream text;
+    text << in.rdbuf();
+    auto r = ParseLevelTable(text.str(), {3, 6});
+    EXPECT_TRUE(r.Ok()) << (r.errors.empty() ? "" : r.errors[0]);
+    EXPECT_EQ(r.levels.size(), 40u);
 }
 
 TEST(LevelTable, RefusesTablesThatCannotBePlayed) {

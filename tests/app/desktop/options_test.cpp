@@ -62,7 +62,13 @@ TEST(Options, ContradictionsAndBadValuesStopWithAUsageError) {
         {"--window", "--script", "s"},
         {"--levels", "0"},
         {"--frames", "-3"},
+        {"--frames", "18446744073709551616"},  // past 64 bits: once clamped, ran for ever
+        {"--frames", "1000000001"},
+        {"--levels", "4294967296"},  // once wrapped to 0 levels
+        {"--levels", "1000001"},
+        {"--levels", "2.5"},
         {"--seed", "x"},
+        {"--seed", "18446744073709551616"},
         {"--bogus"},
     };
     for (const auto& args : bad) {
@@ -72,6 +78,15 @@ TEST(Options, ContradictionsAndBadValuesStopWithAUsageError) {
         EXPECT_EQ(*r.exitCode, 2);
     }
     EXPECT_EQ(Parse({"--help"}, false).exitCode, 0);
+}
+
+TEST(Options, CountsReadUpToTheTopOfTheirRange) {
+    ParseResult r = Parse(
+        {"--levels", "1000000", "--frames", "1000000000", "--seed", "18446744073709551615"}, false);
+    ASSERT_FALSE(r.exitCode);
+    EXPECT_EQ(r.options.levels, 1'000'000);
+    EXPECT_EQ(r.options.frames, 1'000'000'000);
+    EXPECT_EQ(r.options.seed, UINT64_MAX) << "a seed past 63 bits clamped";
 }
 
 }  // namespace
