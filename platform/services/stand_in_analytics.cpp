@@ -1,19 +1,83 @@
 #include "platform/services/stand_in_analytics.h"
 
+#include <deque>
+#include <thread>
 #include <utility>
 
 #include "platform/core/log.h"
 
 namespace fc {
+namespace {
+
+// The one thread the stand-ins' checks run on. Made at the first check; at exit its static
+// destructor runs what is queued and joins it.
+class CheckWorker {
+public:
+    CheckWorker() : thread_([this] { Run(); }) {}
+    ~CheckWorker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    CheckWorker(const CheckWorker&) = delete;
+    CheckWorker& operator=(const CheckWorker&) = delete;
+
+    void Post(std::function<void()> task) {
+        {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        wake_.notify_all();
+    }
+    bool OnWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+            if (tasks_.empty()) return;  // stopping, and nothing left to run
+            std::function<void()> task = std::move(tasks_.front());
+            tasks_.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> tasks_;
+    bool stopping_ = false;
+    std::thread thread_;  // last: starts once the rest is ready
+};
+
+CheckWorker& Worker() {
+    static CheckWorker worker;
+    return worker;
+}
+
+}  // namespace
 
 StandInAnalytics::~StandInAnalytics() {
     WaitForChecks();
 }
 
 void StandInAnalytics::CheckDependencies(std::function<void(DependencyStatus)> continuation) {
-    std::lock_guard lock(mutex_);
-    checks_.emplace_back([done = std::move(continuation)] {
+    {
+        std::lock_guard lock(mutex_);
+        ++pending_;
+    }
+    Worker().Post([this, done = std::move(continuation)] {
         if (done) done(DependencyStatus::Available);
+        // Nothing of this object is touched after the lock is released: a waiting destructor
+        // may run from then on.
+        std::lock_guard lock(mutex_);
+        --pending_;
+        changed_.notify_all();
     });
 }
 
@@ -29,12 +93,9 @@ bool StandInAnalytics::IsCollectionEnabled() const {
 }
 
 void StandInAnalytics::WaitForChecks() {
-    std::vector<std::thread> running;
-    {
-        std::lock_guard lock(mutex_);
-        running.swap(checks_);
-    }
-    for (std::thread& t : running) t.join();
+    if (Worker().OnWorker()) return;  // a continuation waiting for itself would never return
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return pending_ == 0; });
 }
 
 }  // namespace fc

@@ -1,12 +1,16 @@
 // The desktop's analytics service: nothing is collected or sent anywhere. It only behaves like
 // a real service at start-up: the dependency check completes on a thread of its own, always
 // as Available, and the collection switch is remembered.
+//
+// Threads: every stand-in's checks run, in order, on one worker thread shared by the process.
+// The worker is joined when the program exits, so no check thread is left behind even when a
+// service object lives until the end.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 #include "platform/services/analytics.h"
 
@@ -15,7 +19,8 @@ namespace fc {
 class StandInAnalytics : public Analytics {
 public:
     StandInAnalytics() = default;
-    ~StandInAnalytics() override;  // waits for running checks
+    // Waits for this service's checks still to run; not to be called from one of them.
+    ~StandInAnalytics() override;
     StandInAnalytics(const StandInAnalytics&) = delete;
     StandInAnalytics& operator=(const StandInAnalytics&) = delete;
 
@@ -23,12 +28,14 @@ public:
     void SetCollectionEnabled(bool enabled) override;
     bool IsCollectionEnabled() const override;
 
-    // Waits until every continuation started so far has returned. Not from a continuation.
+    // Waits until every continuation started so far has returned. From a continuation it
+    // returns at once (the others of this service run after it).
     void WaitForChecks();
 
 private:
     std::mutex mutex_;
-    std::vector<std::thread> checks_;
+    std::condition_variable changed_;
+    int pending_ = 0;  // checks posted and not yet returned
     std::atomic<bool> collectionEnabled_{false};
 };
 

@@ -164,8 +164,10 @@ std::vector<ScheduledNotification> ParseSchedule(std::string_view text, int* dro
     ForEachLine(text, [&](std::string_view line) {
         ScheduledNotification n;
         int64_t seconds = 0;
-        // Far enough either way for any calendar date, and well inside the clock's range.
-        constexpr int64_t kLimit = int64_t{1} << 40;
+        // Only times the clock can hold (about 1678 … 2262 with nanosecond ticks): a larger
+        // count of seconds would overflow on the way to the clock's ticks.
+        constexpr int64_t kLimit =
+            std::chrono::duration_cast<std::chrono::seconds>(SysClock::duration::max()).count();
         if (!SplitFields(line, 5, &f) || !ParseNumber(f[0], &n.id) ||
             !ParseNumber(f[2], &seconds) || seconds < -kLimit || seconds > kLimit) {
             ++bad;

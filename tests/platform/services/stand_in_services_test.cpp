@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -196,6 +199,37 @@ TEST(StandInAnalytics, CheckCompletesElsewhereAndCollectionCanBeSwitchedOn) {
     EXPECT_TRUE(analytics.IsCollectionEnabled());
     analytics.SetCollectionEnabled(false);
     EXPECT_FALSE(analytics.IsCollectionEnabled());
+}
+
+TEST(StandInAnalytics, ChecksShareOneJoinedWorkerAndAreWaitedForAtTheEnd) {
+    // Each check once started a thread of its own that nobody joined.
+    std::set<std::thread::id> threads;
+    std::mutex mutex;
+    std::atomic<bool> slowReturned{false};
+    {
+        StandInAnalytics analytics;
+        for (int i = 0; i < 50; ++i) {
+            analytics.CheckDependencies([&](DependencyStatus) {
+                std::lock_guard lock(mutex);
+                threads.insert(std::this_thread::get_id());
+            });
+        }
+        analytics.CheckDependencies([&](DependencyStatus) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            slowReturned = true;
+        });
+    }  // the destructor waits for the slow one
+    EXPECT_TRUE(slowReturned) << "the service went away under a running check";
+    EXPECT_EQ(threads.size(), 1u) << "a thread per check";
+    // A continuation may wait for checks without waiting for itself.
+    StandInAnalytics analytics;
+    std::atomic<bool> done{false};
+    analytics.CheckDependencies([&](DependencyStatus) {
+        analytics.WaitForChecks();
+        done = true;
+    });
+    analytics.WaitForChecks();
+    EXPECT_TRUE(done);
 }
 
 }  // namespace

@@ -139,6 +139,9 @@ TEST_F(StoreNotificationsTest, DamagedRecordsAreDroppedOneByOne) {
         {"an id beyond int read", "99999999999\tchannel_id\t1800000000\tTitle\tText"},
         {"a time with trailing junk read", "1\tchannel_id\t1800000000s\tTitle\tText"},
         {"a time beyond the clock read", "1\tchannel_id\t99999999999999999\tTitle\tText"},
+        {"a time just past the clock's ticks overflowed", "1\tchannel_id\t9223372037\tTitle\tText"},
+        {"a time far before the clock's ticks overflowed",
+         "1\tchannel_id\t-9300000000\tTitle\tText"},
         {"an unknown escape read", "1\tchannel_id\t1800000000\tTi\\xtle\tText"},
         {"a dangling backslash read", "1\tchannel_id\t1800000000\tTitle\tText\\"},
     };
@@ -150,6 +153,12 @@ TEST_F(StoreNotificationsTest, DamagedRecordsAreDroppedOneByOne) {
         EXPECT_EQ(dropped, 1);
         EXPECT_EQ(Ids(entries), (std::vector<int>{5, 5}));
     }
+    // The last second the clock holds still reads, and reads back as written.
+    const std::string edge = "7\tchannel_id\t9223372036\tTitle\tText\n";
+    int dropped = 0;
+    const auto kept = ParseSchedule(edge, &dropped);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(FormatSchedule(kept), edge);
     // Through the service: the readable reminder survives, the damage is logged.
     store_.SetString(kNotificationScheduleKey, good + "garbage\n");
     LogCapture log;
