@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: play test build bootstrap bench format clean
+.PHONY: play test build bootstrap bench fuzz format clean
 
 bootstrap:
 	@./scripts/bootstrap.sh
@@ -21,9 +21,14 @@ play: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# The fuzz suite under ASan + UBSan (clang): `make fuzz FUZZ_SECONDS=N` fuzzes each target N s.
+FUZZ_SECONDS ?= 20
+fuzz:
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/fuzz.sh
+
 format:
 	@find platform app content run track collection screens audio economy services tests bench \
 	  -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD) build-asan
+	@rm -rf $(BUILD) build-asan build-fuzz

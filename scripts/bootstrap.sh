@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, once. Safe to run again: it only installs what
-# is missing. Runs apt-get directly as root, through sudo otherwise.
+# is missing. Runs apt-get directly as root, through sudo otherwise. Packages named on the
+# command line are wanted too (scripts/fuzz.sh asks for clang and its libFuzzer runtime).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libsqlite3-dev libpugixml-dev libstb-dev libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core
+  "$@"
 )
 
 missing=()

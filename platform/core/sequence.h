@@ -46,10 +46,15 @@ struct SequenceTask {
     bool cancelled = false;
 };
 
+// The constructors let WaitForSeconds(s) compile on compilers without aggregate
+// initialisation from parentheses.
 struct WaitForSeconds {
+    constexpr WaitForSeconds(float s) : seconds(s) {}  // NOLINT(google-explicit-constructor)
     float seconds;
 };
 struct WaitForUnscaledSeconds {
+    constexpr WaitForUnscaledSeconds(float s)
+        : seconds(s) {}  // NOLINT(google-explicit-constructor)
     float seconds;
 };
 struct WaitForEndOfFrame {};
