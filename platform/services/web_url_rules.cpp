@@ -36,6 +36,15 @@ bool IsLoopbackIpv4(std::string_view host) {
     return p == end && parts[0] == 127;
 }
 
+// A URL scheme: a letter, then letters, digits, "+", "-" or ".".
+bool IsScheme(std::string_view s) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (s.empty() || !letter(s[0])) return false;
+    for (char c : s)
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+    return true;
+}
+
 struct UrlPart {
     std::string text;
     bool present = false;
@@ -68,13 +77,17 @@ bool IsAllowedUrl(std::string_view url, std::string* why) {
         const auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u == 0x7f || c == '\\')
             return refuse("address holds a space or control character");
+        // Anything else must be percent-encoded; raw bytes would be read one way here and
+        // maybe another by the transfer.
+        if (u >= 0x80) return refuse("address holds a byte outside ASCII");
     }
-    // The host follows "scheme://" at once; the parser would otherwise take a path segment
-    // of "https:///x" for the host.
+    // "scheme://" opens the address, and the host follows it at once: the parser would
+    // otherwise take a path segment of "https:///x" for the host, or find a scheme of its own
+    // in "HTTPS:/x://host".
     const size_t slashes = url.find("://");
-    if (slashes == std::string_view::npos || slashes + 3 >= url.size() || url[slashes + 3] == '/') {
-        return refuse("no host");
-    }
+    if (slashes == std::string_view::npos || slashes == 0 || !IsScheme(url.substr(0, slashes)))
+        return refuse("not an absolute URL");
+    if (slashes + 3 >= url.size() || url[slashes + 3] == '/') return refuse("no host");
     // Parse the way the transfer will, so that the host checked is the host contacted.
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
     if (!parsed) return refuse("out of memory");

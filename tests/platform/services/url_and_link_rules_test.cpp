@@ -47,6 +47,11 @@ TEST(WebUrlRules, Table) {
         {"a space inside allowed", "https://promo.example.com/a b", false},
         {"a line break inside allowed", "https://promo.example.com/a\nb", false},
         {"a backslash inside allowed", "https://promo.example.com\\@evil.example/", false},
+        // Found by the fuzz suite: the first "://" was taken to follow the scheme.
+        {"a one-slash scheme before a later :// allowed", "HTTPS:/TPS://[:/[:x", false},
+        {"a one-slash scheme before a later :// allowed", "https:/evil.example/a://b", false},
+        {"a scheme with a space-free junk prefix allowed", "-https://promo.example.com/", false},
+        {"raw bytes outside ASCII allowed", "https://promo.example.com/\x87\xbf", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);
