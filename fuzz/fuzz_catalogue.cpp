@@ -35,8 +35,11 @@ void CheckAddress(std::string_view url) {
         const std::string lower = Lower(url);
         FC_FUZZ_CHECK(lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0);
         FC_FUZZ_CHECK(!HasSpaceOrControl(url));
-        FC_FUZZ_CHECK(url.find('@') == std::string_view::npos ||
-                      url.find('@') > url.find('/', url.find("://") + 3));
+        // No user name before the host: the authority (up to "/", "?" or "#") holds no "@".
+        const size_t start = url.find("://") + 3;
+        const std::string_view authority =
+            url.substr(start, url.find_first_of("/?#", start) - start);
+        FC_FUZZ_CHECK(authority.find('@') == std::string_view::npos);
     } else {
         FC_FUZZ_CHECK(!why.empty());
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/core/log.h"
 #include "tests/platform/services/local_http_server.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -94,7 +95,7 @@ int UnusedPort() {
 //   /size/N           N bytes of "x"
 //   /hop/N            redirects to /hop/N-1; /hop/0 answers "arrived"
 //   /away             redirects to plain http on another machine
-//   /png, /text-as-png, /wide-png
+//   /png, /text-as-png, /wide-png, /many-pixels (1025 x 1024)
 const std::vector<uint8_t> kPixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 1, 2, 3, 4};
 
 HttpReply Route(const std::string& path, int port) {
@@ -124,6 +125,8 @@ HttpReply Route(const std::string& path, int port) {
         r.body = Png(2, 2, kPixels);
     } else if (path == "/wide-png") {
         r.body = Png(4, 1, kPixels);
+    } else if (path == "/many-pixels") {
+        r.body = Png(1025, 1024, std::vector<uint8_t>(1025 * 1024 * 4, 9));
     } else if (path == "/text-as-png") {
         r.body = "<html>not a picture</html>";
     } else {
@@ -242,15 +245,19 @@ TEST_F(CurlWebClientTest, ImageOutcomes) {
         const char* path;
         WebStatus status;
         int httpStatus;
+        const char* logged = nullptr;  // part of the error line, when one is due
     };
     const Row rows[] = {
         {"a body that is not a picture handed on as one", "/text-as-png", WebStatus::NetworkError,
-         200},
+         200, "refused: not a PNG or JPEG picture"},
         {"an error page decoded as a picture", "/missing", WebStatus::HttpError, 404},
         {"a picture above the size cap decoded", "/big", WebStatus::NetworkError, 0},
+        {"a picture of more than a megapixel decoded", "/many-pixels", WebStatus::NetworkError, 200,
+         "has more than 1048576 pixels"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);
+        LogCapture log;
         Answer<Image> answer;
         WebRequest request = client.GetImage(server_.Url(row.path), answer.Callback());
         const auto r = answer.Wait();
@@ -259,6 +266,13 @@ TEST_F(CurlWebClientTest, ImageOutcomes) {
         EXPECT_EQ(r->httpStatus, row.httpStatus);
         EXPECT_FALSE(r->error.empty());
         EXPECT_TRUE(r->value.rgba.empty());
+        if (row.logged) {
+            bool found = false;
+            for (const LogLine& l : log.Lines())
+                found = found || (l.level == LogLevel::Error &&
+                                  l.text.find(row.logged) != std::string::npos);
+            EXPECT_TRUE(found) << "no error line with " << row.logged;
+        }
     }
 }
 
