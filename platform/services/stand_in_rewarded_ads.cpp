@@ -57,7 +57,10 @@ private:
             }
             auto first = tasks_.begin();
             if (first->first > Clock::now()) {
-                changed_.wait_until(lock, first->first);
+                // A copy: the wait reads its deadline again after waking, when Stop may have
+                // freed the task it came from.
+                const Clock::time_point due = first->first;
+                changed_.wait_until(lock, due);
                 continue;
             }
             std::function<void()> work = std::move(first->second);
