@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -34,14 +35,26 @@ int SlotOf(const Component* c) {
 
 namespace {
 thread_local World* g_current = nullptr;
+// This thread's live worlds in the order they were made, so that the world made before one
+// that goes becomes current again, whatever order worlds go in.
+thread_local std::vector<World*> g_live;
+// Serial numbers of worlds, unique in the process: ids carry the one of the world that made
+// them. 0 is left for "no world", so a zeroed id names none.
+std::atomic<uint32_t> g_nextSerial{1};
+
+uint32_t NextSerial() {
+    uint32_t serial = g_nextSerial.fetch_add(1, std::memory_order_relaxed);
+    if (serial == 0) serial = g_nextSerial.fetch_add(1, std::memory_order_relaxed);
+    return serial;
 }
+}  // namespace
 
 World* World::Current() {
     return g_current;
 }
 
-World::World() : physics_(*this) {
-    previous_ = g_current;
+World::World() : physics_(*this), serial_(NextSerial()) {
+    g_live.push_back(this);
     g_current = this;
     slots_.push_back({});  // index 0 is never used, so a zeroed id is always null
 }
@@ -59,7 +72,8 @@ World::~World() {
     systems_.clear();
     services_.clear();
     while (!serviceOrder_.empty()) serviceOrder_.pop_back();
-    g_current = before == this ? previous_ : before;
+    std::erase(g_live, this);
+    g_current = before != this ? before : g_live.empty() ? nullptr : g_live.back();
 }
 
 void World::AddService(std::type_index type, std::shared_ptr<void> service, FrameSystem* system) {
@@ -135,7 +149,7 @@ SceneObject& World::AllocObject(std::string name) {
         slots_.push_back({});
     }
     Slot& slot = slots_[index];
-    slot.object.reset(new SceneObject(*this, {index, slot.generation}, std::move(name)));
+    slot.object.reset(new SceneObject(*this, {index, slot.generation, serial_}, std::move(name)));
     return *slot.object;
 }
 
@@ -265,7 +279,8 @@ void World::Keep(SceneObject& object) {
 }
 
 SceneObject* World::Resolve(ObjectId id) const {
-    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+    // Another world's handle (or a null one) names nothing here.
+    if (id.world != serial_ || id.index >= slots_.size()) return nullptr;
     const Slot& s = slots_[id.index];
     if (s.generation != id.generation || !s.object || s.object->dead_) return nullptr;
     return s.object.get();
@@ -470,7 +485,8 @@ void World::RunScheduledCalls() {
                 next = &c;
         }
         if (!next) break;
-        Component* target = detail::ResolveComponent(next->object, next->slot);
+        SceneObject* owner = Resolve(next->object);
+        Component* target = owner ? owner->ComponentAt(next->slot) : nullptr;
         const Method* m = next->method;
         if (!target || !target->registered_) {
             next->cancelled = true;

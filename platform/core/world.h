@@ -49,7 +49,8 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world on this thread's frame loop (the most recently made one still alive).
+    // The world on this thread's frame loop: the one ticking, else the most recently made one
+    // still alive. Ref<> handles resolve against it; a handle of any other world reads as empty.
     static World* Current();
 
     // --- Scenes ---------------------------------------------------------------------------
@@ -80,6 +81,8 @@ public:
     void Destroy(SceneObject& object, float delaySeconds = 0);
     // Keeps a root object (and its children) alive across scene changes.
     void Keep(SceneObject& object);
+    // The live object an id names, or nullptr: for a null id, a dead object's (its slot may
+    // hold another by now) and an id made by another world.
     SceneObject* Resolve(ObjectId id) const;
     int ObjectCount() const { return liveObjects_; }
 
@@ -224,6 +227,7 @@ private:
     Physics physics_;
     float physicsOwed_ = 0;
 
+    const uint32_t serial_;  // this world's number in the process, carried by its ids
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     int liveObjects_ = 0;
@@ -250,7 +254,6 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<FrameSystem*> systems_;
     std::vector<std::shared_ptr<void>> serviceOrder_;  // destroyed in reverse order of making
-    World* previous_ = nullptr;
 };
 
 }  // namespace fc
