@@ -35,9 +35,10 @@ int SlotOf(const Component* c) {
 
 namespace {
 thread_local World* g_current = nullptr;
-// This thread's live worlds in the order they were made, so that the world made before one
-// that goes becomes current again, whatever order worlds go in.
-thread_local std::vector<World*> g_live;
+// The newest of this thread's live worlds; each links to the live one made before it, so that
+// whatever order worlds go in, the newest left becomes current again. A plain pointer, so a
+// world that outlives the thread's own variables still finds it.
+thread_local World* g_newest = nullptr;
 // Serial numbers of worlds, unique in the process: ids carry the one of the world that made
 // them. 0 is left for "no world", so a zeroed id names none.
 std::atomic<uint32_t> g_nextSerial{1};
@@ -54,7 +55,8 @@ World* World::Current() {
 }
 
 World::World() : physics_(*this), serial_(NextSerial()) {
-    g_live.push_back(this);
+    previous_ = g_newest;
+    g_newest = this;
     g_current = this;
     slots_.push_back({});  // index 0 is never used, so a zeroed id is always null
 }
@@ -72,8 +74,12 @@ World::~World() {
     systems_.clear();
     services_.clear();
     while (!serviceOrder_.empty()) serviceOrder_.pop_back();
-    std::erase(g_live, this);
-    g_current = before != this ? before : g_live.empty() ? nullptr : g_live.back();
+    for (World** link = &g_newest; *link; link = &(*link)->previous_) {
+        if (*link != this) continue;
+        *link = previous_;
+        break;
+    }
+    g_current = before != this ? before : g_newest;
 }
 
 void World::AddService(std::type_index type, std::shared_ptr<void> service, FrameSystem* system) {

@@ -254,6 +254,7 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<FrameSystem*> systems_;
     std::vector<std::shared_ptr<void>> serviceOrder_;  // destroyed in reverse order of making
+    World* previous_ = nullptr;
 };
 
 }  // namespace fc
