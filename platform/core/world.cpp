@@ -284,14 +284,6 @@ void World::Keep(SceneObject& object) {
     mark(*root);
 }
 
-SceneObject* World::Resolve(ObjectId id) const {
-    // Another world's handle (or a null one) names nothing here.
-    if (id.world != serial_ || id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    if (s.generation != id.generation || !s.object || s.object->dead_) return nullptr;
-    return s.object.get();
-}
-
 // --- Registration and activation ----------------------------------------------------------
 
 void World::Register(Component& c) {
@@ -647,9 +639,7 @@ void World::RemoveNow(SceneObject& obj) {
         o->activeCached_ = false;
     }
     for (auto& t : tasks_)
-        if (SceneObject* owner = slots_[t->owner.index].object.get();
-            owner && slots_[t->owner.index].generation == t->owner.generation && owner->dead_)
-            t->cancelled = true;
+        if (SceneObject* owner = Occupant(t->owner); owner && owner->dead_) t->cancelled = true;
     if (obj.parent_ && !obj.parent_->dead_) std::erase(obj.parent_->children_, &obj);
     pendingRemovals_.push_back(&obj);  // freed by ApplyRemovals
 }

@@ -83,7 +83,10 @@ public:
     void Keep(SceneObject& object);
     // The live object an id names, or nullptr: for a null id, a dead object's (its slot may
     // hold another by now) and an id made by another world.
-    SceneObject* Resolve(ObjectId id) const;
+    SceneObject* Resolve(ObjectId id) const {
+        SceneObject* o = Occupant(id);
+        return o && !o->dead_ ? o : nullptr;
+    }
     int ObjectCount() const { return liveObjects_; }
 
     // --- Finds over the loaded scenes (active objects unless told otherwise) ---------------
@@ -193,6 +196,14 @@ private:
         }
     }
     SceneObject& AllocObject(std::string name);
+    // What an id of this world names, dead or alive, until its slot is freed. Inline, like
+    // Resolve: every Ref read and every tween of every frame comes through here.
+    SceneObject* Occupant(ObjectId id) const {
+        // Another world's handle (or a null one) names nothing here.
+        if (id.world != serial_ || id.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.generation == id.generation ? s.object.get() : nullptr;
+    }
     SceneObject& NewObject(std::string name, SceneObject* parent, bool isTemplate);
     struct Placement {
         Vec3 position;
