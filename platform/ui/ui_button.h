@@ -7,8 +7,8 @@
 // component inside the template calls the copy's component). A binding is checked when it is
 // made: a name the target does not list, or an argument the method does not take (or a missing
 // one it needs), aborts at once, as an unknown scheduled call does, instead of failing on the
-// first tap. Listeners are code: closures
-// added at run time, kept by the button they were added to and never copied to clones.
+// first tap. Listeners are code: closures added at run time, kept by the button they were added
+// to and never copied to clones.
 //
 // A non-interactable button still takes the pointer, so it blocks what lies under it, but it
 // does nothing. A disabled button component takes no pointer input at all.
