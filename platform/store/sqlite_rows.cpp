@@ -157,12 +157,32 @@ RowsRead ReadRows(sqlite3* db) {
     return Reader(db).Read();
 }
 
-RowsRead ReadRowsOf(const std::string& path, int busyTimeoutMs) {
+namespace {
+
+// path as a "file:" URI, every byte but the unreserved ones percent-encoded, so that nothing in
+// the path can be taken for a URI parameter.
+std::string FileUri(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+
+RowsRead ReadThrough(const std::string& name, int flags, int busyTimeoutMs) {
     RowsRead rows;
     sqlite3* db = nullptr;
-    int rc =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc == SQLITE_OK) {
+    rows.rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (rows.rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, busyTimeoutMs);
         // Lets the pages that are there be read when the header counts more; this connection
         // cannot write, so nothing in the file can be changed by it.
@@ -170,6 +190,22 @@ RowsRead ReadRowsOf(const std::string& path, int busyTimeoutMs) {
         rows = ReadRows(db);
     }
     sqlite3_close(db);
+    return rows;
+}
+
+}  // namespace
+
+RowsRead ReadRowsOf(const std::string& path, int busyTimeoutMs) {
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    RowsRead rows = ReadThrough(path, flags, busyTimeoutMs);
+    // A store in WAL mode on read-only media, where its -shm file cannot be made: with no -wal
+    // file beside it, everything is in the file itself and it can be read as unchanging.
+    std::ifstream wal(path + "-wal");
+    const int primary = rows.rc & 0xff;
+    if (primary != SQLITE_OK && primary != SQLITE_BUSY && primary != SQLITE_LOCKED &&
+        !rows.damaged && !wal) {
+        rows = ReadThrough(FileUri(path) + "?immutable=1", flags | SQLITE_OPEN_URI, busyTimeoutMs);
+    }
     return rows;
 }
 

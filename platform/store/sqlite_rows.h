@@ -40,8 +40,8 @@ struct RowsRead {
 RowsRead ReadRows(sqlite3* db);
 
 // The same through a read-only connection of its own to the file at path, which also reads a
-// file whose header gives more pages than it has (a file cut short). A missing file reads as
-// no rows.
+// file whose header gives more pages than it has (a file cut short), and a store on read-only
+// media. A missing file reads as no rows.
 RowsRead ReadRowsOf(const std::string& path, int busyTimeoutMs);
 
 // What can be read from a damaged file, from a copy of it in memory: only whole pages (a page

@@ -206,6 +206,8 @@ void SqliteStore::OpenFile() {
         OpenDamaged(std::move(first));
         return;
     }
+    // A file that cannot be written may still be read on its own (read-only media, say).
+    if (first.outcome == Outcome::Unusable && first.rows.values.empty()) first.rows = ReadOnly();
     std::string note;
     Adopt(std::move(first.rows), &note);
     switch (first.outcome) {

@@ -524,8 +524,8 @@ TEST(SqliteStore, ReadOnlyFileKeepsValuesInMemory) {
     };
     const Row rows[] = {
         {"a read-only file in a writable folder is taken for damage and moved", fs::perms(0777), 4},
-        {"a read-only folder, where nothing can be read either, loses the file", fs::perms(0555),
-         -1},
+        {"a read-only folder, where the journal's files cannot be made, loses the file",
+         fs::perms(0555), 4},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);
@@ -545,8 +545,11 @@ TEST(SqliteStore, ReadOnlyFileKeepsValuesInMemory) {
                 EXPECT_FALSE(store->IsPersistent());
                 EXPECT_EQ(log.ErrorCount(), 1);
                 EXPECT_EQ(store->GetInt("LevelsFinished", -1), row.readable);
+                EXPECT_EQ(store->Notice(),
+                          "progress can't be saved: the progress file or its folder is read-only");
                 store->SetInt("LevelsFinished", 5);
                 EXPECT_EQ(store->GetInt("LevelsFinished"), 5);
+                EXPECT_FALSE(store->SavePending());
             }
             EXPECT_EQ(log.ErrorCount(), 1);
             EXPECT_TRUE(SameBytes(ReadBytes(path), bytes));
