@@ -16,6 +16,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/sqlite_store.h"
+#include "tests/platform/store/child_process.h"
 #include "tests/platform/store/store_test_files.h"
 
 namespace fc {
@@ -444,35 +445,14 @@ TEST(SqliteStore, LockedFileLeavesItAloneAndKeepsValuesInMemory) {
     }
 }
 
-// Runs body in a child process without root's powers (when running as root, which ignores
-// file permissions); returns false when that is not possible here.
+// Runs body without root's powers (when running as root, which ignores file permissions: in a
+// child process that gives them up); returns false when that is not possible here.
 bool RunUnprivileged(const std::function<void()>& body) {
     if (geteuid() != 0) {
         body();
         return true;
     }
-    std::fflush(nullptr);
-    pid_t child = fork();
-    if (child == -1) return false;
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(77);
-        // Only failures of the body count, not those the test had before the fork.
-        const ::testing::TestResult& result =
-            *::testing::UnitTest::GetInstance()->current_test_info()->result();
-        const int before = result.total_part_count();
-        body();
-        bool failed = false;
-        for (int i = before; i < result.total_part_count(); ++i) {
-            failed = failed || result.GetTestPartResult(i).failed();
-        }
-        std::fflush(nullptr);
-        _exit(failed ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return false;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    return true;
+    return testing_files::RunInChild([] { return setgid(65534) == 0 && setuid(65534) == 0; }, body);
 }
 
 TEST(SqliteStore, UnwritablePlaceKeepsValuesInMemory) {
