@@ -2,6 +2,8 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -74,14 +76,31 @@ std::string_view ColumnBytes(sqlite3_stmt* statement, int column) {
     return {static_cast<const char*>(data), static_cast<size_t>(size)};
 }
 
-// Why a file cannot be written, in the player's words.
-std::string SaveProblem(int rc, int sysErrno) {
-    if (sysErrno == EFBIG) return "the progress file has reached the largest size allowed";
-    if ((rc & 0xff) == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT) {
+// Whether a file could be made or changed at path, as far as the file system says.
+bool Writable(const std::string& path) {
+    std::string folder = fs::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (access(folder.c_str(), W_OK) != 0) return false;
+    return access(path.c_str(), F_OK) != 0 || access(path.c_str(), W_OK) == 0;
+}
+
+bool FileSizeLimited() {
+    rlimit limit{};
+    return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
+// Why the file at path cannot be written, in the player's words. SQLite does not always keep
+// the system's error, so what the file system says stands in for it.
+std::string SaveProblem(int rc, int sysErrno, const std::string& path) {
+    const int primary = rc & 0xff;
+    if (sysErrno == EFBIG || (primary == SQLITE_IOERR && FileSizeLimited())) {
+        return "the progress file has reached the largest size allowed";
+    }
+    if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT) {
         return "the disk is full";
     }
-    if ((rc & 0xff) == SQLITE_READONLY || sysErrno == EROFS || sysErrno == EACCES ||
-        sysErrno == EPERM) {
+    if (primary == SQLITE_READONLY || sysErrno == EROFS || sysErrno == EACCES ||
+        sysErrno == EPERM || (!IsBusy(rc) && !Writable(path))) {
         return "the progress file or its folder is read-only";
     }
     if (IsBusy(rc)) return "another program is holding the progress file";
@@ -175,7 +194,7 @@ void SqliteStore::OpenFile() {
         if (ec) {
             Tell(Cat("progress store ", path_, ": cannot create its folder (", ec.message(), ")",
                      kInMemory),
-                 Cat(kCannotSave, SaveProblem(SQLITE_CANTOPEN, ec.value())));
+                 Cat(kCannotSave, SaveProblem(SQLITE_CANTOPEN, ec.value(), path_)));
             return;
         }
     }
@@ -195,7 +214,7 @@ void SqliteStore::OpenFile() {
                      note, kInMemory),
                  Cat(kCannotSave,
                      lock_.error() == EACCES || lock_.error() == EROFS || lock_.error() == EPERM
-                         ? SaveProblem(SQLITE_READONLY, lock_.error())
+                         ? SaveProblem(SQLITE_READONLY, lock_.error(), path_)
                          : Cat("its lock file cannot be used (", why, ")")));
         }
         return;
@@ -221,12 +240,12 @@ void SqliteStore::OpenFile() {
         case Outcome::Locked:
             Tell(Cat("progress store ", path_, " is locked by another program (", first.reason, ")",
                      note, kInMemory),
-                 Cat(kCannotSave, SaveProblem(first.rc, first.sysErrno)));
+                 Cat(kCannotSave, SaveProblem(first.rc, first.sysErrno, path_)));
             return;
         case Outcome::Unusable:
             Tell(Cat("progress store ", path_, " cannot be used (", first.reason, ")", note,
                      kInMemory),
-                 Cat(kCannotSave, SaveProblem(first.rc, first.sysErrno)));
+                 Cat(kCannotSave, SaveProblem(first.rc, first.sysErrno, path_)));
             return;
         case Outcome::Damaged:
             return;  // handled above
@@ -254,7 +273,7 @@ void SqliteStore::OpenDamaged(Attempt damaged) {
         Adopt(std::move(kept), &note);
         Tell(Cat(what, "; moved it to ", movedTo, " but could not start a new one (", fresh.reason,
                  "); read ", EntriesText(keptCount), note, kInMemory),
-             Cat(kCannotSave, SaveProblem(fresh.rc, fresh.sysErrno)));
+             Cat(kCannotSave, SaveProblem(fresh.rc, fresh.sysErrno, path_)));
         return;
     }
     // The new file is empty: every row kept goes into it, in one transaction.
@@ -591,7 +610,7 @@ void SqliteStore::Flush(std::string_view what) {
         failing_ = true;
         Tell(Cat("progress store ", path_, ": could not save ", what, " (", lastError_,
                  "); keeping it in memory and trying again with the next change"),
-             Cat(kCannotSave, SaveProblem(lastRc_, lastErrno_)));
+             Cat(kCannotSave, SaveProblem(lastRc_, lastErrno_, path_)));
     }
 }
 
