@@ -200,8 +200,10 @@ void SqliteStore::OpenFile() {
     }
 
     // Only the holder of the lock writes the file (or moves it aside); any other store reads it.
+    // The lock file sits beside the file itself, however the path reaches it.
+    fs::path real = fs::weakly_canonical(path_, ec);
     std::string why;
-    lock_ = FileLock::Try(path_ + ".lock", &why);
+    lock_ = FileLock::Try((ec ? path_ : real.string()) + ".lock", &why);
     if (!lock_.held()) {
         std::string note;
         Adopt(ReadOnly(), &note);
@@ -276,15 +278,16 @@ void SqliteStore::OpenDamaged(Attempt damaged) {
              Cat(kCannotSave, SaveProblem(fresh.rc, fresh.sysErrno, path_)));
         return;
     }
-    // The new file is empty: every row kept goes into it, in one transaction.
     Adopt(std::move(kept), &note);
-    for (const auto& entry : cache_) dirty_.insert(entry.first);
-    if (!dirty_.empty()) Flush("the entries kept from the damaged file");
     Tell(Cat(what, "; moved it to ", movedTo, " and carried ", EntriesText(keptCount),
              " that could be read into a new one", note),
          keptCount == 0 ? "saved progress was damaged and nothing of it could be read"
                         : Cat("saved progress was damaged: kept the ", EntriesText(keptCount),
                               " that could be read"));
+    // The new file is empty: every row kept goes into it, in one transaction (whose failure,
+    // the disk being full say, is told after this and replaces the notice).
+    for (const auto& entry : cache_) dirty_.insert(entry.first);
+    if (!dirty_.empty()) Flush("the entries kept from the damaged file");
 }
 
 void SqliteStore::Adopt(RowsRead rows, std::string* note) {

@@ -105,6 +105,10 @@ TEST(SqliteStore, ASecondStoreOnTheSameFileReadsItButNeverWritesIt) {
     EXPECT_NE(told[0].find("in use"), std::string::npos) << told[0];
     EXPECT_EQ(second->Notice(), "progress can't be saved: another copy of the game is using it");
     EXPECT_EQ(holder->Notice(), "");
+    // Reached through another name, it is still the same file.
+    std::filesystem::create_symlink(path, dir.File("link.db"));
+    EXPECT_FALSE(SqliteStore::Open(dir.File("link.db"))->IsPersistent());
+    EXPECT_EQ(log.ErrorCount(), 2);
 
     // Both earn coins from the same 2000; only the holder's reach the file.
     second->SetInt("totalCoins", second->GetInt("totalCoins") + 6000);
@@ -114,7 +118,7 @@ TEST(SqliteStore, ASecondStoreOnTheSameFileReadsItButNeverWritesIt) {
     EXPECT_EQ(second->UnsavedChanges(), 2);
     EXPECT_EQ(second->GetInt("totalCoins"), 8000) << "the second store's own play is lost";
     second.reset();
-    EXPECT_EQ(log.ErrorCount(), 1) << "the writes kept in memory were logged as failures";
+    EXPECT_EQ(log.ErrorCount(), 2) << "the writes kept in memory were logged as failures";
     EXPECT_EQ(RawDatabase(path).QueryText("SELECT ivalue FROM kv WHERE key='LevelsFinished'"),
               "17");
     holder->SetInt("HighScore", 5);
@@ -127,7 +131,7 @@ TEST(SqliteStore, ASecondStoreOnTheSameFileReadsItButNeverWritesIt) {
     EXPECT_EQ(next->GetInt("totalCoins"), 8000);
     EXPECT_EQ(next->GetInt("LevelsFinished"), 17);
     EXPECT_EQ(next->GetInt("HighScore"), 5);
-    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_EQ(log.ErrorCount(), 2);
 }
 
 TEST(SqliteStore, AValueSetSurvivesTheProcessBeingKilledRightAfter) {
