@@ -6,6 +6,7 @@
 // they need root (or the right to mount); without it those tests are skipped.
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -131,7 +132,8 @@ TEST(StoreFaults, AFullDiskIsToldOnceAndTheChangesAreSavedWhenThereIsRoomAgain) 
 TEST(StoreFaults, AFileSizeLimitIsAFailedWriteNotTheEndOfTheGame) {
     TempDir dir;
     const std::string path = dir.File("progress.db");
-    bool ran = RunInChild([] { return true; },
+    // The child starts with the signal's default, as a game started from a shell does.
+    bool ran = RunInChild([] { return signal(SIGXFSZ, SIG_DFL) != SIG_ERR; },
                           [&] {
                               ExpectWriteFaultIsToldAndMended(
                                   path,

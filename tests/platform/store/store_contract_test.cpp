@@ -36,6 +36,7 @@ class StoreContract : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override { store_ = GetParam().open(dir_.File("progress.db")); }
     void TearDown() override {
+        EXPECT_EQ(store_->Notice(), "") << "a store that works tells the player of a fault";
         store_.reset();
         EXPECT_EQ(log_.ErrorCount(), 0);
     }
