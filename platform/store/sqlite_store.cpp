@@ -2,8 +2,6 @@
 
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/store/save_problem.h"
 
 namespace fc {
 namespace {
@@ -74,37 +73,6 @@ std::string_view ColumnBytes(sqlite3_stmt* statement, int column) {
     int size = sqlite3_column_bytes(statement, column);
     if (!data || size <= 0) return {};
     return {static_cast<const char*>(data), static_cast<size_t>(size)};
-}
-
-// Whether a file could be made or changed at path, as far as the file system says.
-bool Writable(const std::string& path) {
-    std::string folder = fs::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
-    if (access(folder.c_str(), W_OK) != 0) return false;
-    return access(path.c_str(), F_OK) != 0 || access(path.c_str(), W_OK) == 0;
-}
-
-bool FileSizeLimited() {
-    rlimit limit{};
-    return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-}
-
-// Why the file at path cannot be written, in the player's words. SQLite does not always keep
-// the system's error, so what the file system says stands in for it.
-std::string SaveProblem(int rc, int sysErrno, const std::string& path) {
-    const int primary = rc & 0xff;
-    if (sysErrno == EFBIG || (primary == SQLITE_IOERR && FileSizeLimited())) {
-        return "the progress file has reached the largest size allowed";
-    }
-    if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT) {
-        return "the disk is full";
-    }
-    if (primary == SQLITE_READONLY || sysErrno == EROFS || sysErrno == EACCES ||
-        sysErrno == EPERM || (!IsBusy(rc) && !Writable(path))) {
-        return "the progress file or its folder is read-only";
-    }
-    if (IsBusy(rc)) return "another program is holding the progress file";
-    return Cat("the progress file cannot be written (", sqlite3_errstr(rc), ")");
 }
 
 std::string EntriesText(size_t n) {
