@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: play test build bootstrap bench format clean
+.PHONY: play test build bootstrap bench format clean soak
 
 bootstrap:
 	@./scripts/bootstrap.sh
@@ -17,6 +17,11 @@ test: build
 
 play: build
 	@./scripts/play.sh $(BUILD)
+
+# The progress store under thousands of random kills, then its fault tests (KILLS=N for more).
+KILLS ?= 3000
+soak: build
+	@FISHCATCH_KILLS=$(KILLS) $(BUILD)/test_store --gtest_filter='StoreKill.*:StoreFaults.*:TwoCopiesOfTheGame.*'
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -2,6 +2,7 @@
 
 #include "content/game_scene.h"
 #include "content/services_setup.h"
+#include "content/store_notice.h"
 #include "content/ui_builder.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_canvas.h"
@@ -102,6 +103,7 @@ void BuildStartScene(World& w) {
 
     BuildAdManager(w, ui, settings, loading);
     BuildMenu(w, ui, settings, canvas);
+    BuildStoreNotice(w);
 
     auto& reminders = w.Create("NotificationManager").Add<NotificationManager>();
     reminders._gameName = kGameName;

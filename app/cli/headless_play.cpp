@@ -56,13 +56,25 @@ int RunAutoplay(content::Game& game, const Options& o) {
 
 }  // namespace
 
+std::unique_ptr<SqliteStore> OpenProgressStore(const std::string& path) {
+    SqliteStoreOptions options;
+    options.onFault = [](const std::string& line) {
+        if (!log::Echo()) std::fprintf(stderr, "fishcatch: %s\n", line.c_str());
+    };
+    return SqliteStore::Open(path, options);
+}
+
 int RunHeadless(const Options& o) {
     log::SetEcho(!o.quiet);
     std::unique_ptr<KeyValueStore> store;
-    if (!o.store.empty())
-        store = SqliteStore::Open(o.store);
-    else
+    SqliteStore* file = nullptr;
+    if (!o.store.empty()) {
+        auto opened = OpenProgressStore(o.store);
+        file = opened.get();
+        store = std::move(opened);
+    } else {
         store = std::make_unique<MemoryStore>();
+    }
     SetStore(store.get());
 
     std::vector<std::string> errors;
@@ -89,6 +101,12 @@ int RunHeadless(const Options& o) {
         }
     }
     game = {};
+    // Progress this run could not save is lost with the process: say so, and exit non-zero.
+    if (file && !file->SavePending()) {
+        std::fprintf(stderr, "fishcatch: %s; %d changes of this run were not saved\n",
+                     file->Notice().c_str(), file->UnsavedChanges());
+        if (code == 0) code = kProgressNotSaved;
+    }
     SetStore(nullptr);
     return code;
 }

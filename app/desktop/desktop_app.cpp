@@ -5,6 +5,7 @@
 #include <future>
 #include <thread>
 
+#include "app/cli/headless_play.h"
 #include "app/desktop/screenshot.h"
 #include "content/services_setup.h"
 #include "platform/audio/audio_mixer.h"
@@ -88,11 +89,11 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     if (window_.Offscreen() && fixedStep_) Say("no display: rendering offscreen");
 
     if (!o.store.empty())
-        store_ = SqliteStore::Open(o.store);
+        store_ = OpenProgressStore(o.store);
     else if (fixedStep_)
         store_ = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
     else
-        store_ = SqliteStore::Open(DefaultStorePath());
+        store_ = OpenProgressStore(DefaultStorePath());
     SetStore(store_.get());
     open_ = true;
 

@@ -2,8 +2,16 @@
 //
 // One flat namespace of case-sensitive keys; each key holds either a signed 32-bit integer or a
 // text (any bytes, the empty text included, kept exactly as written). A key holds one type at a
-// time: the last write wins and sets the type, and reading a key as the other type gives the
-// default, as if it were absent.
+// time: the last write wins and sets the type.
+//
+// Reading a key as the other type: a text that is a whole decimal number (digits with an
+// optional sign, nothing else) reads as that number when the integer is asked for, clamped to
+// the 32-bit range; any other text, and any integer asked for as a text, reads as the default,
+// as if the key were absent. Reading never changes what is stored.
+//
+// A durable store may find values it cannot hold as they are (an integer beyond 32 bits written
+// by something else): it reads them clamped to the 32-bit range, says so in the log, and keeps
+// the stored value until the game writes a new one.
 //
 // Game code reaches the store through fc::Store(). Until a store is installed with SetStore,
 // that is a process-wide in-memory store, so code and tests run without a file. The app installs
@@ -43,7 +51,8 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
     virtual ~KeyValueStore() = default;
 
-    // The integer under key; defaultValue (or 0) when the key is absent or holds a text.
+    // The integer under key; a text that is a number reads as the number (clamped); defaultValue
+    // (or 0) when the key is absent or holds any other text.
     int GetInt(std::string_view key, int defaultValue) const;
     int GetInt(std::string_view key) const { return GetInt(key, 0); }
     int GetInt(IntKey key, int defaultValue) const { return GetInt(key.name, defaultValue); }
@@ -74,6 +83,11 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     // Every key with its value, sorted by key (byte order).
     virtual std::vector<Entry> Entries() const = 0;
+
+    // What the player should be told about this store, in the game's own words; "" while all is
+    // well. A durable store sets it when progress cannot be saved ("progress can't be saved: …")
+    // or was found damaged, and clears it when saving works again. Safe from any thread.
+    virtual std::string Notice() const { return {}; }
 
 private:
     // What a backend provides; the typed getters and setters above are built on these.

@@ -35,4 +35,11 @@ check "progress kept in a file survives a new process" 0 '"LevelsFinished":1' --
            '$bin' --headless --store '$dir/p.db' --script '$dir/next.script' >/dev/null &&
            printf 'launch\ndump\n' >'$dir/look.script' &&
            '$bin' --headless --store '$dir/p.db' --script '$dir/look.script'"
+printf 'not a database' >"$dir/damaged.db"
+check "a damaged progress file is told and moved aside" 0 "is damaged (not a database file)" -- \
+    "$bin" --headless --autoplay --levels 1 --seed 1 --store "$dir/damaged.db"
+check "a second copy on a progress file in use says so and exits 3" 3 "another copy of the game" -- \
+    sh -c "'$bin' --headless --frames 100000000 --store '$dir/held.db' >/dev/null & holder=\$!;
+           sleep 0.5; '$bin' --headless --autoplay --levels 1 --seed 1 --store '$dir/held.db';
+           code=\$?; kill \$holder; exit \$code"
 exit $fail
