@@ -34,6 +34,7 @@ namespace {
 
 using fc::testing::HttpReply;
 using fc::testing::LocalHttpServer;
+using fc::testing::SharedReply;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -107,7 +108,7 @@ protected:
     // The server's answers: the catalogue at /Apps.xml, a picture at /pic.bmp, text that is
     // no picture at /text.bmp, 404 elsewhere.
     HttpReply Serve(const std::string& path) {
-        if (path == "/Apps.xml") return catalogue;
+        if (path == "/Apps.xml") return catalogue.Get();
         if (path == "/pic.bmp") return {200, TinyBmp()};
         if (path == "/text.bmp") return {200, "this is not a picture"};
         return {404, "not here"};
@@ -164,7 +165,7 @@ protected:
 
     ScopedStore store;
     LogCapture log;
-    HttpReply catalogue;
+    SharedReply catalogue;
     LocalHttpServer server{[this](const std::string& path) { return Serve(path); }};
     CurlWebClient web{[] {
         WebClientSettings s;

@@ -31,6 +31,24 @@ struct HttpReply {
     bool sendLength = true;  // Content-Length header (else the body ends at close)
 };
 
+// A reply that the test thread may change while the server's threads read it.
+class SharedReply {
+public:
+    SharedReply& operator=(HttpReply reply) {
+        std::lock_guard<std::mutex> hold(lock_);
+        reply_ = std::move(reply);
+        return *this;
+    }
+    HttpReply Get() const {
+        std::lock_guard<std::mutex> hold(lock_);
+        return reply_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    HttpReply reply_;
+};
+
 class LocalHttpServer {
 public:
     using Handler = std::function<HttpReply(const std::string& path)>;
