@@ -13,6 +13,7 @@
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "tools/autoplay.h"
+#include "tools/monkey.h"
 #include "tools/scenario.h"
 
 namespace fc::app {
@@ -54,6 +55,22 @@ int RunAutoplay(content::Game& game, const Options& o) {
     return report.gaveUp ? 1 : 0;
 }
 
+// Random input with the game's invariants checked after every frame; a failure names its seed
+// so that support can replay it.
+int RunMonkey(content::Game& game, const Options& o, uint64_t seed) {
+    game.Launch(content::kFirstScene, seed);
+    tools::MonkeyReport report = tools::RunMonkey(game, o.monkey, seed);
+    if (report.failed) {
+        std::printf("monkey: seed %llu failed: %s\n", static_cast<unsigned long long>(seed),
+                    report.fault.c_str());
+        return 1;
+    }
+    std::printf("monkey: %lld events over %lld frames and %d scene loads, no fault (seed %llu)\n",
+                report.events, report.frames, report.scenesLoaded,
+                static_cast<unsigned long long>(seed));
+    return 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteStore> OpenProgressStore(const std::string& path) {
@@ -91,6 +108,8 @@ int RunHeadless(const Options& o) {
     int code = 0;
     if (!o.script.empty()) {
         code = RunScript(game, o);
+    } else if (o.monkey > 0) {
+        code = RunMonkey(game, o, o.seed.value_or(1));
     } else {
         game.Launch(content::kFirstScene, o.seed);
         if (o.frames >= 0 && !o.autoplay) {

@@ -13,7 +13,7 @@ int Usage(const char* why) {
         stderr,
         "usage: fishcatch [--headless | --window] [--autoplay] [--levels N] [--seed S]\n"
         "                 [--script FILE] [--store FILE] [--frames N] [--screenshot FILE]\n"
-        "                 [--verbose]\n");
+        "                 [--monkey N] [--verbose]\n");
     return 2;
 }
 
@@ -60,6 +60,10 @@ ParseResult ParseOptions(int argc, char** argv, bool windowByDefault) {
             const char* v = value();
             if (!v || !ParseCount(v, n)) return fail("--frames takes a count");
             o.frames = n;
+        } else if (a == "--monkey") {
+            const char* v = value();
+            if (!v || !ParseCount(v, n) || n == 0) return fail("--monkey takes a count above 0");
+            o.monkey = n;
         } else if (a == "--script") {
             const char* v = value();
             if (!v) return fail("--script takes a file");
@@ -86,9 +90,11 @@ ParseResult ParseOptions(int argc, char** argv, bool windowByDefault) {
     if (!o.screenshot.empty() && !o.script.empty())
         return fail("--screenshot and --script do not go together");
     if (window && !o.script.empty()) return fail("--script runs headless only");
+    if (o.monkey > 0 && (window || !o.screenshot.empty() || !o.script.empty() || o.autoplay))
+        return fail("--monkey runs headless, alone");
     // A script always runs headless; so does everything else unless the window is wanted.
-    o.window =
-        !headless && o.script.empty() && (window || windowByDefault || !o.screenshot.empty());
+    o.window = !headless && o.script.empty() && o.monkey < 0 &&
+               (window || windowByDefault || !o.screenshot.empty());
     return r;
 }
 

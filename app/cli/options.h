@@ -1,7 +1,7 @@
 // The command line both front ends share.
 //
 //   fishcatch [--headless | --window] [--autoplay] [--levels N] [--seed S] [--script FILE]
-//             [--store FILE] [--frames N] [--screenshot FILE] [--verbose]
+//             [--store FILE] [--frames N] [--screenshot FILE] [--monkey N] [--verbose]
 //
 // `fishcatch` plays headless unless --window or --screenshot asks for the window;
 // `fishcatch-desktop` opens the window unless --headless asks for none.
@@ -23,6 +23,7 @@ struct Options {
     std::string store;
     long long frames = -1;  // -1: not given
     std::string screenshot;
+    long long monkey = -1;  // -1: not given; else random events to send (headless only)
     bool quiet = true;
 };
 
