@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/cli/program.h"
 #include "content/launcher.h"
 #include "content/services_setup.h"
 #include "platform/core/log.h"
@@ -73,7 +74,9 @@ int RunHeadless(const Options& o) {
         return 1;
     }
     content::Game::SetAudioSampleRate(8000);  // nothing listens headless
-    content::InstallHeadlessServices(content::ServiceSettingsFromEnv());
+    content::ServiceSettings services = content::ServiceSettingsFromEnv();
+    services.userAgent = kUserAgent;
+    content::InstallHeadlessServices(services);
     content::Game game;
 
     int code = 0;

@@ -5,12 +5,12 @@
 #include <future>
 #include <thread>
 
+#include "app/cli/program.h"
 #include "app/desktop/screenshot.h"
 #include "content/services_setup.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/log.h"
 #include "platform/render/font_atlas.h"
-#include "platform/render/gl_api.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 
@@ -74,7 +74,7 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     std::future<Prepared> preparing = std::async(std::launch::async, [] {
         Prepared p;
         p.ok = content::Game::Prepare(p.errors);
-        p.font = LoadUiFont(&p.fontNotice);
+        p.font = LoadUiFont(kFontVariable, &p.fontNotice);
         return p;
     });
     switch (window_.Open(fixedStep_, why)) {
@@ -92,7 +92,7 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     else if (fixedStep_)
         store_ = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
     else
-        store_ = SqliteStore::Open(DefaultStorePath());
+        store_ = SqliteStore::Open(DefaultStorePath(ProgressStorePlace()));
     SetStore(store_.get());
     open_ = true;
 
@@ -116,7 +116,9 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         return Start::Failed;
     }
 
-    content::InstallDesktopServices(content::ServiceSettingsFromEnv());
+    content::ServiceSettings services = content::ServiceSettingsFromEnv();
+    services.userAgent = kUserAgent;
+    content::InstallDesktopServices(services);
     game_.Launch(content::kFirstScene, o.seed);
     world().Get<GlRenderer>().Attach(device_.get());
     // Nothing reads back what was played here: keep only a moment of it, not ten seconds.
@@ -229,7 +231,7 @@ void DesktopApp::Present() {
 }
 
 void DesktopApp::FinishGpu() {
-    glFinish();
+    device_->Finish();
 }
 
 bool DesktopApp::SavePicture(const std::string& path, std::string* why) {

@@ -19,7 +19,9 @@ check() {  # check WHY EXPECTED_EXIT PATTERN -- command...
     fi
 }
 
-check "autoplay prints a line per level and the ratio" 0 "x real time" -- \
+check "autoplay prints a line per level" 0 "^level 1  complete" -- \
+    "$bin" --headless --autoplay --levels 1 --seed 1
+check "autoplay prints the totals and the ratio" 0 "x real time" -- \
     "$bin" --headless --autoplay --levels 1 --seed 1
 printf 'reds,greens\n3,x\n' >"$dir/broken.csv"
 check "a broken level table refuses to start, naming level and field" 1 "level 0, greens" -- \
