@@ -13,7 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
-#include "tools/autoplay.h"
+#include "tools/autoplay_session.h"
 #include "tools/scenario.h"
 
 namespace fc::app {
@@ -37,10 +37,7 @@ int RunScript(content::Game& game, const Options& o) {
 }
 
 int RunAutoplay(content::Game& game, const Options& o) {
-    auto report = tools::PlayLevels(game, o.levels, 3, [](const tools::LevelResult& r) {
-        std::printf("%s\n", tools::FormatLevelLine(r).c_str());
-        std::fflush(stdout);
-    });
+    auto report = tools::PlayLevels(game, o.levels, tools::kTriesPerLevel, tools::PrintLevelLine);
     int reds = 0, yellows = 0, greens = 0;
     for (const auto& r : report.levels) {
         reds += r.reds;

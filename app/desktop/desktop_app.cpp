@@ -127,12 +127,12 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     audio_.Pause(false);
     Resized();
     if (o.autoplay) {
-        autoplay_ = std::make_unique<AutoplayDriver>(
-            o.levelsGiven ? o.levels : 0, fixedStep_ ? 0.5f : 1.5f,
-            [](const tools::LevelResult& r) {
-                std::printf("%s\n", tools::FormatLevelLine(r).c_str());
-                std::fflush(stdout);
-            });
+        // The end pages stay up a moment, so someone watching sees how the level went.
+        autoplay_ = std::make_unique<tools::AutoplaySession>(
+            tools::SessionSettings{.levels = o.levelsGiven ? o.levels : 0,
+                                   .pageSeconds = fixedStep_ ? 0.5 : 1.5,
+                                   .startFrames = 0},
+            tools::PrintLevelLine);
     }
     pacer_ = FramePacer(window_.RefreshHz(), window_.Vsync());
     return Start::Ok;
@@ -281,7 +281,8 @@ int DesktopApp::Run() {
         if (!more || (frames >= 0 && done >= frames)) break;
         if (!fixedStep_) std::this_thread::sleep_for(pacer_.WaitAfter(Clock::now()));
     }
-    return 0;
+    // As the headless run: a level that failed all its tries is a failed run.
+    return autoplay_ && autoplay_->Report().gaveUp ? 1 : 0;
 }
 
 }  // namespace fc::app
