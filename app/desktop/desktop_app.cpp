@@ -11,6 +11,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/log.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/gl_device.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 
@@ -42,6 +43,8 @@ void Say(const std::string& line) {
     if (!log::Echo()) std::fprintf(stderr, "%s\n", text.c_str());
     log::Info(text);
 }
+
+DesktopApp::DesktopApp() = default;
 
 DesktopApp::~DesktopApp() {
     Close();
@@ -232,6 +235,18 @@ void DesktopApp::Present() {
 
 void DesktopApp::FinishGpu() {
     device_->Finish();
+}
+
+std::vector<uint8_t> DesktopApp::Picture() const {
+    return device_->ReadPixels();
+}
+
+int DesktopApp::PictureWidth() const {
+    return device_->Width();
+}
+
+int DesktopApp::PictureHeight() const {
+    return device_->Height();
 }
 
 bool DesktopApp::SavePicture(const std::string& path, std::string* why) {

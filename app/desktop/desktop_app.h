@@ -14,10 +14,13 @@
 #include "app/desktop/sdl_audio.h"
 #include "app/desktop/sdl_input.h"
 #include "content/launcher.h"
-#include "platform/render/gl_device.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/store/key_value_store.h"
 #include "tools/autoplay_session.h"
+
+namespace fc {
+class GlDevice;  // its header speaks GL: it stays out of the front end's headers
+}
 
 namespace fc::app {
 
@@ -25,7 +28,7 @@ class DesktopApp {
 public:
     enum class Start { Ok, NoDisplay, Failed };
 
-    DesktopApp() = default;
+    DesktopApp();
     ~DesktopApp();
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
@@ -58,9 +61,9 @@ public:
     GameWindow& Window() { return window_; }
     const tools::AutoplaySession* Autoplay() const { return autoplay_.get(); }
     // The framebuffer as drawn: RGBA rows top first, PictureWidth() x PictureHeight().
-    std::vector<uint8_t> Picture() const { return device_->ReadPixels(); }
-    int PictureWidth() const { return device_->Width(); }
-    int PictureHeight() const { return device_->Height(); }
+    std::vector<uint8_t> Picture() const;
+    int PictureWidth() const;
+    int PictureHeight() const;
     bool SavePicture(const std::string& path, std::string* why);
 
 private:
