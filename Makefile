@@ -2,14 +2,22 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings are errors for developers and CI: `make test` (and what it builds) turns them on;
+# `make play` leaves the build's own default (off), so a new compiler never stops a player.
+WERROR_FLAGS =
+test: WERROR_FLAGS = -DFC_WERROR=ON
+# Every folder of sources clang-format keeps.
+FORMAT_DIRS = platform app content run track collection screens audio economy services tools \
+  tests bench
+FORMAT_FILES = find $(FORMAT_DIRS) \( -name '*.h' -o -name '*.cpp' \) -print0
 
-.PHONY: play test build bootstrap bench format clean soak
+.PHONY: play test build bootstrap bench format format-check clean soak
 
 bootstrap:
 	@./scripts/bootstrap.sh
 
 build: bootstrap
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(WERROR_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -27,8 +35,11 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 format:
-	@find platform app content run track collection screens audio economy services tests bench \
-	  -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	@$(FORMAT_FILES) | xargs -0 clang-format -i
+
+# Fails, naming each place, when a source differs from what `make format` would make of it.
+format-check: bootstrap
+	@$(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	@rm -rf $(BUILD) build-asan

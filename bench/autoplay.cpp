@@ -7,7 +7,7 @@
 #include "content/launcher.h"
 #include "platform/core/log.h"
 #include "platform/store/key_value_store.h"
-#include "tools/autoplay.h"
+#include "tools/autoplay_session.h"
 
 namespace {
 

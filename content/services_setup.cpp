@@ -54,8 +54,11 @@ void InstallCommon(const ServiceSettings& settings, bool withScreen) {
     }
     if (!s.notifications) s.notifications = std::make_unique<StoreNotifications>();
     if (!s.analytics) s.analytics = std::make_unique<StandInAnalytics>();
-    if (!s.web && (withScreen || !settings.catalogueUrl.empty()))
-        s.web = std::make_unique<CurlWebClient>();
+    if (!s.web && (withScreen || !settings.catalogueUrl.empty())) {
+        WebClientSettings web;
+        web.userAgent = settings.userAgent;
+        s.web = std::make_unique<CurlWebClient>(web);
+    }
     if (withScreen && !s.links) s.links = std::make_unique<SystemLinkOpener>();
     services::SetAds(withScreen ? s.ads.get() : nullptr);
     services::SetVideo(withScreen ? s.video.get() : nullptr);

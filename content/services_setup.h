@@ -17,6 +17,7 @@ struct ServiceSettings {
     std::string adUnit = "standin-rewarded-video";
     std::string testDevice = "standin-test-device";
     bool testMode = true;
+    std::string userAgent;  // how web requests introduce the game; the front end says
 };
 
 // The defaults, overridden by the environment variables above.

@@ -119,7 +119,7 @@ int StoreManager::SubscriberCount() {
 void CoinsStatus::OnShown() {
     if (subscription_ == 0) subscription_ = StoreManager::Subscribe([this] { updateCoins(); });
     if (!txt) txt = object().GetInChildren<UiText>(true);
-    if (UiText* label = txt.get()) label->text = "+" + std::to_string(StoreManager::GetCoins());
+    if (UiText* label = txt.get()) label->text = Cat("+", StoreManager::GetCoins());
 }
 
 void CoinsStatus::OnHidden() {
@@ -128,7 +128,7 @@ void CoinsStatus::OnHidden() {
 }
 
 void CoinsStatus::updateCoins() {
-    if (UiText* label = txt.get()) label->text = "+" + std::to_string(StoreManager::GetCoins());
+    if (UiText* label = txt.get()) label->text = Cat("+", StoreManager::GetCoins());
 }
 
 }  // namespace fc

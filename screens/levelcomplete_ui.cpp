@@ -89,7 +89,7 @@ void levelcompleteui::OnShown() {
         reward = registry->RewardCoins;
     else
         log::Error("levelcompleteui: no page registry; the default reward is paid");
-    if (UiText* label = Reward_text.get()) label->text = "+" + std::to_string(reward);
+    if (UiText* label = Reward_text.get()) label->text = Cat("+", reward);
     StoreManager::AddCoins(reward, true);
     if (UiText* label = levelInfoTxt.get())
         label->text = "Level " + std::to_string(GameManager::level + 1);

@@ -210,7 +210,7 @@ const MethodTable& RewardButton::Methods() const {
 void RewardButton::OnSceneStart() {
     const auto& children = object().Children();
     if (children.size() < 2) return;
-    if (UiText* label = children[1]->Get<UiText>()) label->text = "+" + std::to_string(rewardCount);
+    if (UiText* label = children[1]->Get<UiText>()) label->text = Cat("+", rewardCount);
 }
 
 void RewardButton::AddReward() {

@@ -7,12 +7,13 @@
 #include <sstream>
 #include <string>
 
+#include "app/cli/program.h"
 #include "content/launcher.h"
 #include "content/services_setup.h"
 #include "platform/core/log.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
-#include "tools/autoplay.h"
+#include "tools/autoplay_session.h"
 #include "tools/monkey.h"
 #include "tools/scenario.h"
 
@@ -37,10 +38,7 @@ int RunScript(content::Game& game, const Options& o) {
 }
 
 int RunAutoplay(content::Game& game, const Options& o) {
-    auto report = tools::PlayLevels(game, o.levels, 3, [](const tools::LevelResult& r) {
-        std::printf("%s\n", tools::FormatLevelLine(r).c_str());
-        std::fflush(stdout);
-    });
+    auto report = tools::PlayLevels(game, o.levels, tools::kTriesPerLevel, tools::PrintLevelLine);
     int reds = 0, yellows = 0, greens = 0;
     for (const auto& r : report.levels) {
         reds += r.reds;
@@ -102,7 +100,9 @@ int RunHeadless(const Options& o) {
         return 1;
     }
     content::Game::SetAudioSampleRate(8000);  // nothing listens headless
-    content::InstallHeadlessServices(content::ServiceSettingsFromEnv());
+    content::ServiceSettings services = content::ServiceSettingsFromEnv();
+    services.userAgent = kUserAgent;
+    content::InstallHeadlessServices(services);
     content::Game game;
 
     int code = 0;

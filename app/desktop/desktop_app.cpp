@@ -6,12 +6,13 @@
 #include <thread>
 
 #include "app/cli/headless_play.h"
+#include "app/cli/program.h"
 #include "app/desktop/screenshot.h"
 #include "content/services_setup.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/log.h"
 #include "platform/render/font_atlas.h"
-#include "platform/render/gl_api.h"
+#include "platform/render/gl_device.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 
@@ -44,6 +45,8 @@ void Say(const std::string& line) {
     log::Info(text);
 }
 
+DesktopApp::DesktopApp() = default;
+
 DesktopApp::~DesktopApp() {
     Close();
 }
@@ -75,7 +78,7 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     std::future<Prepared> preparing = std::async(std::launch::async, [] {
         Prepared p;
         p.ok = content::Game::Prepare(p.errors);
-        p.font = LoadUiFont(&p.fontNotice);
+        p.font = LoadUiFont(kFontVariable, &p.fontNotice);
         return p;
     });
     switch (window_.Open(fixedStep_, why)) {
@@ -93,7 +96,7 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     else if (fixedStep_)
         store_ = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
     else
-        store_ = OpenProgressStore(DefaultStorePath());
+        store_ = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
     SetStore(store_.get());
     open_ = true;
 
@@ -117,7 +120,9 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         return Start::Failed;
     }
 
-    content::InstallDesktopServices(content::ServiceSettingsFromEnv());
+    content::ServiceSettings services = content::ServiceSettingsFromEnv();
+    services.userAgent = kUserAgent;
+    content::InstallDesktopServices(services);
     game_.Launch(content::kFirstScene, o.seed);
     world().Get<GlRenderer>().Attach(device_.get());
     // Nothing reads back what was played here: keep only a moment of it, not ten seconds.
@@ -126,12 +131,12 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     audio_.Pause(false);
     Resized();
     if (o.autoplay) {
-        autoplay_ = std::make_unique<AutoplayDriver>(
-            o.levelsGiven ? o.levels : 0, fixedStep_ ? 0.5f : 1.5f,
-            [](const tools::LevelResult& r) {
-                std::printf("%s\n", tools::FormatLevelLine(r).c_str());
-                std::fflush(stdout);
-            });
+        // The end pages stay up a moment, so someone watching sees how the level went.
+        autoplay_ = std::make_unique<tools::AutoplaySession>(
+            tools::SessionSettings{.levels = o.levelsGiven ? o.levels : 0,
+                                   .pageSeconds = fixedStep_ ? 0.5 : 1.5,
+                                   .startFrames = 0},
+            tools::PrintLevelLine);
     }
     pacer_ = FramePacer(window_.RefreshHz(), window_.Vsync());
     return Start::Ok;
@@ -230,7 +235,19 @@ void DesktopApp::Present() {
 }
 
 void DesktopApp::FinishGpu() {
-    glFinish();
+    device_->Finish();
+}
+
+std::vector<uint8_t> DesktopApp::Picture() const {
+    return device_->ReadPixels();
+}
+
+int DesktopApp::PictureWidth() const {
+    return device_->Width();
+}
+
+int DesktopApp::PictureHeight() const {
+    return device_->Height();
 }
 
 bool DesktopApp::SavePicture(const std::string& path, std::string* why) {
@@ -280,7 +297,8 @@ int DesktopApp::Run() {
         if (!more || (frames >= 0 && done >= frames)) break;
         if (!fixedStep_) std::this_thread::sleep_for(pacer_.WaitAfter(Clock::now()));
     }
-    return 0;
+    // As the headless run: a level that failed all its tries is a failed run.
+    return autoplay_ && autoplay_->Report().gaveUp ? 1 : 0;
 }
 
 }  // namespace fc::app

@@ -9,15 +9,18 @@
 #include <vector>
 
 #include "app/cli/options.h"
-#include "app/desktop/autoplay_driver.h"
 #include "app/desktop/frame_pacer.h"
 #include "app/desktop/game_window.h"
 #include "app/desktop/sdl_audio.h"
 #include "app/desktop/sdl_input.h"
 #include "content/launcher.h"
-#include "platform/render/gl_device.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/store/key_value_store.h"
+#include "tools/autoplay_session.h"
+
+namespace fc {
+class GlDevice;  // its header speaks GL: it stays out of the front end's headers
+}
 
 namespace fc::app {
 
@@ -25,7 +28,7 @@ class DesktopApp {
 public:
     enum class Start { Ok, NoDisplay, Failed };
 
-    DesktopApp() = default;
+    DesktopApp();
     ~DesktopApp();
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
@@ -42,7 +45,8 @@ public:
     // Back from a pause: sound on, and the next step is one nominal frame.
     void Resume();
     // The bot's pointer (with --autoplay), one tick of the world (which draws), the bot's
-    // answer to an end page. False when the autoplay has played the levels asked for.
+    // answer to an end page. False when the autoplay run is over: the levels asked for are
+    // played, the table is finished, or a level failed three times in a row.
     bool Step(float dt);
     void Present();
     // Waits for the driver to finish what was submitted (so a timing leaves it out).
@@ -55,11 +59,11 @@ public:
     World& world() { return game_.world(); }
     const RenderStats& LastRender() { return world().Get<GlRenderer>().LastFrame(); }
     GameWindow& Window() { return window_; }
-    const AutoplayDriver* Autoplay() const { return autoplay_.get(); }
+    const tools::AutoplaySession* Autoplay() const { return autoplay_.get(); }
     // The framebuffer as drawn: RGBA rows top first, PictureWidth() x PictureHeight().
-    std::vector<uint8_t> Picture() const { return device_->ReadPixels(); }
-    int PictureWidth() const { return device_->Width(); }
-    int PictureHeight() const { return device_->Height(); }
+    std::vector<uint8_t> Picture() const;
+    int PictureWidth() const;
+    int PictureHeight() const;
     bool SavePicture(const std::string& path, std::string* why);
 
 private:
@@ -75,7 +79,7 @@ private:
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<GlDevice> device_;
     content::Game game_;
-    std::unique_ptr<AutoplayDriver> autoplay_;
+    std::unique_ptr<tools::AutoplaySession> autoplay_;
     FramePacer pacer_;
     bool minimised_ = false, unfocused_ = false, wasPaused_ = false;
     bool redraw_ = false;  // the window needs its picture again

@@ -73,6 +73,10 @@ void GlDevice::Draw(GLenum mode, size_t first, size_t count) {
     ++drawCalls_;
 }
 
+void GlDevice::Finish() const {
+    glFinish();
+}
+
 std::vector<uint8_t> GlDevice::ReadPixels() const {
     const size_t row = static_cast<size_t>(width_) * 4;
     std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height_));

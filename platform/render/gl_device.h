@@ -52,6 +52,8 @@ public:
 
     // The framebuffer now, RGBA, rows top first, fully opaque.
     std::vector<uint8_t> ReadPixels() const;
+    // Waits until the driver has done everything submitted so far.
+    void Finish() const;
 
 private:
     GlDevice() = default;

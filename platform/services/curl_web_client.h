@@ -38,6 +38,7 @@ struct WebClientSettings {
     size_t maxImageBytes = 4 << 20;  // a bigger body fails (pictures)
     int maxImageSide = 4096;         // pixels; a bigger picture fails
     int maxRedirects = 5;            // one more fails
+    std::string userAgent;           // how requests introduce themselves; "": no User-Agent
 };
 
 class CurlWebClient : public WebClient {

@@ -585,20 +585,20 @@ void SqliteStore::Flush(std::string_view what) {
     }
 }
 
-std::string DefaultStorePath() {
-    auto env = [](const char* name) -> std::string {
-        const char* value = std::getenv(name);
+std::string DefaultStorePath(const StorePlace& place) {
+    auto env = [](const std::string& name) -> std::string {
+        const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
         return value ? value : "";
     };
-    if (std::string path = env("FISHCATCH_STORE"); !path.empty()) return path;
+    if (std::string path = env(place.overrideVariable); !path.empty()) return path;
     // A relative XDG_DATA_HOME is not valid and is ignored, as the XDG rules ask.
     if (std::string data = env("XDG_DATA_HOME"); !data.empty() && data.front() == '/') {
-        return (fs::path(data) / "fishcatch" / "progress.db").string();
+        return (fs::path(data) / place.folder / place.fileName).string();
     }
     if (std::string home = env("HOME"); !home.empty()) {
-        return (fs::path(home) / ".local" / "share" / "fishcatch" / "progress.db").string();
+        return (fs::path(home) / ".local" / "share" / place.folder / place.fileName).string();
     }
-    return "fishcatch-progress.db";
+    return place.folder + "-" + place.fileName;
 }
 
 }  // namespace fc

@@ -130,11 +130,18 @@ private:
     std::string notice_;
 };
 
-// Where the game keeps its progress file:
-//   $FISHCATCH_STORE                             a full file path, when set and not empty;
-//   $XDG_DATA_HOME/fishcatch/progress.db         when XDG_DATA_HOME is an absolute path;
-//   $HOME/.local/share/fishcatch/progress.db     when HOME is set;
-//   fishcatch-progress.db                        in the working folder otherwise.
-std::string DefaultStorePath();
+// Whose progress file: the front end says (the names are its own, not the runtime's).
+struct StorePlace {
+    std::string overrideVariable;  // environment variable naming the file outright; "": none
+    std::string folder;            // the program's folder under the user's data folder
+    std::string fileName = "progress.db";
+};
+
+// Where a program keeps its progress file, for a place {VAR, folder, file}:
+//   $VAR                                   a full file path, when set and not empty;
+//   $XDG_DATA_HOME/folder/file             when XDG_DATA_HOME is an absolute path;
+//   $HOME/.local/share/folder/file         when HOME is set;
+//   folder-file                            in the working folder otherwise.
+std::string DefaultStorePath(const StorePlace& place);
 
 }  // namespace fc

@@ -357,14 +357,20 @@ TEST(ButtonSound, ButtonsClickThroughOneSharedListener) {
 
 TEST(ButtonSound, AButtonStartingBeforeAnySoundManagerStaysSilent) {
     FreshLaunch();
+    ScopedStore store;
     World w;
     SceneObject& o = w.Create("Button");
     auto& button = o.Add<UiButton>();
     o.Add<ButtonSound>();
     w.Tick(kFrame);
     EXPECT_EQ(button.ListenerCount(), 0);
+    // A sound manager that comes afterwards does not make it click: it never listened.
+    SoundRig rig = SoundRig::Build(w);
+    w.Tick(kFrame);
+    ASSERT_EQ(SoundManager::obj.get(), rig.manager);
     button.Invoke();
-    SUCCEED();
+    EXPECT_FALSE(rig.Effect(3).IsPlaying());
+    FreshLaunch();
 }
 
 TEST(SoundManager, AFreshLaunchSwitchesBothBackOn) {

@@ -8,6 +8,7 @@
 #include "economy/store_manager.h"
 #include "economy/upgrade_handler.h"
 #include "economy/upgrade_unlock_ui.h"
+#include "platform/core/log.h"
 #include "platform/core/process.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui_button.h"
@@ -114,7 +115,7 @@ TEST_F(EconomyPages, AChestPickPaysAndShowsTheBackControl) {
     EXPECT_EQ(chests->RandChest(), 4);
     Run(2.1f);
     EXPECT_EQ(StoreManager::GetCoins(), prize);
-    EXPECT_EQ(BalanceOn(chestPage), "+" + std::to_string(prize));
+    EXPECT_EQ(BalanceOn(chestPage), Cat("+", prize));
     EXPECT_TRUE(Named("ChestBackButton").ActiveSelf());
     Press("ChestBackButton");
     EXPECT_FALSE(chestPage.ActiveSelf());

@@ -194,17 +194,28 @@ TEST(IngameUi, UpgradeSwapsTheHudForTheShop) {
     EXPECT_TRUE(s.upgradePage->ActiveSelf());
 }
 
-TEST(IngameUi, HandlersWithoutARegistryOrRunControllerDoNotFail) {
+TEST(IngameUi, HandlersWithoutARegistryOrRunControllerChangeNothing) {
+    ScopedStore store;
     World w;
     FreshLaunch();
     SceneObject& hudObj = w.Create("HUD");
     auto& hud = hudObj.Add<ingameui>();
     w.Tick(kFrame);
+    LogCapture log;
     hud.call_settings();
     hud.call_reset();
     hud.call_skiplvl();
     hud.call_upgrade();
-    SUCCEED();
+    w.Tick(kFrame);
+    EXPECT_TRUE(hudObj.ActiveSelf()) << "the HUD is not swapped for a page that is not there";
+    EXPECT_EQ(Store().GetInt(kLevelsFinishedKey, -1), -1) << "no level was skipped";
+    std::vector<std::string> said;
+    for (const LogLine& line : log.Lines()) {
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+        said.push_back(line.text);
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"call_settings", "call_reset", "call_skiplvl",
+                                              "call_upgrade"}));
 }
 
 TEST(HudHooks, AFreshLaunchPutsTheKeyCounterBackAndLeavesTheAdHookInstalled) {

@@ -92,27 +92,27 @@ TEST(DefaultStorePath, FollowsTheOverrideThenTheUsersDataFolder) {
         {"the override is ignored", "/games/save.db", "/data", "/home/p", "/games/save.db"},
         {"a relative override is rewritten", "save.db", nullptr, "/home/p", "save.db"},
         {"an empty override is taken as a path", "", "/data", "/home/p",
-         "/data/fishcatch/progress.db"},
-        {"the data folder is ignored", nullptr, "/data", "/home/p", "/data/fishcatch/progress.db"},
+         "/data/somegame/progress.db"},
+        {"the data folder is ignored", nullptr, "/data", "/home/p", "/data/somegame/progress.db"},
         {"a slash at the end of the data folder doubles", nullptr, "/data/", "/home/p",
-         "/data/fishcatch/progress.db"},
+         "/data/somegame/progress.db"},
         {"a relative data folder is used", nullptr, "data", "/home/p",
-         "/home/p/.local/share/fishcatch/progress.db"},
+         "/home/p/.local/share/somegame/progress.db"},
         {"an empty data folder is used", nullptr, "", "/home/p",
-         "/home/p/.local/share/fishcatch/progress.db"},
+         "/home/p/.local/share/somegame/progress.db"},
         {"home is not the fallback", nullptr, nullptr, "/home/p",
-         "/home/p/.local/share/fishcatch/progress.db"},
+         "/home/p/.local/share/somegame/progress.db"},
         {"no home gives an absolute or empty path", nullptr, nullptr, nullptr,
-         "fishcatch-progress.db"},
-        {"an empty home is used", nullptr, nullptr, "", "fishcatch-progress.db"},
+         "somegame-progress.db"},
+        {"an empty home is used", nullptr, nullptr, "", "somegame-progress.db"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);
         EnvironmentOverride env;
-        env.Set("FISHCATCH_STORE", row.override);
+        env.Set("SOMEGAME_STORE", row.override);
         env.Set("XDG_DATA_HOME", row.dataHome);
         env.Set("HOME", row.home);
-        EXPECT_EQ(DefaultStorePath(), row.expected);
+        EXPECT_EQ(DefaultStorePath({"SOMEGAME_STORE", "somegame"}), row.expected);
     }
 }
 
