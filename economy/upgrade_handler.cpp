@@ -13,14 +13,13 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
-#include "screens/hud_hooks.h"
 #include "screens/ui_handler.h"
+#include "services/ad_manager.h"
 
 namespace fc {
 
 namespace {
 
-constexpr int kShopVideoReward = 2;
 constexpr int kTopVideoReward = 3000;
 constexpr int kVideoRewardStep = 1000;
 constexpr float kShopCreditDelay = 1.5f;
@@ -187,7 +186,7 @@ void UpgradeHandler::WatchToUnlock(int i) {
 }
 
 void UpgradeHandler::WatchToAddCoins(UiButton& btn) {
-    ShowRewardedVideoIfPresent(kShopVideoReward);
+    AdManager::ShowVideoFor(kRewardShopCoins);
     if (reward >= kTopVideoReward) btn.interactable = false;
 }
 
@@ -206,7 +205,7 @@ void UpgradeHandler::WatchToAddCoins() {
     if (btn) {
         WatchToAddCoins(*btn);
     } else {
-        ShowRewardedVideoIfPresent(kShopVideoReward);
+        AdManager::ShowVideoFor(kRewardShopCoins);
     }
 }
 

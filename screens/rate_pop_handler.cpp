@@ -5,13 +5,14 @@
 #include "platform/core/log.h"
 #include "platform/core/process.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+#include "platform/services/link_opener.h"
+#include "platform/services/services.h"
 #include "platform/store/key_value_store.h"
 #include "platform/tween/easing.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
-#include "run/level_flow_hooks.h"
-#include "screens/device_services.h"
 #include "screens/rate_settings.h"
 #include "services/ad_manager.h"
 
@@ -147,7 +148,7 @@ void RatePopHandler::StarClick(int StarCount) {
 void RatePopHandler::RateClick() {
     Answered();
     std::optional<RateValues> values = CurrentRateValues();
-    LinkOpener* opener = DeviceLinkOpener();
+    LinkOpener* opener = world().GetServices().links;
     if (!opener)
         log::Error("RatePopHandler: no link opener; no store page");
     else if (!values)
@@ -173,23 +174,22 @@ std::string StoreAppPage(const std::string& packageName) {
     return "market://details?id=" + packageName;
 }
 
-void InstallRatePopupHooks() {
-    LevelFlowHooks::rateLevelNumber = []() -> std::optional<int> {
-        std::optional<RateValues> values = CurrentRateValues();
-        if (!values) return std::nullopt;
-        return values->level;
-    };
-    LevelFlowHooks::openRatePopup = [] {
-        std::optional<RateValues> values = CurrentRateValues();
-        SceneObject* page = values ? values->page : nullptr;
-        if (!page) return false;
-        // Showing the page the first time creates the popup, which registers itself.
-        page->SetActive(true);
-        RatePopHandler* popup = RatePopHandler::instance.get();
-        if (!popup) return false;
-        popup->Open();
-        return true;
-    };
+std::optional<int> RateOfferLevel() {
+    std::optional<RateValues> values = CurrentRateValues();
+    if (!values) return std::nullopt;
+    return values->level;
+}
+
+bool OpenRatePopup() {
+    std::optional<RateValues> values = CurrentRateValues();
+    SceneObject* page = values ? values->page : nullptr;
+    if (!page) return false;
+    // Showing the page the first time creates the popup, which registers itself.
+    page->SetActive(true);
+    RatePopHandler* popup = RatePopHandler::instance.get();
+    if (!popup) return false;
+    popup->Open();
+    return true;
 }
 
 }  // namespace fc

@@ -6,11 +6,12 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
+#include "platform/services/services.h"
+#include "platform/services/vibration.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui_animator.h"
 #include "run/game_enums.h"
 #include "run/game_manager.h"
-#include "screens/device_services.h"
 #include "screens/ui_handler.h"
 
 namespace fc {
@@ -74,7 +75,7 @@ void Settingsui::OnOffVibration(UiAnimator& animator) {
         return;
     }
     Store().SetInt(kVibrationKey, 1);
-    if (Vibration* motor = DeviceVibration())
+    if (Vibration* motor = world().GetServices().vibration)
         motor->Vibrate(kSwitchOnBuzz);
     else
         log::Error("Settingsui: no vibration service");

@@ -8,7 +8,8 @@
 #include "platform/core/world.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_manager.h"
-#include "screens/hud_hooks.h"
+#include "screens/levelcomplete_ui.h"
+#include "services/ad_manager.h"
 
 namespace fc {
 
@@ -16,9 +17,7 @@ FC_ON_FRESH_LAUNCH([] { UiHandler::_instance = nullptr; });
 
 namespace {
 
-constexpr int kRewardCoins = 1000;
 constexpr int kStarsCollected = 3;
-constexpr int kSkipLevelReward = 0;
 // One key per three completions; the ninth fills the chest and starts the count again.
 constexpr int kCompletionsPerKey = 3;
 constexpr int kKeysPerChest = 3;
@@ -41,7 +40,7 @@ UiHandler* Registry(World& world) {
 
 void UiHandler::OnSceneStart() {
     _instance = this;
-    RewardCoins = kRewardCoins;
+    RewardCoins = kLevelRewardCoins;
     starsCollected = kStarsCollected;
     SetShown(Settings_Page, false);
     SetShown(Lcomplete_Page, false);
@@ -69,7 +68,7 @@ void ingameui::OnSceneStart() {
 }
 
 void ingameui::ShowKeys() {
-    int& completed = LevelsCompletedForKeys();
+    int& completed = levelcompleteui::lvlCompleteForKeys;
     // Keys are only ever shown here; a fresh scene starts with them hidden.
     for (int key = 0; key < kKeysPerChest; ++key) {
         if (completed < (key + 1) * kCompletionsPerKey) break;
@@ -94,7 +93,7 @@ void ingameui::call_reset() {
 void ingameui::call_skiplvl() {
     log::Info("call_skiplvl");
     // With an ad service the skip waits for the earned reward; without one it happens now.
-    if (ShowRewardedVideoIfPresent(kSkipLevelReward)) return;
+    if (AdManager::ShowVideoFor(kRewardSkipLevel)) return;
     if (GameManager* gm = RunController(world())) gm->SkipLevel();
 }
 

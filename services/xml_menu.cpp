@@ -10,6 +10,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/services/link_opener.h"
+#include "platform/services/services.h"
 #include "platform/services/system_link_opener.h"
 #include "platform/services/web_client.h"
 #include "platform/services/web_url_rules.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "services/ad_manager.h"
-#include "services/service_registry.h"
 
 namespace fc {
 
@@ -112,7 +112,7 @@ void XMLMenu::NextScene() {
 }
 
 TimedSequence XMLMenu::MenuSequence() {
-    WebClient* web = services::Web();
+    WebClient* web = world().GetServices().web;
     if (!web) {
         log::Info("XMLMenu: no network; on to the game");
         NextScene();
@@ -181,7 +181,7 @@ TimedSequence XMLMenu::ProcessCatalogue(std::string text) {
         }
         const std::string pictureUrl = c[1].TextContent();
         Sprite picture;
-        WebClient* web = services::Web();
+        WebClient* web = world().GetServices().web;
         auto answer = std::make_shared<Answer<Image>>();
         WebRequest request;
         if (web) {
@@ -251,7 +251,7 @@ void PromoApp::OnClick() {
         log::Error(Cat("PromoApp: link refused (", why, ")"));
         return;
     }
-    LinkOpener* opener = services::Links();
+    LinkOpener* opener = world().GetServices().links;
     if (!opener) {
         log::Error("PromoApp: no link opener");
         return;

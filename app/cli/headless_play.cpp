@@ -10,6 +10,7 @@
 #include "content/launcher.h"
 #include "content/services_setup.h"
 #include "platform/core/log.h"
+#include "platform/services/services.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "tools/autoplay.h"
@@ -63,18 +64,18 @@ int RunHeadless(const Options& o) {
         store = SqliteStore::Open(o.store);
     else
         store = std::make_unique<MemoryStore>();
-    SetStore(store.get());
 
     std::vector<std::string> errors;
     if (!content::Game::Prepare(errors)) {
         for (const auto& e : errors) std::fprintf(stderr, "fishcatch: %s\n", e.c_str());
         std::fprintf(stderr, "fishcatch: the level table is broken; the game will not start\n");
-        SetStore(nullptr);
         return 1;
     }
     content::Game::SetAudioSampleRate(8000);  // nothing listens headless
-    content::InstallHeadlessServices(content::ServiceSettingsFromEnv());
+    Services services;
+    content::FillHeadlessServices(services, content::ServiceSettingsFromEnv(), std::move(store));
     content::Game game;
+    game.UseServices(services);
 
     int code = 0;
     if (!o.script.empty()) {
@@ -89,7 +90,7 @@ int RunHeadless(const Options& o) {
         }
     }
     game = {};
-    SetStore(nullptr);
+    services.Shutdown();
     return code;
 }
 

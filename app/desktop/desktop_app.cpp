@@ -56,7 +56,7 @@ void DesktopApp::Close() {
     autoplay_.reset();
     game_ = {};
     device_.reset();
-    SetStore(nullptr);
+    services_.Shutdown();
     store_.reset();
 }
 
@@ -93,7 +93,6 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         store_ = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
     else
         store_ = SqliteStore::Open(DefaultStorePath());
-    SetStore(store_.get());
     open_ = true;
 
     if (!fixedStep_) {
@@ -116,7 +115,8 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         return Start::Failed;
     }
 
-    content::InstallDesktopServices(content::ServiceSettingsFromEnv());
+    content::FillDesktopServices(services_, content::ServiceSettingsFromEnv(), std::move(store_));
+    game_.UseServices(services_);
     game_.Launch(content::kFirstScene, o.seed);
     world().Get<GlRenderer>().Attach(device_.get());
     // Nothing reads back what was played here: keep only a moment of it, not ten seconds.

@@ -17,6 +17,7 @@
 #include "content/launcher.h"
 #include "platform/render/gl_device.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/services/services.h"
 #include "platform/store/key_value_store.h"
 
 namespace fc::app {
@@ -72,7 +73,8 @@ private:
     GameWindow window_;
     SdlInput input_;
     AudioOutput audio_;
-    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<KeyValueStore> store_;  // until it goes into services_
+    Services services_;                     // outlives game_ and its worlds
     std::unique_ptr<GlDevice> device_;
     content::Game game_;
     std::unique_ptr<AutoplayDriver> autoplay_;

@@ -7,6 +7,7 @@
 
 #include "platform/core/frame_system.h"
 #include "platform/core/log.h"
+#include "platform/services/services.h"  // the struct only: no link to the services
 
 namespace fc {
 
@@ -40,7 +41,8 @@ World* World::Current() {
     return g_current;
 }
 
-World::World() : physics_(*this) {
+World::World()
+    : physics_(*this), ownOutside_(std::make_unique<Services>()), outside_(ownOutside_.get()) {
     previous_ = g_current;
     g_current = this;
     slots_.push_back({});  // index 0 is never used, so a zeroed id is always null

@@ -2,6 +2,7 @@
 
 #include "platform/services/base64.h"
 #include "tests/game/economy_fixture.h"
+#include "tests/game/test_services.h"
 
 namespace fc::test {
 namespace {
@@ -27,7 +28,7 @@ int RepairLines(const LogCapture& log) {
 
 class FlagList : public ::testing::Test {
 protected:
-    ScopedStore store;
+    StoreWorld store;
 };
 
 TEST_F(FlagList, TheTwoKnownTextsRoundTrip) {

@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/store/key_value_store.h"
 #include "run/game_manager.h"
+#include "tests/game/test_services.h"
 #include "tests/tools/scenario_fixture.h"
 #include "tools/autoplay.h"
 
@@ -17,11 +18,12 @@ protected:
         ASSERT_TRUE(GamePrepared());
     }
     void TearDown() override { log::SetEcho(true); }
-    ScopedStore store;
+    test::TestServices services;
 };
 
 TEST_F(Autoplay, PlaysTheFirstLevelsFromAFreshLaunchWithThePointerAlone) {
     content::Game game;
+    game.UseServices(services);
     game.Launch(content::kFirstScene, 1);
     AutoplayReport report = PlayLevels(game, 3, 3);
     EXPECT_EQ(report.completed, 3);
@@ -38,8 +40,9 @@ TEST_F(Autoplay, PlaysTheFirstLevelsFromAFreshLaunchWithThePointerAlone) {
 
 TEST_F(Autoplay, ASeededRunReplaysLevelForLevel) {
     auto play = [&] {
-        Store().DeleteAll();
+        services.store->DeleteAll();
         content::Game game;
+        game.UseServices(services);
         game.Launch(content::kFirstScene, 42);
         std::vector<std::string> lines;
         PlayLevels(game, 2, 3, [&](const LevelResult& r) { lines.push_back(FormatLevelLine(r)); });
