@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/render/material.h"
+#include "run/game_enums.h"
 #include "run/level_data.h"
 
 namespace fc {
@@ -59,7 +60,7 @@ public:
     static inline bool boosterOn = false;
     static constexpr int boostColor = 2;
     static inline bool gamePaused = false;
-    static inline const std::string levelsStorageKey = "LevelsFinished";
+    static constexpr IntKey levelsStorageKey = kLevelsFinishedKey;
 
     // The start-up.
     void OnCreated() override;

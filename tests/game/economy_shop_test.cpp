@@ -5,7 +5,7 @@
 namespace fc::test {
 namespace {
 
-constexpr const char* kKey = "vehicleBought";
+constexpr TextKey kKey = GameEnums::charactersBought;
 
 bool OwnedInStore(int fish) {
     std::vector<bool> f = ReadFlagList(kKey, false, 9);

@@ -123,7 +123,7 @@ TEST_F(RatePopup, AnAnswerIsKeptAndNeverAskedAgainWhileClosingAsksAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
-        Store().DeleteKey(kIsRatedKey);
+        Store().DeleteKey(kIsRatedKey.name);
         links = FakeLinkOpener();
         OpenAtTheRateLevel();
         int raised = 0;  // subscribed after the launch, which starts the event empty

@@ -48,7 +48,7 @@ TEST_F(Settings, ATapFlipsTheToggleStoresItAndAppliesIt) {
     struct Case {
         const char* fault;
         const char* toggle;
-        const char* key;
+        IntKey key;
         const bool* muted;  // the sound manager's switch, or none
     } cases[] = {
         {"the sound toggle mutes the effects", "SoundToggle", kSoundsIsOnKey,
