@@ -13,6 +13,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
+#include "screens/scene_lookup.h"
 #include "screens/ui_handler.h"
 #include "services/ad_manager.h"
 
@@ -47,15 +48,6 @@ std::vector<bool> ReadOwned() {
 
 const char* TrueFalse(bool b) {
     return b ? "True" : "False";
-}
-
-UiHandler* Registry(World& world) {
-    if (UiHandler* h = UiHandler::_instance.get()) return h;
-    return world.FindFirst<UiHandler>();
-}
-
-void SetShown(const ObjRef& page, bool on) {
-    if (SceneObject* p = page.get()) p->SetActive(on);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
 #include "run/game_manager.h"
+#include "screens/scene_lookup.h"
 #include "screens/ui_handler.h"
 #include "services/ad_manager.h"
 
@@ -39,20 +40,6 @@ constexpr float kProgressPerSecond = 0.2f;
 constexpr float kUnlockPageDelay = 0.5f;
 // What the page grants when the scene has no page registry to say so.
 constexpr int kDefaultStars = 3;
-
-UiHandler* Registry(World& world) {
-    if (UiHandler* h = UiHandler::_instance.get()) return h;
-    return world.FindFirst<UiHandler>(true);
-}
-
-GameManager* RunController(World& world) {
-    if (GameManager* gm = GameManager::Instance.get()) return gm;
-    return world.FindFirst<GameManager>(true);
-}
-
-void SetShown(const ObjRef& obj, bool shown) {
-    if (SceneObject* o = obj.get()) o->SetActive(shown);
-}
 
 // A float as a short decimal: at most seven significant digits, no trailing zeros.
 std::string ShortDecimal(float value) {

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "run/game_manager.h"
+#include "screens/scene_lookup.h"
 #include "services/ad_manager.h"
 
 namespace fc {
@@ -17,9 +18,7 @@ const MethodTable& Levelfailui::Methods() const {
 
 void Levelfailui::call_retry() {
     log::Info("call_retry");
-    GameManager* gm = GameManager::Instance.get();
-    if (!gm) gm = world().FindFirst<GameManager>(true);
-    if (gm)
+    if (GameManager* gm = RunController(world()))
         gm->RestartButton();
     else
         log::Error("Levelfailui: no run controller");

@@ -14,6 +14,7 @@
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
 #include "screens/rate_settings.h"
+#include "screens/scene_lookup.h"
 #include "services/ad_manager.h"
 
 namespace fc {
@@ -50,10 +51,6 @@ std::optional<RateValues> CurrentRateValues() {
 constexpr float kSlideFrom = 1000.0f;
 constexpr float kSlideTime = 0.4f;
 constexpr int kFirstRateStar = 4;
-
-void SetShown(const ObjRef& obj, bool shown) {
-    if (SceneObject* o = obj.get()) o->SetActive(shown);
-}
 
 void Answered() {
     Store().SetString(kIsRatedKey, "true");

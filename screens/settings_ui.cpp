@@ -12,6 +12,7 @@
 #include "platform/ui/ui_animator.h"
 #include "run/game_enums.h"
 #include "run/game_manager.h"
+#include "screens/scene_lookup.h"
 #include "screens/ui_handler.h"
 
 namespace fc {
@@ -83,13 +84,10 @@ void Settingsui::OnOffVibration(UiAnimator& animator) {
 
 void Settingsui::call_settingsclose() {
     log::Info("call_settingsclose");
-    UiHandler* registry = UiHandler::_instance.get();
-    if (!registry) registry = world().FindFirst<UiHandler>(true);
+    UiHandler* registry = Registry(world());
     SceneObject* page = registry ? registry->Settings_Page.get() : nullptr;
     (page ? page : &object())->SetActive(false);
-    GameManager* gm = GameManager::Instance.get();
-    if (!gm) gm = world().FindFirst<GameManager>(true);
-    if (gm)
+    if (GameManager* gm = RunController(world()))
         gm->gameIsOver = false;
     else
         log::Error("Settingsui: no run controller to let go");

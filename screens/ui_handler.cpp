@@ -9,6 +9,7 @@
 #include "platform/ui/ui_text.h"
 #include "run/game_manager.h"
 #include "screens/levelcomplete_ui.h"
+#include "screens/scene_lookup.h"
 #include "services/ad_manager.h"
 
 namespace fc {
@@ -21,20 +22,6 @@ constexpr int kStarsCollected = 3;
 // One key per three completions; the ninth fills the chest and starts the count again.
 constexpr int kCompletionsPerKey = 3;
 constexpr int kKeysPerChest = 3;
-
-void SetShown(const ObjRef& page, bool shown) {
-    if (SceneObject* p = page.get()) p->SetActive(shown);
-}
-
-GameManager* RunController(World& world) {
-    if (GameManager* gm = GameManager::Instance.get()) return gm;
-    return world.FindFirst<GameManager>();
-}
-
-UiHandler* Registry(World& world) {
-    if (UiHandler* h = UiHandler::_instance.get()) return h;
-    return world.FindFirst<UiHandler>();
-}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_manager.h"
+#include "screens/scene_lookup.h"
 
 namespace fc {
 
@@ -127,7 +128,7 @@ void AdManager::OnRewardedEarned() {
     World& w = world();
     switch (rewardType) {
         case kRewardSkipLevel:
-            if (GameManager* gm = w.FindFirst<GameManager>())
+            if (GameManager* gm = RunController(w))
                 gm->SkipLevel();
             else
                 log::Error("AdManager: no active GameManager to pay the skip");

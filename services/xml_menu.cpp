@@ -18,6 +18,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "screens/scene_lookup.h"
 #include "services/ad_manager.h"
 
 namespace fc {
@@ -64,10 +65,6 @@ Sprite PictureFrom(const Image& image, const std::string& url) {
     s.height = image.height;
     s.pixels = std::make_shared<const std::vector<uint8_t>>(image.rgba);
     return s;
-}
-
-void SetShown(const ObjRef& obj, bool shown) {
-    if (SceneObject* o = obj.get()) o->SetActive(shown);
 }
 
 }  // namespace
