@@ -17,12 +17,7 @@
 
 namespace fc {
 
-FC_ON_FRESH_LAUNCH([] {
-    ScoreManager::targetReds = 0;
-    ScoreManager::targetGreens = 0;
-    ScoreManager::targetYellows = 0;
-    ScoreManager::_gameManager = nullptr;
-});
+FC_ON_FRESH_LAUNCH([] { ScoreManager::state = {}; });
 
 namespace {
 

@@ -25,11 +25,7 @@ constexpr int kTopVideoReward = 3000;
 constexpr int kVideoRewardStep = 1000;
 constexpr float kShopCreditDelay = 1.5f;
 
-FC_ON_FRESH_LAUNCH([] {
-    UpgradeHandler::unlocked.clear();
-    UpgradeHandler::selectUpgrade = 0;
-    UpgradeHandler::totalUpgrades = 9;
-});
+FC_ON_FRESH_LAUNCH([] { UpgradeHandler::state = {}; });
 
 UiText* PriceLabel(SceneObject* tile) {
     if (!tile) return nullptr;

@@ -16,10 +16,7 @@ namespace fc {
 
 namespace {
 
-FC_ON_FRESH_LAUNCH([] {
-    upgradeunlockui::selectedFish = 0;
-    upgradeunlockui::upunlocked.clear();
-});
+FC_ON_FRESH_LAUNCH([] { upgradeunlockui::state = {}; });
 
 void ShowOnly(const std::vector<ObjRef>& models, int shown) {
     for (size_t i = 0; i < models.size(); ++i)

@@ -24,12 +24,7 @@
 namespace fc {
 namespace {
 
-FC_ON_FRESH_LAUNCH([] {
-    GameManager::Instance = nullptr;
-    GameManager::level = 0;
-    GameManager::boosterOn = false;
-    GameManager::gamePaused = false;
-});
+FC_ON_FRESH_LAUNCH([] { GameManager::state = {}; });
 
 // The road texture repeats once across the road and 2000 times along it.
 constexpr Vec2 kRoadTiling{1, 2000};

@@ -25,10 +25,7 @@
 namespace fc {
 
 // The key counter is shared with the HUD (ingameui::ShowKeys) and the completion sequence.
-FC_ON_FRESH_LAUNCH([] {
-    levelcompleteui::lvlCompleteForKeys = 0;
-    levelcompleteui::lvlcompleteCount = 0;
-});
+FC_ON_FRESH_LAUNCH([] { levelcompleteui::state = {}; });
 
 namespace {
 

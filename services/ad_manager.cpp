@@ -25,10 +25,7 @@ constexpr int kGameScene = 1;
 
 }  // namespace
 
-FC_ON_FRESH_LAUNCH([] {
-    AdManager::_instance = nullptr;
-    AdManager::rewardType = kNoReward;
-});
+FC_ON_FRESH_LAUNCH([] { AdManager::state = {}; });
 
 void FrameMailbox::Post(std::function<void()> work) {
     std::lock_guard lock(mutex_);

@@ -43,6 +43,14 @@ private:
     World* world_;
 };
 
+class AdManager;
+
+// What every AdManager shares, for the whole run of the app.
+struct AdManagerState {
+    Ref<AdManager> _instance;
+    int rewardType = kNoReward;
+};
+
 class AdManager final : public Component {
     FC_COMPONENT(AdManager)
 public:
@@ -58,8 +66,11 @@ public:
     std::string Ratetext;
     std::string Adsinpagesnum;
 
-    static inline Ref<AdManager> _instance;
-    static inline int rewardType = kNoReward;
+    // The process-wide state (AdManagerState), one struct: survives scene reloads, assigned back
+    // to its initial values on a fresh launch.
+    static inline AdManagerState state;
+    static inline Ref<AdManager>& _instance = state._instance;
+    static inline int& rewardType = state.rewardType;
 
     // The registered manager; looks one up in the loaded scenes when none is registered.
     static AdManager* Instance();
