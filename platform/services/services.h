@@ -58,7 +58,7 @@ struct Services {
     template <class T>
     T* Own(std::unique_ptr<T> service) {
         T* raw = service.get();
-        if (raw) owned.push_back(std::shared_ptr<T>(std::move(service)));
+        if (raw) owned.push_back(std::make_unique<Held<T>>(std::move(service)));
         return raw;
     }
 
@@ -82,8 +82,18 @@ struct Services {
     }
 
     // What Own keeps; public only so that the struct can be filled with designated
-    // initialisers (`Services{.ads = &fake, .store = &memory}`). Only Own adds to it.
-    std::vector<std::shared_ptr<void>> owned;
+    // initialisers (`Services{.ads = &fake, .store = &memory}`). Only Own adds to it. The
+    // owners cannot be copied, so neither can a Services: a copy would not know which of the
+    // two shuts the services down.
+    struct Owner {
+        virtual ~Owner() = default;
+    };
+    template <class T>
+    struct Held final : Owner {
+        explicit Held(std::unique_ptr<T> p) : service(std::move(p)) {}
+        std::unique_ptr<T> service;
+    };
+    std::vector<std::unique_ptr<Owner>> owned;
 };
 
 }  // namespace fc
