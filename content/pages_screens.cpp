@@ -184,7 +184,6 @@ void BuildRatePopup(Ui& ui, SceneObject& canvas) {
     ui.Button("RateCloseButton", panel, "X", kTopRight, {-20, -20}, {110, 110}, kButtonDark)
         .Bind(popup, "Close");
     values.Ratepopup = &page;
-    InstallRatePopupHooks();
 }
 
 }  // namespace

@@ -9,13 +9,12 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "run/game_enums.h"
-#include "screens/hud_hooks.h"
+#include "services/ad_manager.h"
 
 namespace fc {
 
 namespace {
 
-constexpr int kCoinVideoReward = 1;
 constexpr int kNoticeCoins = 1000;
 constexpr float kCoinCreditDelay = 2.0f;
 
@@ -115,7 +114,7 @@ const MethodTable& WatchVideoCoins::Methods() const {
 
 void WatchVideoCoins::WatchVideoToGetCoins() {
     // Without an ad service the coins are paid at once, no video asked for.
-    if (!ShowRewardedVideoIfPresent(kCoinVideoReward)) CollectCoinAnimation();
+    if (!AdManager::ShowVideoFor(kRewardCoinFlight)) CollectCoinAnimation();
 }
 
 void WatchVideoCoins::CollectCoinAnimation() {

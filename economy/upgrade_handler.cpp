@@ -13,23 +13,19 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
-#include "screens/hud_hooks.h"
+#include "screens/scene_lookup.h"
 #include "screens/ui_handler.h"
+#include "services/ad_manager.h"
 
 namespace fc {
 
 namespace {
 
-constexpr int kShopVideoReward = 2;
 constexpr int kTopVideoReward = 3000;
 constexpr int kVideoRewardStep = 1000;
 constexpr float kShopCreditDelay = 1.5f;
 
-FC_ON_FRESH_LAUNCH([] {
-    UpgradeHandler::unlocked.clear();
-    UpgradeHandler::selectUpgrade = 0;
-    UpgradeHandler::totalUpgrades = 9;
-});
+FC_ON_FRESH_LAUNCH([] { UpgradeHandler::state = {}; });
 
 UiText* PriceLabel(SceneObject* tile) {
     if (!tile) return nullptr;
@@ -48,15 +44,6 @@ std::vector<bool> ReadOwned() {
 
 const char* TrueFalse(bool b) {
     return b ? "True" : "False";
-}
-
-UiHandler* Registry(World& world) {
-    if (UiHandler* h = UiHandler::_instance.get()) return h;
-    return world.FindFirst<UiHandler>();
-}
-
-void SetShown(const ObjRef& page, bool on) {
-    if (SceneObject* p = page.get()) p->SetActive(on);
 }
 
 }  // namespace
@@ -187,7 +174,7 @@ void UpgradeHandler::WatchToUnlock(int i) {
 }
 
 void UpgradeHandler::WatchToAddCoins(UiButton& btn) {
-    ShowRewardedVideoIfPresent(kShopVideoReward);
+    AdManager::ShowVideoFor(kRewardShopCoins);
     if (reward >= kTopVideoReward) btn.interactable = false;
 }
 
@@ -206,7 +193,7 @@ void UpgradeHandler::WatchToAddCoins() {
     if (btn) {
         WatchToAddCoins(*btn);
     } else {
-        ShowRewardedVideoIfPresent(kShopVideoReward);
+        AdManager::ShowVideoFor(kRewardShopCoins);
     }
 }
 

@@ -13,8 +13,9 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
-#include "run/level_flow_hooks.h"
 #include "run/level_table.h"
+#include "screens/levelcomplete_ui.h"
+#include "screens/rate_pop_handler.h"
 #include "screens/ui_handler.h"
 #include "track/coin_behaviour.h"
 #include "track/follow_path.h"
@@ -23,13 +24,7 @@
 namespace fc {
 namespace {
 
-FC_ON_FRESH_LAUNCH([] {
-    GameManager::Instance = nullptr;
-    GameManager::level = 0;
-    GameManager::boosterOn = false;
-    GameManager::gamePaused = false;
-    LevelFlowHooks::fallbackCompletionsForKeys = 0;
-});
+FC_ON_FRESH_LAUNCH([] { GameManager::state = {}; });
 
 // The road texture repeats once across the road and 2000 times along it.
 constexpr Vec2 kRoadTiling{1, 2000};
@@ -70,11 +65,6 @@ int KeyIconFor(int completionsForKeys) {
         default:
             return -1;
     }
-}
-
-int CompletionsForKeys() {
-    return LevelFlowHooks::completionsForKeys ? LevelFlowHooks::completionsForKeys()
-                                              : LevelFlowHooks::fallbackCompletionsForKeys;
 }
 
 // Shows or hides a page (or any object) set in the scene.
@@ -342,7 +332,7 @@ TimedSequence GameManager::Show() {
         sounds->PlaySource3Clip(kCompleteJingle, 0);
     co_await WaitForSeconds(kCompletePageDelay);
 
-    const int completions = CompletionsForKeys();
+    const int completions = levelcompleteui::lvlCompleteForKeys;
     log::Info(Cat("lvlCompleteForKeys ", completions));
     if (const int key = KeyIconFor(completions); key >= 0) {
         ingameui* hud = world().FindFirst<ingameui>(kIncludeHidden);
@@ -455,15 +445,13 @@ void GameManager::AudioButton() {
 void GameManager::callratepopup() {
     const std::string rated = Store().GetString(kIsRatedKey, "false");
     log::Error(Cat(level + 1, "Level Number", rated));
-    const std::optional<int> offerLevel =
-        LevelFlowHooks::rateLevelNumber ? LevelFlowHooks::rateLevelNumber() : std::nullopt;
+    const std::optional<int> offerLevel = RateOfferLevel();
     if (!offerLevel) {
         log::Error("GameManager: no ad manager; no rate popup");
         return;
     }
     if (level + 1 != *offerLevel || rated != "false") return;
-    if (!LevelFlowHooks::openRatePopup || !LevelFlowHooks::openRatePopup())
-        log::Error("GameManager: no rate popup to open");
+    if (!OpenRatePopup()) log::Error("GameManager: no rate popup to open");
 }
 
 // --- First-play help ----------------------------------------------------------------------

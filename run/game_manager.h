@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/render/material.h"
+#include "run/game_enums.h"
 #include "run/level_data.h"
 
 namespace fc {
@@ -20,6 +21,16 @@ class Camera;
 class FollowPath;
 class Spawner;
 class UiText;
+
+class GameManager;
+
+// What every GameManager shares, for the whole run of the app.
+struct GameManagerState {
+    Ref<GameManager> Instance;
+    int level = 0;
+    bool boosterOn = false;
+    bool gamePaused = false;
+};
 
 class GameManager final : public Component {
     FC_COMPONENT(GameManager)
@@ -53,13 +64,15 @@ public:
     Ref<FollowPath> _follower;
     Ref<Spawner> _spawner;
 
-    // Process-wide: they survive scene reloads and reset at a launch.
-    static inline Ref<GameManager> Instance;
-    static inline int level = 0;
-    static inline bool boosterOn = false;
+    // The process-wide state (GameManagerState), one struct: survives scene reloads, assigned back
+    // to its initial values on a fresh launch.
+    static inline GameManagerState state;
+    static inline Ref<GameManager>& Instance = state.Instance;
+    static inline int& level = state.level;
+    static inline bool& boosterOn = state.boosterOn;
+    static inline bool& gamePaused = state.gamePaused;
     static constexpr int boostColor = 2;
-    static inline bool gamePaused = false;
-    static inline const std::string levelsStorageKey = "LevelsFinished";
+    static constexpr IntKey levelsStorageKey = kLevelsFinishedKey;
 
     // The start-up.
     void OnCreated() override;

@@ -10,6 +10,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/services/link_opener.h"
+#include "platform/services/services.h"
 #include "platform/services/system_link_opener.h"
 #include "platform/services/web_client.h"
 #include "platform/services/web_url_rules.h"
@@ -17,8 +18,8 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "screens/scene_lookup.h"
 #include "services/ad_manager.h"
-#include "services/service_registry.h"
 
 namespace fc {
 
@@ -66,10 +67,6 @@ Sprite PictureFrom(const Image& image, const std::string& url) {
     return s;
 }
 
-void SetShown(const ObjRef& obj, bool shown) {
-    if (SceneObject* o = obj.get()) o->SetActive(shown);
-}
-
 }  // namespace
 
 std::optional<int> ParseWholeNumber(std::string_view text) {
@@ -112,7 +109,7 @@ void XMLMenu::NextScene() {
 }
 
 TimedSequence XMLMenu::MenuSequence() {
-    WebClient* web = services::Web();
+    WebClient* web = world().GetServices().web;
     if (!web) {
         log::Info("XMLMenu: no network; on to the game");
         NextScene();
@@ -181,7 +178,7 @@ TimedSequence XMLMenu::ProcessCatalogue(std::string text) {
         }
         const std::string pictureUrl = c[1].TextContent();
         Sprite picture;
-        WebClient* web = services::Web();
+        WebClient* web = world().GetServices().web;
         auto answer = std::make_shared<Answer<Image>>();
         WebRequest request;
         if (web) {
@@ -251,7 +248,7 @@ void PromoApp::OnClick() {
         log::Error(Cat("PromoApp: link refused (", why, ")"));
         return;
     }
-    LinkOpener* opener = services::Links();
+    LinkOpener* opener = world().GetServices().links;
     if (!opener) {
         log::Error("PromoApp: no link opener");
         return;

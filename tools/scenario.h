@@ -23,8 +23,11 @@
 // "#" starts a comment. The end of the script prints a final dump. A step that cannot run
 // stops the script with an error naming the line.
 //
-// Rewarded videos: unless an ad service is installed already, the runner installs a scripted
-// one for its lifetime, so a video loads only at ad-load and ends only at ad-finish/ad-close.
+// Rewarded videos: unless the game's services hold an ad service already, the runner puts a
+// scripted one there for its lifetime, so a video loads only at ad-load and ends only at
+// ad-finish/ad-close. A game without services (content::Game::UseServices) gets a set of the
+// runner's own for its lifetime: that scripted ad service and an empty in-memory store (the
+// game's world then ends with the runner).
 #pragma once
 
 #include <cstdint>
@@ -43,6 +46,8 @@ class Game;
 
 namespace fc {
 class FakeRewardedAds;
+class KeyValueStore;
+struct Services;
 class FakeRewardedAd;
 }  // namespace fc
 
@@ -77,7 +82,11 @@ private:
     std::optional<uint64_t> seed_;
     bool keyUpPending_ = false;
     std::string pendingKey_;
+    KeyValueStore& Kv() const;              // the game's store, written before a launch too
     std::unique_ptr<FakeRewardedAds> ads_;  // installed by this runner, else null
+    std::unique_ptr<KeyValueStore> ownStore_;
+    std::unique_ptr<Services> ownServices_;  // when the game came without services
+    Services* services_ = nullptr;
 };
 
 }  // namespace fc::tools

@@ -11,6 +11,7 @@
 #include "content/launcher.h"
 #include "content/services_setup.h"
 #include "platform/core/log.h"
+#include "platform/services/services.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "tools/autoplay_session.h"
@@ -90,20 +91,20 @@ int RunHeadless(const Options& o) {
     } else {
         store = std::make_unique<MemoryStore>();
     }
-    SetStore(store.get());
 
     std::vector<std::string> errors;
     if (!content::Game::Prepare(errors)) {
         for (const auto& e : errors) std::fprintf(stderr, "fishcatch: %s\n", e.c_str());
         std::fprintf(stderr, "fishcatch: the level table is broken; the game will not start\n");
-        SetStore(nullptr);
         return 1;
     }
     content::Game::SetAudioSampleRate(8000);  // nothing listens headless
-    content::ServiceSettings services = content::ServiceSettingsFromEnv();
-    services.userAgent = kUserAgent;
-    content::InstallHeadlessServices(services);
+    content::ServiceSettings settings = content::ServiceSettingsFromEnv();
+    settings.userAgent = kUserAgent;
+    Services services;
+    content::FillHeadlessServices(services, settings, std::move(store));
     content::Game game;
+    game.UseServices(services);
 
     int code = 0;
     if (!o.script.empty()) {
@@ -126,7 +127,7 @@ int RunHeadless(const Options& o) {
                      file->Notice().c_str(), file->UnsavedChanges());
         if (code == 0) code = kProgressNotSaved;
     }
-    SetStore(nullptr);
+    services.Shutdown();
     return code;
 }
 

@@ -60,7 +60,7 @@ void DesktopApp::Close() {
     autoplay_.reset();
     game_ = {};
     device_.reset();
-    SetStore(nullptr);
+    services_.Shutdown();
     store_.reset();
 }
 
@@ -97,7 +97,6 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         store_ = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
     else
         store_ = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
-    SetStore(store_.get());
     open_ = true;
 
     if (!fixedStep_) {
@@ -120,9 +119,10 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         return Start::Failed;
     }
 
-    content::ServiceSettings services = content::ServiceSettingsFromEnv();
-    services.userAgent = kUserAgent;
-    content::InstallDesktopServices(services);
+    content::ServiceSettings settings = content::ServiceSettingsFromEnv();
+    settings.userAgent = kUserAgent;
+    content::FillDesktopServices(services_, settings, std::move(store_));
+    game_.UseServices(services_);
     game_.Launch(content::kFirstScene, o.seed);
     world().Get<GlRenderer>().Attach(device_.get());
     // Nothing reads back what was played here: keep only a moment of it, not ten seconds.

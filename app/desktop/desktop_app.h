@@ -15,6 +15,7 @@
 #include "app/desktop/sdl_input.h"
 #include "content/launcher.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/services/services.h"
 #include "platform/store/key_value_store.h"
 #include "tools/autoplay_session.h"
 
@@ -76,7 +77,8 @@ private:
     GameWindow window_;
     SdlInput input_;
     AudioOutput audio_;
-    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<KeyValueStore> store_;  // until it goes into services_
+    Services services_;                     // outlives game_ and its worlds
     std::unique_ptr<GlDevice> device_;
     content::Game game_;
     std::unique_ptr<tools::AutoplaySession> autoplay_;

@@ -8,6 +8,7 @@
 
 #include "platform/core/frame_system.h"
 #include "platform/core/log.h"
+#include "platform/services/services.h"  // the struct only: no link to the services
 
 namespace fc {
 
@@ -54,7 +55,11 @@ World* World::Current() {
     return g_current;
 }
 
-World::World() : physics_(*this), serial_(NextSerial()) {
+World::World()
+    : physics_(*this),
+      serial_(NextSerial()),
+      ownOutside_(std::make_unique<Services>()),
+      outside_(ownOutside_.get()) {
     previous_ = g_newest;
     g_newest = this;
     g_current = this;

@@ -38,6 +38,7 @@
 namespace fc {
 
 class FrameSystem;
+struct Services;
 
 inline constexpr int kKeptScene = -1;
 inline constexpr float kMaxCatchUp = 0.25f;  // seconds of physics owed by one frame at most
@@ -118,6 +119,12 @@ public:
     Input& GetInput() { return input_; }
     MainThreadQueue& Queue() { return queue_; }
     Physics& GetPhysics() { return physics_; }
+
+    // The outside services this world's game reaches (platform/services/services.h). A world
+    // starts with an empty set of its own (no services, no store); the front end hands it the
+    // set it owns before the first scene is built and keeps that alive as long as the world.
+    Services& GetServices() const { return *outside_; }
+    void SetServices(Services& services) { outside_ = &services; }
 
     // A per-world service, made on first use with a World& argument.
     template <class S>
@@ -266,6 +273,8 @@ private:
     std::vector<FrameSystem*> systems_;
     std::vector<std::shared_ptr<void>> serviceOrder_;  // destroyed in reverse order of making
     World* previous_ = nullptr;
+    std::unique_ptr<Services> ownOutside_;
+    Services* outside_ = nullptr;
 };
 
 }  // namespace fc

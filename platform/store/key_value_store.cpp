@@ -1,20 +1,21 @@
 #include "platform/store/key_value_store.h"
 
-#include <atomic>
 #include <charconv>
 #include <limits>
+#include <optional>
 
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/services/services.h"  // the struct only
 #include "platform/store/memory_store.h"
 
 namespace fc {
 namespace {
 
-std::atomic<KeyValueStore*> g_installed{nullptr};
-
-KeyValueStore& DefaultStore() {
-    // Never destroyed: game code may still read settings while statics are torn down.
-    static MemoryStore* store = new MemoryStore();
-    return *store;
+KeyValueStore& Scratch() {
+    thread_local MemoryStore scratch;
+    scratch.DeleteAll();
+    return scratch;
 }
 
 // A text that is a whole decimal number, clamped to the int range; nullopt for any other text.
@@ -58,24 +59,10 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 }
 
 KeyValueStore& Store() {
-    KeyValueStore* installed = g_installed.load(std::memory_order_acquire);
-    return installed ? *installed : DefaultStore();
-}
-
-void SetStore(KeyValueStore* store) {
-    g_installed.store(store, std::memory_order_release);
-}
-
-ScopedStore::ScopedStore()
-    : owned_(std::make_unique<MemoryStore>()),
-      store_(owned_.get()),
-      previous_(g_installed.exchange(store_)) {}
-
-ScopedStore::ScopedStore(KeyValueStore& store)
-    : store_(&store), previous_(g_installed.exchange(store_)) {}
-
-ScopedStore::~ScopedStore() {
-    g_installed.store(previous_);
+    if (World* world = World::Current())
+        if (KeyValueStore* store = world->GetServices().store) return *store;
+    log::Error("Store: no store installed in this world's services; nothing is kept");
+    return Scratch();
 }
 
 }  // namespace fc

@@ -13,9 +13,9 @@
 // by something else): it reads them clamped to the 32-bit range, says so in the log, and keeps
 // the stored value until the game writes a new one.
 //
-// Game code reaches the store through fc::Store(). Until a store is installed with SetStore,
-// that is a process-wide in-memory store, so code and tests run without a file. The app installs
-// a SqliteStore (platform/store/sqlite_store.h) at start-up.
+// Game code reaches the store through fc::Store(): the store in the services of the world on
+// this thread (World::Current(), platform/services/services.h). The front end puts a
+// SqliteStore (platform/store/sqlite_store.h) there; a test puts a MemoryStore there.
 //
 // Key names can be declared once with their type and used everywhere:
 //
@@ -24,7 +24,6 @@
 //     fc::Store().SetInt(kLevelsFinished, level + 1);
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,33 +95,13 @@ private:
     virtual void Put(std::string_view key, Value value) = 0;
 };
 
-// The store that game code uses: the one installed with SetStore, else the process-wide
-// in-memory store.
+// The store that game code uses: the current world's services' store.
+//
+// With no current world, or a world whose services hold no store, there is nowhere to remember
+// anything: each such call writes an error line and hands out an empty scratch store of this
+// thread, wiped at every such call. Nothing written there is kept, and nothing read there is
+// left over from an earlier write, so a missing store shows as "nothing stored", never as a
+// second store that quietly keeps progress.
 KeyValueStore& Store();
-
-// Installs store for all later Store() calls; the caller keeps ownership and keeps it alive
-// until it is replaced. nullptr goes back to the process-wide in-memory store (which keeps
-// whatever was written to it).
-void SetStore(KeyValueStore* store);
-
-// Installs a store for as long as it lives and then puts back the one installed before.
-// Default-constructed, it installs a fresh, empty in-memory store of its own: a test that
-// starts with `fc::ScopedStore store;` sees a fresh install.
-class ScopedStore {
-public:
-    ScopedStore();
-    explicit ScopedStore(KeyValueStore& store);
-    ~ScopedStore();
-    ScopedStore(const ScopedStore&) = delete;
-    ScopedStore& operator=(const ScopedStore&) = delete;
-
-    KeyValueStore& store() const { return *store_; }
-    KeyValueStore* operator->() const { return store_; }
-
-private:
-    std::unique_ptr<KeyValueStore> owned_;
-    KeyValueStore* store_;
-    KeyValueStore* previous_;
-};
 
 }  // namespace fc

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tests/game/collection_fixture.h"
+#include "tests/game/test_services.h"
 
 namespace fc::test {
 namespace {
@@ -13,6 +14,7 @@ class SoundScene {
 public:
     explicit SoundScene(std::optional<int> musicIsOn = {}, std::optional<int> soundsIsOn = {},
                         std::function<void(SoundRig&)> configure = {}) {
+        world.SetServices(services);
         FreshLaunch();
         if (musicIsOn) Store().SetInt(kMusicIsOnKey, *musicIsOn);
         if (soundsIsOn) Store().SetInt(kSoundsIsOnKey, *soundsIsOn);
@@ -31,7 +33,7 @@ public:
     AudioSource& music() const { return *rig.music; }
     AudioSource& fx(int source) const { return rig.Effect(source); }
 
-    ScopedStore store;
+    TestServices services;
     LogCapture log;
     World world;
     SoundRig rig;
@@ -357,8 +359,9 @@ TEST(ButtonSound, ButtonsClickThroughOneSharedListener) {
 
 TEST(ButtonSound, AButtonStartingBeforeAnySoundManagerStaysSilent) {
     FreshLaunch();
-    ScopedStore store;
+    TestServices services;
     World w;
+    w.SetServices(services);
     SceneObject& o = w.Create("Button");
     auto& button = o.Add<UiButton>();
     o.Add<ButtonSound>();

@@ -53,9 +53,9 @@ TEST(CoinFlights, EachPaysItsAmountOnTimeAndLeavesNoCoinBehind) {
 
 TEST(CoinFlights, WithAnAdServiceTheButtonOnlyAsksForTheVideo) {
     EconomyScene s;
-    AdStandIn ads(true);
+    AdStandIn ads(s.world);
     s.videoCoins->WatchVideoToGetCoins();
-    EXPECT_EQ(ads.codes, std::vector<int>{1});
+    EXPECT_EQ(ads.codes(), std::vector<int>{1});
     EXPECT_EQ(EconomyScene::CoinCopies(s.videoCoin), 0);
     s.Run(2.5f);
     EXPECT_EQ(Coins(), 0);

@@ -15,8 +15,8 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
-#include "run/level_flow_hooks.h"
 #include "screens/ui_handler.h"
+#include "tests/game/test_services.h"
 
 namespace fc::test {
 namespace {
@@ -26,16 +26,11 @@ protected:
     void SetUp() override {
         std::vector<std::string> errors;
         ASSERT_TRUE(content::Game::Prepare(errors)) << (errors.empty() ? "" : errors[0]);
+        game.UseServices(services);
         game.Launch(content::kFirstScene, 3);
         Run(0.1f);
     }
-    // The game installs its process-wide hooks; tests after these find them as they were.
-    void TearDown() override {
-        LevelFlowHooks::completionsForKeys = savedCount_;
-        LevelFlowHooks::rateLevelNumber = savedRateLevel_;
-        LevelFlowHooks::openRatePopup = savedOpenRate_;
-        FreshLaunch();
-    }
+    void TearDown() override { FreshLaunch(); }
     World& world() { return game.world(); }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) world().Tick(1.0f / 60);
@@ -55,13 +50,8 @@ protected:
         return status && status->txt ? status->txt->text : "<none>";
     }
 
-    ScopedStore store;
+    TestServices services;
     content::Game game;
-
-private:
-    decltype(LevelFlowHooks::completionsForKeys) savedCount_ = LevelFlowHooks::completionsForKeys;
-    decltype(LevelFlowHooks::rateLevelNumber) savedRateLevel_ = LevelFlowHooks::rateLevelNumber;
-    decltype(LevelFlowHooks::openRatePopup) savedOpenRate_ = LevelFlowHooks::openRatePopup;
 };
 
 TEST_F(EconomyPages, TheShopHasNineTilesInFishOrderWithPrices) {

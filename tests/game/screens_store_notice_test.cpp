@@ -45,7 +45,7 @@ using StoreNoticeOnScreen = ScreensGame;
 
 TEST_F(StoreNoticeOnScreen, ShowsTheStoresNoticeThroughSceneLoadsUntilItIsCleared) {
     NoticeStore notices;
-    ScopedStore installed(notices);
+    services.store = &notices;
     Launch();
     EXPECT_FALSE(Shown("StoreNoticeBar")) << "a notice without a fault";
 
@@ -69,7 +69,7 @@ TEST_F(StoreNoticeOnScreen, ShowsTheStoresNoticeThroughSceneLoadsUntilItIsCleare
 TEST_F(StoreNoticeOnScreen, AFaultFoundAtStartIsShownFromTheFirstScene) {
     NoticeStore notices;
     notices.notice = "progress can't be saved: another copy of the game is using it";
-    ScopedStore installed(notices);
+    services.store = &notices;
     game.Launch(content::kFirstScene);
     Tick();
     EXPECT_TRUE(Shown("StoreNoticeBar"));

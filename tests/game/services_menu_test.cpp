@@ -24,10 +24,10 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
-#include "run/level_flow_hooks.h"
+#include "screens/rate_pop_handler.h"
 #include "services/ad_manager.h"
-#include "services/service_registry.h"
 #include "services/xml_menu.h"
+#include "tests/game/test_services.h"
 
 namespace fc::test {
 namespace {
@@ -88,21 +88,14 @@ protected:
     void SetUp() override {
         std::vector<std::string> errors;
         ASSERT_TRUE(content::Game::Prepare(errors)) << (errors.empty() ? "" : errors[0]);
-        savedRateLevel_ = LevelFlowHooks::rateLevelNumber;
-        savedOpenRate_ = LevelFlowHooks::openRatePopup;
-        previousWeb_ = services::SetWeb(&web);
-        previousLinks_ = services::SetLinks(&links);
-        previousAds_ = services::SetAds(nullptr);
+        services.web = &web;
+        services.links = &links;
+        game.UseServices(services);
         log::SetEcho(false);
     }
     void TearDown() override {
         log::SetEcho(true);
-        services::SetWeb(previousWeb_);
-        services::SetLinks(previousLinks_);
-        services::SetAds(previousAds_);
         content::SetServiceSettings({});
-        LevelFlowHooks::rateLevelNumber = savedRateLevel_;
-        LevelFlowHooks::openRatePopup = savedOpenRate_;
     }
 
     // The server's answers: the catalogue at /Apps.xml, a picture at /pic.bmp, text that is
@@ -163,7 +156,7 @@ protected:
         return o && o->ActiveInHierarchy();
     }
 
-    ScopedStore store;
+    TestServices services;
     LogCapture log;
     SharedReply catalogue;
     LocalHttpServer server{[this](const std::string& path) { return Serve(path); }};
@@ -175,13 +168,6 @@ protected:
     }()};
     FakeLinkOpener links;
     content::Game game;
-
-private:
-    std::function<std::optional<int>()> savedRateLevel_;
-    std::function<bool()> savedOpenRate_;
-    WebClient* previousWeb_ = nullptr;
-    LinkOpener* previousLinks_ = nullptr;
-    RewardedAds* previousAds_ = nullptr;
 };
 
 TEST_F(Catalogue, TwoShownEntriesMakeTwoTilesInOrderAndTheCloseButtonLeads) {
@@ -224,9 +210,8 @@ TEST_F(Catalogue, TwoShownEntriesMakeTwoTilesInOrderAndTheCloseButtonLeads) {
     ASSERT_EQ(game.world().ActiveScene(), content::kGameSceneIndex);
 
     // The catalogue's rate values drive the game scene's rate popup.
-    ASSERT_TRUE(LevelFlowHooks::rateLevelNumber);
-    EXPECT_EQ(LevelFlowHooks::rateLevelNumber(), std::optional<int>(2));
-    ASSERT_TRUE(LevelFlowHooks::openRatePopup && LevelFlowHooks::openRatePopup());
+    EXPECT_EQ(RateOfferLevel(), std::optional<int>(2));
+    ASSERT_TRUE(OpenRatePopup());
     SceneObject* text = game.world().FindByName("RateText");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->Get<UiText>()->text, "RATE US NOW");
@@ -358,9 +343,9 @@ TEST(PromoLinks, OnlyWebAndStoreLinksReachTheSystem) {
         spawned.push_back(argv);
         return true;
     });
-    LinkOpener* previous = services::SetLinks(&opener);
     LogCapture log;
     World w;
+    w.GetServices().links = &opener;
     struct Row {
         const char* fault;
         const char* url;
@@ -386,7 +371,6 @@ TEST(PromoLinks, OnlyWebAndStoreLinksReachTheSystem) {
             EXPECT_EQ(spawned[0].back(), r.url);
         }
     }
-    services::SetLinks(previous);
 }
 
 }  // namespace

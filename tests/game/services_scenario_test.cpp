@@ -59,7 +59,6 @@ TEST_F(VideoScenario, TheHudSkipWaitsForTheWholeVideo) {
 
 TEST(VideoScenarioSteps, ThoseThatCannotRunSaySo) {
     ASSERT_TRUE(GamePrepared());
-    ScopedStore store;
     struct Row {
         const char* fault;
         const char* script;

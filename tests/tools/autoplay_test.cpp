@@ -3,7 +3,9 @@
 #include "content/launcher.h"
 #include "platform/core/log.h"
 #include "platform/store/key_value_store.h"
+#include "run/game_enums.h"
 #include "run/game_manager.h"
+#include "tests/game/test_services.h"
 #include "tests/tools/scenario_fixture.h"
 #include "tools/autoplay_session.h"
 
@@ -17,17 +19,18 @@ protected:
         ASSERT_TRUE(GamePrepared());
     }
     void TearDown() override { log::SetEcho(true); }
-    ScopedStore store;
+    test::TestServices services;
 };
 
 TEST_F(Autoplay, PlaysTheFirstLevelsFromAFreshLaunchWithThePointerAlone) {
     content::Game game;
+    game.UseServices(services);
     game.Launch(content::kFirstScene, 1);
     AutoplayReport report = PlayLevels(game, 3, 3);
     EXPECT_EQ(report.completed, 3);
     EXPECT_FALSE(report.gaveUp);
     // Next was pressed after the first two; the third completion ends the run on its page.
-    EXPECT_EQ(Store().GetInt("LevelsFinished"), 2) << "each next moved the progress on";
+    EXPECT_EQ(Store().GetInt(kLevelsFinishedKey), 2) << "each next moved the progress on";
     EXPECT_EQ(GameManager::level, 2);
     for (const LevelResult& r : report.levels) {
         SCOPED_TRACE(FormatLevelLine(r));
@@ -38,8 +41,9 @@ TEST_F(Autoplay, PlaysTheFirstLevelsFromAFreshLaunchWithThePointerAlone) {
 
 TEST_F(Autoplay, ASeededRunReplaysLevelForLevel) {
     auto play = [&] {
-        Store().DeleteAll();
+        services.store->DeleteAll();
         content::Game game;
+        game.UseServices(services);
         game.Launch(content::kFirstScene, 42);
         std::vector<std::string> lines;
         PlayLevels(game, 2, 3, [&](const LevelResult& r) { lines.push_back(FormatLevelLine(r)); });
@@ -74,6 +78,7 @@ TEST_F(Autoplay, ALevelThatFailsAllItsTriesEndsTheRunThere) {
 // The window's way: a frame at a time from outside, each end page left up for a moment.
 TEST_F(Autoplay, ASessionSteppedByTheFrontEndLeavesEachEndPageUpBeforeAnsweringIt) {
     content::Game game;
+    game.UseServices(services);
     game.Launch(content::kFirstScene, 1);
     int attempts = 0;
     AutoplaySession session({.levels = 2, .pageSeconds = 0.5, .startFrames = 0},
@@ -103,7 +108,7 @@ TEST_F(Autoplay, ASessionSteppedByTheFrontEndLeavesEachEndPageUpBeforeAnsweringI
     for (const LevelResult& r : report.levels) played += r.simulatedSeconds;
     EXPECT_NEAR(report.simulatedSeconds - played, 2 * 0.5, 4 * dt) << "the pages' time counts";
     EXPECT_EQ(GameManager::level, 1) << "next after the first, none after the last";
-    EXPECT_EQ(Store().GetInt("LevelsFinished"), 1);
+    EXPECT_EQ(Store().GetInt(kLevelsFinishedKey), 1);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "platform/core/log.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui_button.h"
+#include "run/game_enums.h"
 #include "run/game_manager.h"
+#include "tests/game/test_services.h"
 #include "tests/tools/scenario_fixture.h"
 
 namespace fc::tools {
@@ -21,9 +23,10 @@ protected:
     void SetUp() override {
         log::SetEcho(false);
         ASSERT_TRUE(GamePrepared());
+        game.UseServices(services);
     }
     void TearDown() override { log::SetEcho(true); }
-    ScopedStore store;
+    test::TestServices services;
     content::Game game;
 };
 
@@ -35,7 +38,7 @@ TEST_F(Monkey, RandomInputKeepsTheGameSoundAndASeedReplaysIt) {
     EXPECT_GT(first.scenesLoaded, 1) << "the taps never changed the level";
 
     game.Launch(content::kFirstScene, 7);
-    store->DeleteAll();
+    services.memory.DeleteAll();
     const MonkeyReport again = RunMonkey(game, 600, 7);
     EXPECT_EQ(again.frames, first.frames);
     EXPECT_EQ(again.scenesLoaded, first.scenesLoaded);
@@ -50,7 +53,7 @@ TEST_F(Monkey, EachBrokenInvariantIsCaughtAndNamed) {
     };
     const Case cases[] = {
         {.why = "a negative wallet",
-         .sabotage = [](World&) { Store().SetInt("totalCoins", -5); },
+         .sabotage = [](World&) { Store().SetInt(GameEnums::totalCoins, -5); },
          .fault = "the wallet holds -5 coins"},
         {.why = "a level index beyond the table",
          .sabotage = [](World&) { GameManager::level = 999; },
@@ -65,7 +68,7 @@ TEST_F(Monkey, EachBrokenInvariantIsCaughtAndNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        store->DeleteAll();
+        services.memory.DeleteAll();
         game.Launch(content::kGameSceneIndex, 3);
         c.sabotage(game.world());
         const MonkeyReport r = RunMonkey(game, 400, 3);

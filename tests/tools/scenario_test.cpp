@@ -74,9 +74,8 @@ TEST_F(Scenario, TheShortcutKeyCompletesALevelAndNextMovesOn) {
 TEST_F(Scenario, ASeededRunReplaysExactly) {
     auto run = [&](uint64_t seed) {
         std::ostringstream o;
-        Store().DeleteAll();
         content::Game g;
-        ScenarioRunner r(g, o);
+        ScenarioRunner r(g, o);  // with a fresh store of its own
         std::string error;
         // Past the first level, so no help holds the run; the log carries the draws.
         EXPECT_TRUE(r.Run("seed " + std::to_string(seed) +
