@@ -131,6 +131,15 @@ void ShowHelpPage(const std::vector<ObjRef>& helps, size_t page, bool shown) {
         log::Error(Cat("GameManager: help page ", page, " is not set"));
 }
 
+// The saved level index as the level flow steps it. A negative one (a damaged store) reads as
+// the first level, so the next change stores 1 rather than replaying the first level.
+int LevelsFinished(const KeyValueStore& store) {
+    const int stored = store.GetInt(GameManager::levelsStorageKey, 0);
+    if (stored >= 0) return stored;
+    log::Error(Cat("GameManager: the saved level index ", stored, " reads as 0"));
+    return 0;
+}
+
 template <class T>
 T* FindOrLog(const World& world, const char* what) {
     T* found = world.FindFirst<T>(kIncludeHidden);
@@ -398,7 +407,7 @@ void GameManager::NextLevel() {
         return;
     }
     KeyValueStore& store = Store();
-    const int finished = store.GetInt(levelsStorageKey, 0);
+    const int finished = LevelsFinished(store);
     if (level >= finished) store.SetInt(levelsStorageKey, finished + 1);
     ++level;
     PlayClick(world());
@@ -418,7 +427,7 @@ void GameManager::SkipLevel() {
     ++level;
     // Stored before the wait, so the skip counts even if the reload never comes.
     KeyValueStore& store = Store();
-    store.SetInt(levelsStorageKey, store.GetInt(levelsStorageKey, 0) + 1);
+    store.SetInt(levelsStorageKey, LevelsFinished(store) + 1);
     PlayClick(world());
     if (UiHandler* pages = UiHandler::_instance.get())
         SetShown(pages->LSkip_Page, true, "LSkip_Page");
