@@ -341,6 +341,7 @@ void GameManager::CheckLevelComplete() {
 }
 
 void GameManager::ShowLevelComplete() {
+    EndHelpHold();
     gameIsOver = true;
     SetShown(endEffect, true, "endEffect");
     StartSequence(Show());
@@ -412,6 +413,7 @@ void GameManager::NextLevel() {
     ++level;
     PlayClick(world());
     levelChangeUnderWay = true;
+    EndHelpHold();
     ReloadGameScene(world());
 }
 
@@ -435,6 +437,7 @@ void GameManager::SkipLevel() {
         log::Error("GameManager: no page registry; no skip page");
     gameIsOver = true;
     levelChangeUnderWay = true;
+    EndHelpHold();
     StartSequence(reloadScene());
 }
 
@@ -507,6 +510,17 @@ void GameManager::HelpSlider() {
     if (!gamePaused) return;
     ShowHelpPage(helps, 0, false);
     ShowHelpPage(helps, 1, true);
+}
+
+// The help's pages only answer while the run is on, so a hold left in place by a completion or
+// a level change would freeze the game: the completion sequence and the skip's wait stand
+// still, and nothing could release them.
+void GameManager::EndHelpHold() {
+    if (!gamePaused) return;
+    log::Info("GameManager: the help hold ends with the level");
+    for (size_t page = 0; page < helps.size(); ++page) ShowHelpPage(helps, page, false);
+    gamePaused = false;
+    world().Time().timeScale = 1;
 }
 
 void GameManager::FinishHelp() {

@@ -102,6 +102,7 @@ private:
     TimedSequence reloadScene();
     void HelpCheck();
     void RepeatCheckForSlider();
+    void EndHelpHold();
 };
 
 }  // namespace fc
