@@ -11,6 +11,8 @@
 #include "platform/render/renderers.h"
 #include "platform/store/key_value_store.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_group.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
 #include "run/level_flow_hooks.h"
@@ -412,8 +414,7 @@ void GameManager::NextLevel() {
     if (level >= finished) store.SetInt(levelsStorageKey, finished + 1);
     ++level;
     PlayClick(world());
-    levelChangeUnderWay = true;
-    EndHelpHold();
+    BeginLevelChange();
     ReloadGameScene(world());
 }
 
@@ -436,9 +437,22 @@ void GameManager::SkipLevel() {
     else
         log::Error("GameManager: no page registry; no skip page");
     gameIsOver = true;
+    BeginLevelChange();
+    StartSequence(reloadScene());
+}
+
+void GameManager::BeginLevelChange() {
     levelChangeUnderWay = true;
     EndHelpHold();
-    StartSequence(reloadScene());
+    // A group of their own locks the buttons: a page that settles in the meantime switches
+    // their own flag back on, but not the group's. The reload brings fresh ones.
+    for (const Ref<UiButton>& ref : levelButtons) {
+        if (UiButton* button = ref.get()) {
+            UiGroup* lock = button->object().Get<UiGroup>();
+            if (!lock) lock = &button->object().Add<UiGroup>();
+            lock->interactable = false;
+        }
+    }
 }
 
 TimedSequence GameManager::reloadScene() {

@@ -19,6 +19,7 @@ namespace fc {
 class Camera;
 class FollowPath;
 class Spawner;
+class UiButton;
 class UiText;
 
 class GameManager final : public Component {
@@ -52,6 +53,9 @@ public:
     std::vector<LevelData> levels;  // the level table, in play order
     Ref<FollowPath> _follower;
     Ref<Spawner> _spawner;
+    // The buttons that change the level (next, retry, skip): they take no tap while a level
+    // change is under way.
+    std::vector<Ref<UiButton>> levelButtons;
 
     // Process-wide: they survive scene reloads and reset at a launch.
     static inline Ref<GameManager> Instance;
@@ -89,6 +93,8 @@ public:
     const MethodTable& Methods() const override;
     const LevelData& CurrentLevel() const;
     int TimeSinceStart() const { return timeSinceStart; }
+    // A next level or a skip has begun and the reload has not come yet.
+    bool LevelChangeUnderWay() const { return levelChangeUnderWay; }
 
 private:
     int timeSinceStart = 0;
@@ -103,6 +109,7 @@ private:
     void HelpCheck();
     void RepeatCheckForSlider();
     void EndHelpHold();
+    void BeginLevelChange();
 };
 
 }  // namespace fc
