@@ -139,7 +139,9 @@ protected:
                 o.menuSeen = o.menuSeen || menu->ActiveInHierarchy();
             o.tiles = Tiles();
             if (tiles > 0 && o.tiles >= tiles) return o;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // Paced like real frames: the second the start scene gives the network is a
+            // second of this machine's time, however busy it is.
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
         return o;
     }
