@@ -43,8 +43,8 @@ void BuildGameUi(World& w, GameManager& gm) {
     for (int i = 0; i < 3; ++i) {
         float x = -320.0f + 320.0f * static_cast<float>(i);
         *icons[i] = &ui.Icon(iconNames[i], hud, kTop, {x - 70, -170}, {70, 70}, Color::White());
-        auto& counter = ui.Label<UiRichLabel>(counterNames[i], hud, "0/0", kTop, {x + 75, -165},
-                                              {200, 80}, 56);
+        auto& counter =
+            ui.Label<UiRichLabel>(counterNames[i], hud, "0/0", kTop, {x + 75, -165}, {200, 80}, 56);
         counter.alignment = TextAlign::Left;  // grows away from its icon
         *labels[i] = &counter;
     }
@@ -77,6 +77,7 @@ void BuildGameUi(World& w, GameManager& gm) {
     UiButton& skip =
         ui.Button("SkipButton", hud, ">>", kTopRight, {-30, -380}, {130, 110}, kButtonDark);
     skip.Bind(hudc, "call_skiplvl");
+    gm.levelButtons = {&restart, &skip};
     UiButton& shop = ui.Button("UpgradeButton", hud, "FISH", kBottomLeft, {30, 30}, {200, 130});
     shop.Bind(hudc, "call_upgrade");
 

@@ -74,12 +74,10 @@ void BuildShop(Ui& ui, SceneObject& page, SceneObject& hud) {
         tile.Add<UiButton>().Bind(shop, "Selectupgrade", i);
         tile.Add<ButtonSound>();
         FishModel(ui, tile, i, {0, 30}, 0.6f);
+        // No video button of its own: WatchToUnlock gives the fish with no video and no
+        // coins, so a tile bound to it would make every fish free. Fish are bought with
+        // coins; the page's one video pays coins.
         ui.Label("UpgradePrice", tile, "0", kCentre, {0, -70}, {280, 60}, 40, kGold);
-        if (i > 0) {
-            UiButton& video =
-                ui.Button("VideoBtn", tile, "AD", kCentre, {110, 70}, {70, 60}, kButtonDark);
-            video.Bind(shop, "WatchToUnlock", i);
-        }
         shop.upgrades.push_back(&tile);
     }
 

@@ -42,7 +42,7 @@ UiAnimator& Toggle(Ui& ui, SceneObject& page, const char* name, const std::strin
     return animator;
 }
 
-void BuildLevelComplete(Ui& ui, SceneObject& canvas, PageSet& pages) {
+void BuildLevelComplete(Ui& ui, SceneObject& canvas, GameManager& gm, PageSet& pages) {
     SceneObject& complete = ui.Page("LevelComplete", canvas, kPanel);
     // Built hidden, so that its show steps run only when a level is complete.
     complete.SetActive(false);
@@ -74,6 +74,7 @@ void BuildLevelComplete(Ui& ui, SceneObject& canvas, PageSet& pages) {
     UiButton& retry = ui.Button("CompleteRetryButton", complete, "RETRY", kCentre, {-250, -520},
                                 {420, 130}, kButtonDark);
     retry.Bind(lc, "call_retry");
+    gm.levelButtons.insert(gm.levelButtons.end(), {&next, &retry});
     UiButton& video = ui.Button("CompleteVideoButton", complete, "+COINS", kCentre, {250, -520},
                                 {420, 130}, kButtonDark);
     video.Bind(lc, "call_videoreward");
@@ -106,6 +107,7 @@ void BuildLevelFail(Ui& ui, SceneObject& canvas, GameManager& gm, PageSet& pages
     UiButton& skip = ui.Button("FailSkipButton", fail, "SKIP LEVEL", kCentre, {-250, -520},
                                {420, 130}, kButtonDark);
     skip.Bind(lf, "call_skiplvl");
+    gm.levelButtons.insert(gm.levelButtons.end(), {&retry, &skip});
     UiButton& coins =
         ui.Button("FailVideoButton", fail, "+COINS", kCentre, {250, -520}, {420, 130}, kButtonDark);
     coins.Bind(lf, "call_videoreward");
@@ -190,7 +192,7 @@ void BuildRatePopup(Ui& ui, SceneObject& canvas) {
 
 void BuildScreenPages(Ui& ui, SceneObject& canvas, GameManager& gm, SceneObject& /*hud*/,
                       PageSet& pages) {
-    BuildLevelComplete(ui, canvas, pages);
+    BuildLevelComplete(ui, canvas, gm, pages);
     BuildLevelFail(ui, canvas, gm, pages);
     BuildSettings(ui, canvas, pages);
 
@@ -200,8 +202,10 @@ void BuildScreenPages(Ui& ui, SceneObject& canvas, GameManager& gm, SceneObject&
     SceneObject& soon = ui.Page("ComingSoon", canvas, kPanel);
     ui.Label("ComingSoonTitle", soon, "MORE LEVELS COMING SOON", kCentre, {0, 300}, {1000, 140},
              64);
-    ui.Button("ComingSoonRetryButton", soon, "PLAY AGAIN", kCentre, {0, -300}, {560, 170})
-        .Bind(gm, "RestartButton");
+    UiButton& again =
+        ui.Button("ComingSoonRetryButton", soon, "PLAY AGAIN", kCentre, {0, -300}, {560, 170});
+    again.Bind(gm, "RestartButton");
+    gm.levelButtons.push_back(&again);
     soon.SetActive(false);
 
     BuildRatePopup(ui, canvas);

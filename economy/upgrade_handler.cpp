@@ -116,6 +116,11 @@ void UpgradeHandler::OnHidden() {
     std::vector<int> pending = std::move(pendingUnlocks_);
     pendingUnlocks_.clear();
     for (int i : pending) FinishUnlock(i);
+    // Nor are the coins of a watched video whose flight had not landed yet.
+    if (unpaidVideos_ > 0)
+        log::Info(Cat("UpgradeHandler: the shop was left during ", unpaidVideos_,
+                      " coin flight(s); their coins are credited now"));
+    while (unpaidVideos_ > 0) PayOneVideo();
 }
 
 void UpgradeHandler::Selectupgrade(SceneObject& tr) {
@@ -199,11 +204,19 @@ void UpgradeHandler::WatchToAddCoins() {
 
 void UpgradeHandler::AddCoinsFromVideo() {
     LaunchCoinFlight(coinRef.get(), coinRef.get(), destinatioPoint.get(), kShopCoinFlight);
+    ++unpaidVideos_;
     StartSequence(PayVideoCoins());
 }
 
 TimedSequence UpgradeHandler::PayVideoCoins() {
     co_await WaitForSeconds{kShopCreditDelay};
+    // Paid already when the page was left in the meantime (flights pay in the order started).
+    if (unpaidVideos_ > 0) PayOneVideo();
+}
+
+// The oldest unpaid video's coins, then the next video's larger reward.
+void UpgradeHandler::PayOneVideo() {
+    --unpaidVideos_;
     StoreManager::AddCoins(reward, false);
     if (reward < kTopVideoReward) {
         reward += kVideoRewardStep;

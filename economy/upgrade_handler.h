@@ -67,12 +67,14 @@ private:
     void MarkOwned(int i);
     void FinishUnlock(int i);
     TimedSequence PayVideoCoins();
+    void PayOneVideo();
 
     std::vector<int> prices{0,     2000,  3000,  5000,  6000,  8000, 10000,
                             12000, 13000, 15000, 18000, 20000, 25000};
     int reward = 1000;
     Ref<UiButton> videoButton_;
     std::vector<int> pendingUnlocks_;  // paid for, unlock sequence not yet run
+    int unpaidVideos_ = 0;             // watched, coin flight under way, credit not yet paid
 };
 
 }  // namespace fc

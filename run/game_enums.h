@@ -32,5 +32,7 @@ inline constexpr IntKey kMusicIsOnKey{"musicIsOn"};
 inline constexpr IntKey kSoundsIsOnKey{"soundsIsOn"};
 inline constexpr IntKey kVibrationKey{"_vibration"};
 inline constexpr TextKey kIsRatedKey{"IsRated"};  // "true" once the rate popup is answered
+// The last good cross-promotion catalogue, shown at the next launch when the network is slow.
+inline constexpr TextKey kKeptCatalogueKey{"promoCatalogue"};
 
 }  // namespace fc

@@ -11,6 +11,8 @@
 #include "platform/render/renderers.h"
 #include "platform/store/key_value_store.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_group.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
 #include "run/level_table.h"
@@ -119,6 +121,15 @@ void ShowHelpPage(const std::vector<ObjRef>& helps, size_t page, bool shown) {
         helps[page]->SetActive(shown);
     else
         log::Error(Cat("GameManager: help page ", page, " is not set"));
+}
+
+// The saved level index as the level flow steps it. A negative one (a damaged store) reads as
+// the first level, so the next change stores 1 rather than replaying the first level.
+int LevelsFinished(const KeyValueStore& store) {
+    const int stored = store.GetInt(GameManager::levelsStorageKey, 0);
+    if (stored >= 0) return stored;
+    log::Error(Cat("GameManager: the saved level index ", stored, " reads as 0"));
+    return 0;
 }
 
 template <class T>
@@ -322,6 +333,7 @@ void GameManager::CheckLevelComplete() {
 }
 
 void GameManager::ShowLevelComplete() {
+    EndHelpHold();
     gameIsOver = true;
     SetShown(endEffect, true, "endEffect");
     StartSequence(Show());
@@ -388,11 +400,11 @@ void GameManager::NextLevel() {
         return;
     }
     KeyValueStore& store = Store();
-    const int finished = store.GetInt(levelsStorageKey, 0);
+    const int finished = LevelsFinished(store);
     if (level >= finished) store.SetInt(levelsStorageKey, finished + 1);
     ++level;
     PlayClick(world());
-    levelChangeUnderWay = true;
+    BeginLevelChange();
     ReloadGameScene(world());
 }
 
@@ -408,15 +420,29 @@ void GameManager::SkipLevel() {
     ++level;
     // Stored before the wait, so the skip counts even if the reload never comes.
     KeyValueStore& store = Store();
-    store.SetInt(levelsStorageKey, store.GetInt(levelsStorageKey, 0) + 1);
+    store.SetInt(levelsStorageKey, LevelsFinished(store) + 1);
     PlayClick(world());
     if (UiHandler* pages = UiHandler::_instance.get())
         SetShown(pages->LSkip_Page, true, "LSkip_Page");
     else
         log::Error("GameManager: no page registry; no skip page");
     gameIsOver = true;
-    levelChangeUnderWay = true;
+    BeginLevelChange();
     StartSequence(reloadScene());
+}
+
+void GameManager::BeginLevelChange() {
+    levelChangeUnderWay = true;
+    EndHelpHold();
+    // A group of their own locks the buttons: a page that settles in the meantime switches
+    // their own flag back on, but not the group's. The reload brings fresh ones.
+    for (const Ref<UiButton>& ref : levelButtons) {
+        if (UiButton* button = ref.get()) {
+            UiGroup* lock = button->object().Get<UiGroup>();
+            if (!lock) lock = &button->object().Add<UiGroup>();
+            lock->interactable = false;
+        }
+    }
 }
 
 TimedSequence GameManager::reloadScene() {
@@ -486,6 +512,17 @@ void GameManager::HelpSlider() {
     if (!gamePaused) return;
     ShowHelpPage(helps, 0, false);
     ShowHelpPage(helps, 1, true);
+}
+
+// The help's pages only answer while the run is on, so a hold left in place by a completion or
+// a level change would freeze the game: the completion sequence and the skip's wait stand
+// still, and nothing could release them.
+void GameManager::EndHelpHold() {
+    if (!gamePaused) return;
+    log::Info("GameManager: the help hold ends with the level");
+    for (size_t page = 0; page < helps.size(); ++page) ShowHelpPage(helps, page, false);
+    gamePaused = false;
+    world().Time().timeScale = 1;
 }
 
 void GameManager::FinishHelp() {

@@ -20,6 +20,7 @@ namespace fc {
 class Camera;
 class FollowPath;
 class Spawner;
+class UiButton;
 class UiText;
 
 class GameManager;
@@ -63,6 +64,9 @@ public:
     std::vector<LevelData> levels;  // the level table, in play order
     Ref<FollowPath> _follower;
     Ref<Spawner> _spawner;
+    // The buttons that change the level (next, retry, skip): they take no tap while a level
+    // change is under way.
+    std::vector<Ref<UiButton>> levelButtons;
 
     // The process-wide state (GameManagerState), one struct: survives scene reloads, assigned back
     // to its initial values on a fresh launch.
@@ -102,6 +106,8 @@ public:
     const MethodTable& Methods() const override;
     const LevelData& CurrentLevel() const;
     int TimeSinceStart() const { return timeSinceStart; }
+    // A next level or a skip has begun and the reload has not come yet.
+    bool LevelChangeUnderWay() const { return levelChangeUnderWay; }
 
 private:
     int timeSinceStart = 0;
@@ -115,6 +121,8 @@ private:
     TimedSequence reloadScene();
     void HelpCheck();
     void RepeatCheckForSlider();
+    void EndHelpHold();
+    void BeginLevelChange();
 };
 
 }  // namespace fc

@@ -26,6 +26,13 @@ void Levelfailui::call_retry() {
 
 void Levelfailui::call_skiplvl() {
     log::Info("call_skiplvl");
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm) gm = world().FindFirst<GameManager>(true);
+    // A skip already under way: a second video would pay nothing.
+    if (gm && gm->LevelChangeUnderWay()) {
+        log::Info("call_skiplvl: a level change is already under way");
+        return;
+    }
     // Unlike the HUD's skip, this one never skips without a video.
     if (!AdManager::ShowVideoFor(kRewardSkipLevel))
         log::Error("Levelfailui: no ad manager; no skip");

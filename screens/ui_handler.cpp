@@ -79,9 +79,15 @@ void ingameui::call_reset() {
 
 void ingameui::call_skiplvl() {
     log::Info("call_skiplvl");
+    GameManager* gm = RunController(world());
+    // A skip already under way: a second video would pay nothing.
+    if (gm && gm->LevelChangeUnderWay()) {
+        log::Info("call_skiplvl: a level change is already under way");
+        return;
+    }
     // With an ad service the skip waits for the earned reward; without one it happens now.
     if (AdManager::ShowVideoFor(kRewardSkipLevel)) return;
-    if (GameManager* gm = RunController(world())) gm->SkipLevel();
+    if (gm) gm->SkipLevel();
 }
 
 void ingameui::call_upgrade() {

@@ -20,6 +20,7 @@
 #include "platform/ui/ui_rect.h"
 #include "screens/scene_lookup.h"
 #include "services/ad_manager.h"
+#include "services/catalogue_download.h"
 
 namespace fc {
 
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int kGameScene = 1;
 constexpr float kCloseButtonDelay = 4.0f;
+// The longest the start scene waits on the network, in unscaled seconds.
+constexpr double kNetworkWait = 1.0;
 constexpr int kValuesPerEntry = 6;
 constexpr float kTileGap = 40.0f;
 
@@ -122,25 +125,39 @@ TimedSequence XMLMenu::MenuSequence() {
         NextScene();
         co_return;
     }
-    auto answer = std::make_shared<Answer<std::string>>();
-    WebRequest request =
-        web->GetText(_link, [answer](const WebResult<std::string>& r) { answer->Set(r); });
-    // The wait holds a plain pointer: the answer outlives it in this frame.
-    const Answer<std::string>* pending = answer.get();
-    co_await WaitUntil{[pending] { return pending->Done(); }};
-    WebResult<std::string> result = answer->Take();
-    if (!result.Ok()) {
-        log::Info("error");
-        NextScene();
-        request.Release();
-        co_return;
+    // The wait for the network is short: the download goes on after the scene has moved on,
+    // and whatever comes in is kept for the next launch.
+    const World* clock = &world();
+    const double deadline = clock->Time().unscaledTime + kNetworkWait;
+    std::shared_ptr<const CatalogueAnswer> answer =
+        world().Get<CatalogueDownload>().Start(*web, _link);
+    std::string text = KeptCatalogue();
+    if (!text.empty()) {
+        log::Info("XMLMenu: showing the kept catalogue; the new one is kept for the next launch");
+    } else {
+        const CatalogueAnswer* pending = answer.get();
+        // A frame at a time rather than a waiting condition: nothing to copy into the wait.
+        while (!pending->Done() && clock->Time().unscaledTime < deadline)
+            co_await WaitForNextFrame{};
+        if (!answer->Done()) {
+            log::Info(
+                "XMLMenu: no catalogue within a second; on to the game, the download goes on");
+            NextScene();
+            co_return;
+        }
+        WebResult<std::string> result = answer->Result();
+        if (!result.Ok()) {
+            log::Info("error");
+            NextScene();
+            co_return;
+        }
+        text = std::move(result.value);
     }
-    co_await ProcessCatalogue(std::move(result.value));
+    co_await ProcessCatalogue(std::move(text), deadline);
     log::Info("Loading Menu Ad");
-    request.Release();
 }
 
-TimedSequence XMLMenu::ProcessCatalogue(std::string text) {
+TimedSequence XMLMenu::ProcessCatalogue(std::string text, double pictureDeadline) {
     const XmlDocument doc = XmlDocument::Parse(text);
     text.clear();
     if (!doc.Ok()) {
@@ -155,6 +172,7 @@ TimedSequence XMLMenu::ProcessCatalogue(std::string text) {
         NextScene();
         co_return;
     }
+    bool menuShown = false;
     for (const XmlNode& entry : entries) {
         XmlNode c[kValuesPerEntry];
         XmlNode node = entry.FirstChild();
@@ -184,10 +202,16 @@ TimedSequence XMLMenu::ProcessCatalogue(std::string text) {
         if (web) {
             request =
                 web->GetImage(pictureUrl, [answer](const WebResult<Image>& r) { answer->Set(r); });
+            // Until the menu is up the player looks at the loading popup: the same short wait
+            // as for the catalogue. A picture that misses it counts as failed.
             const Answer<Image>* pending = answer.get();
-            co_await WaitUntil{[pending] { return pending->Done(); }};
+            const World* clock = &world();
+            const bool bounded = !menuShown;
+            while (!pending->Done() && !(bounded && clock->Time().unscaledTime >= pictureDeadline))
+                co_await WaitForNextFrame{};
+            if (!answer->Done()) log::Info("XMLMenu: no picture within a second");
         }
-        WebResult<Image> image = web ? answer->Take() : WebResult<Image>{};
+        WebResult<Image> image = web && answer->Done() ? answer->Take() : WebResult<Image>{};
         if (!image.Ok()) {
             log::Info("error");
             NextScene();
@@ -197,6 +221,7 @@ TimedSequence XMLMenu::ProcessCatalogue(std::string text) {
         request.Release();
         StartSequence(CloseButtonSequence());
         SetShown(_menuadd, true);
+        menuShown = true;
         AddTile(picture, c[0].TextContent());
     }
 }

@@ -68,7 +68,7 @@ TEST_F(EconomyPages, TheShopHasNineTilesInFishOrderWithPrices) {
         const std::string price =
             tile->FindChild("UpgradePrice")->GetInChildren<UiText>(true)->text;
         EXPECT_EQ(price, i == 0 ? "Select" : std::to_string(shop->Price(i)));
-        EXPECT_EQ(tile->FindChild("VideoBtn") != nullptr, i > 0);
+        EXPECT_EQ(tile->FindChild("VideoBtn"), nullptr) << "a tile offers no video of its own";
     }
     EXPECT_EQ(shop->UpgradePreview->ChildCount(), 9);
     UiText* reward = Named("VideoRewardCoins").Get<UiText>();
@@ -91,6 +91,32 @@ TEST_F(EconomyPages, TheHudOpensTheShopWhereAFishIsBoughtAndBackLeaves) {
     Press("ShopBackButton");
     EXPECT_FALSE(shopPage.ActiveSelf());
     EXPECT_TRUE(UiHandler::_instance->InagmeUI_Page->ActiveSelf());
+}
+
+TEST_F(EconomyPages, NoShopButtonGivesAFishWithoutItsPrice) {
+    // Every control of the shop, pressed with each fish previewed and no coins to pay with:
+    // a tile's "AD" button gave its fish at once, with no video and no coins.
+    Press("UpgradeButton");
+    SceneObject& shopPage = Named("Upgrade");
+    ASSERT_TRUE(shopPage.ActiveInHierarchy());
+    UpgradeHandler* shop = shopPage.Get<UpgradeHandler>();
+    ASSERT_NE(shop, nullptr);
+    UiSystem& ui = world().Get<UiSystem>();
+    int pressed = 0;
+    for (int fish = 1; fish < 9; ++fish) {
+        Press(("Tile" + std::to_string(fish)).c_str());
+        for (UiButton* b : shopPage.GetAllInChildren<UiButton>()) {
+            if (b->object().name == "ShopBackButton") continue;
+            if (b->object().ActiveInHierarchy() && b->IsInteractable() && ui.Click(*b)) ++pressed;
+        }
+        Run(0.1f);
+    }
+    EXPECT_GT(pressed, 8 * 9) << "the tiles, buy and the page's video at least";
+    const std::vector<bool> owned = ReadFlagList(GameEnums::charactersBought, false, 9);
+    ASSERT_EQ(owned.size(), 9u);
+    for (int fish = 1; fish < 9; ++fish) EXPECT_FALSE(owned[fish]) << "fish " << fish << " free";
+    EXPECT_EQ(StoreManager::GetCoins(), 0);
+    EXPECT_NE(shop->Methods().Find("WatchToUnlock"), nullptr) << "kept for scene data";
 }
 
 TEST_F(EconomyPages, AChestPickPaysAndShowsTheBackControl) {

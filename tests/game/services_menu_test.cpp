@@ -108,7 +108,9 @@ protected:
     }
     std::string Pic(const char* path = "/pic.bmp") const { return server.Url(path); }
 
+    // A first launch on a fresh install: no catalogue kept from an earlier row.
     void LaunchAt(const std::string& url) {
+        Store().DeleteAll();
         content::ServiceSettings s;
         s.catalogueUrl = url;
         content::SetServiceSettings(s);
@@ -131,7 +133,9 @@ protected:
                 o.menuSeen = o.menuSeen || menu->ActiveInHierarchy();
             o.tiles = Tiles();
             if (tiles > 0 && o.tiles >= tiles) return o;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // Paced like real frames: the second the start scene gives the network is a
+            // second of this machine's time, however busy it is.
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
         return o;
     }
@@ -286,7 +290,8 @@ TEST_F(Catalogue, EverythingElseGoesOnToTheGameSceneWithoutHanging) {
          6},
         {"a missing catalogue (404) stops the start scene", {404, "gone"}, "", "error", 3},
         {"a refused connection stops the start scene", {}, refused, "error", 3},
-        {"a server that never answers hangs the start scene", hang, "", "error", 3},
+        {"a server that never answers hangs the start scene", hang, "",
+         "XMLMenu: no catalogue within a second", 3},
         {"a 50 MB catalogue is taken in", huge, "", "error", 3},
         {"catalogue text that is not XML stops the start scene",
          {200, "<apps><app><a>"},
