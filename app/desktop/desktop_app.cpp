@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <future>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "app/desktop/screenshot.h"
@@ -13,6 +16,8 @@
 #include "platform/render/gl_api.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/ui/ui_canvas.h"
+#include "tools/scenario.h"
 
 namespace fc::app {
 namespace {
@@ -62,7 +67,8 @@ void DesktopApp::Close() {
 
 DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     options_ = o;
-    fixedStep_ = !o.screenshot.empty();
+    // A screenshot or a script is not for anyone's eyes: fixed steps, silent, progress in memory.
+    fixedStep_ = !o.screenshot.empty() || !o.script.empty();
     log::SetEcho(!o.quiet);
     // The assets, the sounds and the font take as long as the window: make them meanwhile.
     struct Prepared {
@@ -236,7 +242,53 @@ bool DesktopApp::SavePicture(const std::string& path, std::string* why) {
     return WritePng(path, PictureWidth(), PictureHeight(), Picture(), why);
 }
 
+bool DesktopApp::ScreenshotNow(const std::string& path, std::string* why) {
+    // A script's launches make new worlds: this one is drawn at the window's size, then the
+    // pointer goes back to the script's own screen.
+    Input& input = world().GetInput();
+    const Vec2 scripted = input.ScreenSize();
+    GlRenderer& renderer = world().Get<GlRenderer>();
+    renderer.Attach(device_.get());
+    Resized();
+    renderer.Render();
+    const bool ok = SavePicture(path, why);
+    input.SetScreenSize(scripted);
+    return ok;
+}
+
+int DesktopApp::RunScript() {
+    std::ifstream in(options_.script);
+    if (!in) {
+        Say("cannot read the script " + options_.script);
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    tools::ScenarioRunner runner(game_, std::cout);
+    runner.AddStep("screenshot", [this](const std::vector<std::string>& args, std::string* why) {
+        if (args.size() != 1) {
+            if (why) *why = "screenshot takes one file name";
+            return false;
+        }
+        std::string writeWhy;
+        if (!ScreenshotNow(args[0], &writeWhy)) {
+            if (why) *why = "cannot write " + args[0] + ": " + writeWhy;
+            return false;
+        }
+        return true;
+    });
+    std::string error;
+    if (options_.seed) runner.Step("seed " + std::to_string(*options_.seed), &error);
+    // The world the window opened with stands until the script launches its own.
+    game_.world().GetInput().SetScreenSize(UiCanvas::kReferenceSize);
+    const bool ok = runner.Run(text.str(), &error);
+    std::cout.flush();
+    if (!ok) Say(options_.script + ": " + error);
+    return ok ? 0 : 1;
+}
+
 int DesktopApp::Run() {
+    if (!options_.script.empty()) return RunScript();
     using Clock = FramePacer::Clock;
     const long long frames = options_.frames >= 0 ? options_.frames
                              : fixedStep_         ? kScreenshotFrames

@@ -49,7 +49,7 @@ public:
     void FinishGpu();
 
     // The whole loop, until the window closes, the frames or levels asked for are done, or
-    // the screenshot is written. Returns the exit code.
+    // the screenshot is written; with --script, the script instead. Returns the exit code.
     int Run();
 
     World& world() { return game_.world(); }
@@ -61,8 +61,12 @@ public:
     int PictureWidth() const { return device_->Width(); }
     int PictureHeight() const { return device_->Height(); }
     bool SavePicture(const std::string& path, std::string* why);
+    // Draws the world as it stands now and writes the picture (the script step "screenshot").
+    bool ScreenshotNow(const std::string& path, std::string* why);
 
 private:
+    // --script: the scripted scenario, stepped without drawing, with a "screenshot FILE" step.
+    int RunScript();
     void HandleEvent(const SDL_Event& e);
     void Resized();
     void Close();
