@@ -15,8 +15,9 @@ SceneObject& BalanceLabel(Ui& ui, SceneObject& page, const char* name) {
     return label.object();
 }
 
-SceneObject& CoinTemplate(Ui& ui, SceneObject& page, const char* name, Vec2 pos, bool sound) {
-    UiImage& coin = ui.Icon(name, page, kCentre, pos, {56, 56}, kGold);
+SceneObject& CoinTemplate(Ui& ui, SceneObject& page, const char* name, Vec2 pos, bool sound,
+                          float size) {
+    UiImage& coin = ui.Icon(name, page, kCentre, pos, {size, size}, kGold);
     if (sound) coin.object().Add<AudioSource>().SetClip(Sounds().coin);
     coin.object().SetActive(false);
     return coin.object();
@@ -24,8 +25,10 @@ SceneObject& CoinTemplate(Ui& ui, SceneObject& page, const char* name, Vec2 pos,
 
 void AddVideoCoins(Ui& ui, SceneObject& page, SceneObject& balance, const char* prefix) {
     auto& coins = page.Add<WatchVideoCoins>();
-    coins.SetCoinTemplate(
-        &CoinTemplate(ui, page, (std::string(prefix) + "Coin").c_str(), {0, 0}, false));
+    // A video's coins fly at thirty times their own scale: the template is authored that much
+    // smaller, so they fly at the size of a coin.
+    coins.SetCoinTemplate(&CoinTemplate(ui, page, (std::string(prefix) + "Coin").c_str(), {0, 0},
+                                        false, kCoinSize / kVideoCoinScale));
     coins.genPoint =
         &ui.Element((std::string(prefix) + "CoinSource").c_str(), page, kCentre, {0, 0}, {10, 10});
     coins.destinPoint = &balance;
