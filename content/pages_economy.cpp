@@ -178,15 +178,15 @@ void BuildFreeClaim(Ui& ui, SceneObject& page) {
 
 void BuildEconomyPages(Ui& ui, SceneObject& canvas, GameManager& /*gm*/, SceneObject& hud,
                        PageSet& pages) {
-    SceneObject& upgrade = ui.Page("Upgrade", canvas, kPanel);
+    SceneObject& upgrade = ui.FullPage("Upgrade", canvas);
     ui.Label("ShopTitle", upgrade, "FISH SHOP", kCentre, {0, 760}, {800, 140}, 96);
     BuildShop(ui, upgrade, hud);
 
-    SceneObject& chest = ui.Page("Chest", canvas, kPanel);
+    SceneObject& chest = ui.FullPage("Chest", canvas);
     ui.Label("ChestTitle", chest, "CHESTS", kCentre, {0, 760}, {800, 140}, 96);
     BuildChests(ui, chest);
 
-    SceneObject& unlock = ui.Page("UpgradeUnlock", canvas, kPanel);
+    SceneObject& unlock = ui.FullPage("UpgradeUnlock", canvas);
     ui.Label("UnlockTitle", unlock, "NEW FISH!", kCentre, {0, 600}, {800, 140}, 96);
     BuildFreeClaim(ui, unlock);
 

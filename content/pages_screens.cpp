@@ -43,7 +43,7 @@ UiAnimator& Toggle(Ui& ui, SceneObject& page, const char* name, const std::strin
 }
 
 void BuildLevelComplete(Ui& ui, SceneObject& canvas, PageSet& pages) {
-    SceneObject& complete = ui.Page("LevelComplete", canvas, kPanel);
+    SceneObject& complete = ui.FullPage("LevelComplete", canvas);
     // Built hidden, so that its show steps run only when a level is complete.
     complete.SetActive(false);
     auto& lc = complete.Add<levelcompleteui>();
@@ -94,7 +94,7 @@ void BuildLevelComplete(Ui& ui, SceneObject& canvas, PageSet& pages) {
 }
 
 void BuildLevelFail(Ui& ui, SceneObject& canvas, GameManager& gm, PageSet& pages) {
-    SceneObject& fail = ui.Page("LevelFail", canvas, kPanel);
+    SceneObject& fail = ui.FullPage("LevelFail", canvas);
     fail.SetActive(false);
     auto& lf = fail.Add<Levelfailui>();
     UiLabel& title =
@@ -119,7 +119,7 @@ void BuildLevelFail(Ui& ui, SceneObject& canvas, GameManager& gm, PageSet& pages
 }
 
 void BuildSettings(Ui& ui, SceneObject& canvas, PageSet& pages) {
-    SceneObject& settings = ui.Page("Settings", canvas, kPanel);
+    SceneObject& settings = ui.FullPage("Settings", canvas);
     settings.SetActive(false);
     auto& page = settings.Add<Settingsui>();
     UiLabel& title =
@@ -195,10 +195,10 @@ void BuildScreenPages(Ui& ui, SceneObject& canvas, GameManager& gm, SceneObject&
     BuildLevelFail(ui, canvas, gm, pages);
     BuildSettings(ui, canvas, pages);
 
-    SceneObject& skip = ui.Page("LevelSkip", canvas, kPanel);
+    SceneObject& skip = ui.FullPage("LevelSkip", canvas);
     ui.Label("SkipTitle", skip, "SKIPPING LEVEL...", kCentre, {0, 0}, {1000, 140}, 80);
 
-    SceneObject& soon = ui.Page("ComingSoon", canvas, kPanel);
+    SceneObject& soon = ui.FullPage("ComingSoon", canvas);
     ui.Label("ComingSoonTitle", soon, "MORE LEVELS COMING SOON", kCentre, {0, 300}, {1000, 140},
              64);
     ui.Button("ComingSoonRetryButton", soon, "PLAY AGAIN", kCentre, {0, -300}, {560, 170})

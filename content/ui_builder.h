@@ -14,7 +14,7 @@
 
 namespace fc::content {
 
-inline constexpr Color kPanel{0.05f, 0.08f, 0.15f, 0.82f};
+inline constexpr Color kPanel{0.05f, 0.08f, 0.15f, 0.86f};
 inline constexpr Color kButton{0.98f, 0.62f, 0.12f, 1};
 inline constexpr Color kButtonDark{0.2f, 0.45f, 0.85f, 1};
 
@@ -36,6 +36,16 @@ struct Ui {
         auto& r = EnsureRect(o);
         r.Stretch();
         if (background.a > 0) o.Add<UiImage>().color = background;
+        return o;
+    }
+
+    // A page that owns the screen while shown: its backdrop dims the 3D scene, hides the HUD
+    // and the pages under it, and takes the taps that miss its own buttons.
+    SceneObject& FullPage(const char* name, SceneObject& canvas, Color background = kPanel) {
+        SceneObject& o = Page(name, canvas, background);
+        auto& backdrop = *o.Get<UiImage>();
+        backdrop.coversBelow = true;
+        backdrop.catchesPointer = true;
         return o;
     }
 

@@ -47,7 +47,18 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
     std::stable_sort(canvases.begin(), canvases.end(), [](const UiCanvas* a, const UiCanvas* b) {
         return a->sortOrder < b->sortOrder;
     });
-    for (const UiCanvas* canvas : canvases) Walk(canvas->object(), *canvas, font);
+    for (const UiCanvas* canvas : canvases) {
+        canvasVertices_ = vertices_.size();
+        canvasDraws_ = draws_.size();
+        canvasLastCount_ = draws_.empty() ? 0 : draws_.back().count;
+        Walk(canvas->object(), *canvas, font);
+    }
+}
+
+void UiDrawList::DropCanvasSoFar() {
+    vertices_.resize(canvasVertices_);
+    draws_.resize(canvasDraws_);
+    if (!draws_.empty()) draws_.back().count = canvasLastCount_;
 }
 
 void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font) {
@@ -100,6 +111,7 @@ void UiDrawList::AddImage(const UiImage& image, float scale, const FontAtlas& fo
         c.g *= kPressedShade;
         c.b *= kPressedShade;
     }
+    if (image.coversBelow) DropCanvasSoFar();
     if (c.a <= 0) return;
     const bool sprite = image.HasSprite();
     Use(sprite, &image.sprite);

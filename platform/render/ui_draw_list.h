@@ -3,6 +3,9 @@
 // children, siblings in order, an object's components in order), so what is drawn last is on
 // top, as the pointer routing sees it.
 //
+// An image that covers what is below it (UiImage::coversBelow) drops what its canvas drew
+// before it.
+//
 // Images are solid colours or sprites, whole or filled (horizontal, vertical, radial); a
 // button's own image darkens while it is held down. Labels are laid out with the UI font.
 // Colours are the drawn colours: own colour, rect tint, the groups' alpha.
@@ -53,9 +56,12 @@ private:
     void Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c, float shear = 0);
     void Radial(const UiImage& image, float scale, Vec2 uvScale, Color c, const FontAtlas& font);
     void Use(bool sprite, const Sprite* image);
+    void DropCanvasSoFar();
 
     std::vector<UiVertex> vertices_;
     std::vector<UiDraw> draws_;
+    // Where the canvas being walked began: vertices, draws, and the count of the draw before.
+    size_t canvasVertices_ = 0, canvasDraws_ = 0, canvasLastCount_ = 0;
     std::vector<TextRun> runs_;
     TextLayout layout_;
 };

@@ -10,6 +10,10 @@
 // take the pointer like a button does: a press on it goes to the nearest button on it or its
 // ancestors, or nowhere — a popup's backdrop blocks the page under it that way. Images do not
 // catch the pointer unless asked, so icons and labels over a button never steal its presses.
+//
+// `coversBelow` makes a shown image own its canvas: what the canvas drew before it (the HUD,
+// the pages under a page) is not drawn at all, so a translucent page dims the 3D scene behind
+// the canvas and nothing else shows through.
 #pragma once
 
 #include "platform/core/component.h"
@@ -29,6 +33,7 @@ public:
     FillMethod fillMethod = FillMethod::None;
     bool fillReversed = false;
     bool catchesPointer = false;
+    bool coversBelow = false;
 
     float FillAmount() const { return fill_; }
     void SetFillAmount(float amount);

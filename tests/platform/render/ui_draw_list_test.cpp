@@ -83,6 +83,31 @@ TEST_F(UiDrawListTest, HiddenPagesAndFadedGroupsShowAsTheModelSays) {
     EXPECT_TRUE(list.Vertices().empty()) << "an empty fill draws nothing";
 }
 
+TEST_F(UiDrawListTest, APageThatCoversBelowHidesWhatItsCanvasDrewBefore) {
+    SceneObject& under = MakeCanvas(world, "under", -1);
+    Image(world, under, "scene label", {0, 0}, {10, 10}, {0, 0, 1, 1});
+    SceneObject& canvas = MakeCanvas(world);
+    Image(world, canvas, "hud", {0, 0}, {10, 10}, {1, 0, 0, 1});
+    UiImage& page = Image(world, canvas, "page", {0, 0}, {100, 100}, {0, 0, 0, 0.8f});
+    Image(world, page.object(), "page button", {0, 0}, {10, 10}, {0, 1, 0, 1});
+    Image(world, canvas, "popup over it", {0, 0}, {10, 10}, {1, 1, 0, 1});
+    list.Build(world, font);
+    ASSERT_EQ(list.Vertices().size(), 30u) << "without the flag, everything is drawn";
+    page.coversBelow = true;
+    list.Build(world, font);
+    ASSERT_EQ(list.Vertices().size(), 24u) << "the HUD under the page is gone";
+    EXPECT_EQ(list.Vertices()[0].color.b, 1) << "a canvas drawn earlier stays";
+    EXPECT_NEAR(list.Vertices()[6].color.a, 0.8f, 1e-5f) << "then the page itself";
+    EXPECT_EQ(list.Vertices()[12].color.g, 1) << "its own children";
+    EXPECT_EQ(list.Vertices()[18].color.r, 1) << "and what comes after it";
+    size_t drawn = 0;
+    for (const UiDraw& d : list.Draws()) drawn += d.count;
+    EXPECT_EQ(drawn, list.Vertices().size()) << "the draws count only the vertices kept";
+    page.object().SetActive(false);
+    list.Build(world, font);
+    EXPECT_EQ(list.Vertices().size(), 18u) << "a hidden page covers nothing";
+}
+
 TEST_F(UiDrawListTest, FillsShowTheirShare) {
     SceneObject& canvas = MakeCanvas(world);
     UiImage& bar = Image(world, canvas, "bar", {0, 0}, {400, 200}, Color::White());
