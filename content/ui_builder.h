@@ -2,6 +2,7 @@
 // Positions are in the canvas's reference units (1080 x 1920), y up, anchors 0 … 1.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "audio/sound_manager.h"
@@ -17,6 +18,12 @@ namespace fc::content {
 inline constexpr Color kPanel{0.05f, 0.08f, 0.15f, 0.86f};
 inline constexpr Color kButton{0.98f, 0.62f, 0.12f, 1};
 inline constexpr Color kButtonDark{0.2f, 0.45f, 0.85f, 1};
+
+// Every label is outlined, so it reads on the pale fog as well as on a dark page: a ring about
+// a fifteenth of its size, never thinner than a couple of pixels on a small window.
+inline float OutlineFor(float fontSize) {
+    return std::clamp(fontSize * 0.07f, 3.5f, 8.0f);
+}
 
 struct Ui {
     World& w;
@@ -57,6 +64,7 @@ struct Ui {
         l.text = text;
         l.fontSize = fontSize;
         l.color = color;
+        l.outline = OutlineFor(fontSize);
         return l;
     }
 
@@ -71,6 +79,7 @@ struct Ui {
         auto& l = caption.Add<UiLabel>();
         l.text = text;
         l.fontSize = size.y * 0.45f;
+        l.outline = OutlineFor(l.fontSize);
         return b;
     }
 

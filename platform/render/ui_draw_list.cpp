@@ -161,8 +161,30 @@ void UiDrawList::Radial(const UiImage& image, float scale, Vec2 uvScale, Color c
     }
 }
 
+void UiDrawList::Outline(const UiText& text, float scale) {
+    // Eight copies round each glyph make the ring; a ninth, lower and fainter, the shadow.
+    constexpr float kDiagonal = 0.7071f;
+    const Vec2 ring[] = {{1, 0},  {kDiagonal, kDiagonal},   {0, 1},  {-kDiagonal, kDiagonal},
+                         {-1, 0}, {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}};
+    const float r = text.outline * scale;
+    auto copies = [&](Vec2 offset, float alpha) {
+        for (const GlyphQuad& g : layout_.glyphs) {
+            if (g.color.a <= 0) continue;
+            Color c = text.outlineColor;
+            // The label's fade (and a rich run's alpha) fades its outline too.
+            c.a *= alpha * g.color.a;
+            if (c.a <= 0) continue;
+            Quad(g.min * scale_ + offset, g.max * scale_ + offset, g.uvMin, g.uvMax, c,
+                 g.shear * scale_);
+        }
+    };
+    copies({0, -1.8f * r}, kShadowAlpha);
+    for (const Vec2& d : ring) copies(d * r, 1.0f);
+}
+
 void UiDrawList::AddText(const UiText& text, float scale, const FontAtlas& font) {
     if (!text.IsActiveAndEnabled() || text.text.empty()) return;
+    scale_ = scale;
     const auto* rect = text.object().Get<UiRect>();
     if (!rect) return;
     const UiBox box = rect->CanvasRect();
@@ -184,6 +206,7 @@ void UiDrawList::AddText(const UiText& text, float scale, const FontAtlas& font)
     LayOutText(font, runs_, box, text.alignment, own, layout_);
     if (layout_.glyphs.empty()) return;
     Use(false, nullptr);
+    if (text.outline > 0) Outline(text, scale * own);
     for (const GlyphQuad& g : layout_.glyphs) {
         if (g.color.a <= 0) continue;
         Quad(g.min * scale, g.max * scale, g.uvMin, g.uvMax, g.color, g.shear * scale);

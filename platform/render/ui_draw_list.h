@@ -7,7 +7,8 @@
 // before it.
 //
 // Images are solid colours or sprites, whole or filled (horizontal, vertical, radial); a
-// button's own image darkens while it is held down. Labels are laid out with the UI font.
+// button's own image darkens while it is held down. Labels are laid out with the UI font; an
+// outlined label's ring and shadow come first, under its glyphs.
 // Colours are the drawn colours: own colour, rect tint, the groups' alpha.
 //
 // Vertices are in framebuffer pixels, origin bottom left, y up. Draws that share a texture
@@ -43,6 +44,7 @@ struct UiDraw {
 class UiDrawList {
 public:
     static constexpr float kPressedShade = 0.7f;
+    static constexpr float kShadowAlpha = 0.45f;  // of a label's outline colour
 
     void Build(const World& world, const FontAtlas& font);
 
@@ -53,6 +55,9 @@ private:
     void Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font);
     void AddImage(const UiImage& image, float scale, const FontAtlas& font);
     void AddText(const UiText& text, float scale, const FontAtlas& font);
+    // The outline and shadow of the glyphs just laid out; `scale` turns canvas units of the
+    // text into framebuffer pixels.
+    void Outline(const UiText& text, float scale);
     void Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c, float shear = 0);
     void Radial(const UiImage& image, float scale, Vec2 uvScale, Color c, const FontAtlas& font);
     void Use(bool sprite, const Sprite* image);
@@ -62,6 +67,7 @@ private:
     std::vector<UiDraw> draws_;
     // Where the canvas being walked began: vertices, draws, and the count of the draw before.
     size_t canvasVertices_ = 0, canvasDraws_ = 0, canvasLastCount_ = 0;
+    float scale_ = 1;  // the canvas scale of the label being drawn
     std::vector<TextRun> runs_;
     TextLayout layout_;
 };

@@ -2,6 +2,8 @@
 // the real game scene's canvas in canvas units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/page_parts.h"
@@ -78,6 +80,38 @@ TEST_F(PageLooks, AShownPageOwnsTheScreenAndTheButtonsUnderItTakeNoTap) {
             << "the tap lands on " << hit.target->name;
         EXPECT_TRUE(Obj(c.page).Get<UiImage>()->coversBelow) << "what is under it shows through";
     }
+}
+
+// The contrast of two colours as the screen shows them (relative luminance, sRGB).
+double Contrast(Color a, Color b) {
+    auto channel = [](float c) {
+        return c <= 0.03928f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    auto lum = [&](Color c) {
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(PageLooks, EveryLabelIsOutlinedAndReadsAgainstItsOutline) {
+    Launch();
+    Complete();
+    Run(3);
+    int labels = 0;
+    for (SceneObject* page : Obj("Canvas").Children()) {
+        page->SetActive(true);  // every page, shown or not
+    }
+    for (UiText* t : w().FindAll<UiText>()) {
+        SCOPED_TRACE(t->object().name);
+        ++labels;
+        EXPECT_GE(t->outline * 0.5f, 1.5f) << "under 1.5 pixels wide in the default window";
+        // The label's colour over its own outline, the outline over the darkest page backdrop.
+        Color outline = t->outlineColor;
+        EXPECT_GE(outline.a, 0.85f);
+        EXPECT_GE(Contrast(t->color, outline), 4.5) << "body text below 4.5 : 1";
+    }
+    EXPECT_GT(labels, 40);
 }
 
 }  // namespace

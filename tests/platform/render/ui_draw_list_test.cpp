@@ -175,6 +175,34 @@ TEST_F(UiDrawListTest, LabelsAndRichRunsDrawInTheirColours) {
     EXPECT_NEAR(glyph.max.x - glyph.min.x, 20, 1e-3f) << "size 40 at canvas scale 0.5";
 }
 
+TEST_F(UiDrawListTest, AnOutlinedLabelDrawsItsRingAndShadowUnderItsGlyphs) {
+    SceneObject& canvas = MakeCanvas(world);
+    auto& label = MakeBox(world, canvas, "level", {0, 0}, {400, 100}).object().Add<UiLabel>();
+    label.text = "A";
+    label.fontSize = 40;
+    label.outline = 4;  // 2 px at canvas scale 0.5
+    label.outlineColor = {0, 0, 0, 1};
+    list.Build(world, font);
+    ASSERT_EQ(list.Vertices().size(), 10u * 6) << "shadow, eight ring copies, the glyph";
+    const Extent glyph = Bounds(list, 54, 6);
+    EXPECT_EQ(list.Vertices()[54].color, Color::White()) << "the glyph comes last, on top";
+    const Extent shadow = Bounds(list, 0, 6);
+    EXPECT_NEAR(shadow.min.y, glyph.min.y - 3.6f, 1e-3f) << "the shadow sits under the glyph";
+    EXPECT_NEAR(list.Vertices()[0].color.a, UiDrawList::kShadowAlpha, 1e-5f);
+    Extent ring;
+    for (size_t q = 1; q <= 8; ++q) {
+        const Extent e = Bounds(list, q * 6, 6);
+        EXPECT_EQ(list.Vertices()[q * 6].color, (Color{0, 0, 0, 1}));
+        ring.min = {std::min(ring.min.x, e.min.x), std::min(ring.min.y, e.min.y)};
+        ring.max = {std::max(ring.max.x, e.max.x), std::max(ring.max.y, e.max.y)};
+    }
+    EXPECT_NEAR(ring.min.x, glyph.min.x - 2, 1e-3f) << "the ring is as wide as asked";
+    EXPECT_NEAR(ring.max.y, glyph.max.y + 2, 1e-3f);
+    label.color.a = 0.5f;
+    list.Build(world, font);
+    EXPECT_NEAR(list.Vertices()[6].color.a, 0.5f, 1e-5f) << "a fading label fades its outline";
+}
+
 TEST_F(UiDrawListTest, SpritesDrawApartFromTheFontTexture) {
     SceneObject& canvas = MakeCanvas(world);
     Image(world, canvas, "solid", {0, 0}, {10, 10}, Color::White());
