@@ -7,6 +7,7 @@
 namespace fc::content {
 
 inline constexpr Color kGold{1.0f, 0.85f, 0.2f, 1};
+inline constexpr Color kVideoRed{0.92f, 0.22f, 0.3f, 1};
 // A flying coin's size in canvas units, and the scale a video's coins fly at.
 inline constexpr float kCoinSize = 64;
 inline constexpr float kVideoCoinScale = 30;

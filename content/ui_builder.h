@@ -18,6 +18,8 @@ namespace fc::content {
 inline constexpr Color kPanel{0.05f, 0.08f, 0.15f, 0.86f};
 inline constexpr Color kButton{0.98f, 0.62f, 0.12f, 1};
 inline constexpr Color kButtonDark{0.2f, 0.45f, 0.85f, 1};
+inline constexpr float kButtonRounding = 0.24f;  // a button's corner radius, of its shorter side
+inline constexpr Vec2 kCentreAnchor{0.5f, 0.5f};
 
 // Every label is outlined, so it reads on the pale fog as well as on a dark page: a ring about
 // a fifteenth of its size, never thinner than a couple of pixels on a small window.
@@ -71,7 +73,10 @@ struct Ui {
     UiButton& Button(const char* name, SceneObject& parent, const std::string& text, Vec2 anchor,
                      Vec2 pos, Vec2 size, Color color = kButton) {
         SceneObject& o = Element(name, parent, anchor, pos, size);
-        o.Add<UiImage>().color = color;
+        auto& face = o.Add<UiImage>();
+        face.color = color;
+        face.raised = true;
+        face.cornerRadius = std::min(size.x, size.y) * kButtonRounding;
         auto& b = o.Add<UiButton>();
         o.Add<ButtonSound>();
         SceneObject& caption = w.Create(std::string(name) + "Caption", &o);
@@ -83,12 +88,24 @@ struct Ui {
         return b;
     }
 
-    UiImage& Icon(const char* name, SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                  Color c) {
+    UiImage& Icon(const char* name, SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, Color c,
+                  fc::Icon icon = fc::Icon::None) {
         SceneObject& o = Element(name, parent, anchor, pos, size);
         auto& img = o.Add<UiImage>();
         img.color = c;
+        img.icon = icon;
         return img;
+    }
+
+    // A round-cornered button showing an icon (white unless told) instead of a caption.
+    UiButton& IconButton(const char* name, SceneObject& parent, fc::Icon icon, Vec2 anchor,
+                         Vec2 pos, Vec2 size, Color color = kButtonDark,
+                         Color iconColor = Color::White()) {
+        UiButton& b = Button(name, parent, "", anchor, pos, size, color);
+        const float side = std::min(size.x, size.y) * 0.58f;
+        Icon((std::string(name) + "Icon").c_str(), b.object(), kCentreAnchor, {0, side * 0.04f},
+             {side, side}, iconColor, icon);
+        return b;
     }
 
     UiButton& Switch(const char* name, SceneObject& page, const std::string& text, Vec2 pos,
