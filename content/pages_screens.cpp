@@ -5,6 +5,7 @@
 #include "content/page_parts.h"
 #include "content/pages.h"
 #include "content/sounds.h"
+#include "content/state_looks.h"
 #include "economy/store_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/ui_animator.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr Color kBarBack{1, 1, 1, 0.2f};
 constexpr Color kPopup{0.12f, 0.16f, 0.28f, 1};
+constexpr Color kStarSlot{0.02f, 0.03f, 0.08f, 0.55f};
 
 // The level whose completion asks for a rating, and what the popup says.
 constexpr int kRateLevelNumber = 3;
@@ -29,10 +31,31 @@ constexpr const char* kRateText = "ENJOYING FISHCATCH? TELL US HOW YOU LIKE IT!"
 constexpr const char* kPackageName = "com.fishcatch.game";
 
 // An on/off toggle: its animator's "isOn" picks the "On" or "Off" look.
-UiAnimator& Toggle(Ui& ui, SceneObject& page, const char* name, const std::string& text, Vec2 pos,
-                   Settingsui& settings, int toggle, const char* apply) {
-    UiButton& b = ui.Button(name, page, text, kCentre, pos, {560, 150}, kButtonDark);
-    auto& animator = b.object().Add<UiAnimator>();
+// The row shows the setting's icon, its name and a switch whose knob and colour say on or off.
+UiAnimator& Toggle(Ui& ui, SceneObject& page, const char* name, const std::string& text, Icon icon,
+                   Vec2 pos, Settingsui& settings, int toggle, const char* apply) {
+    const std::string n = name;
+    UiButton& b = ui.Button(name, page, "", kCentre, pos, {760, 150}, kButtonDark);
+    SceneObject& row = b.object();
+    UiImage& symbol =
+        ui.Icon((n + "Icon").c_str(), row, kLeft, {30, 6}, {96, 96}, Color::White(), icon);
+    UiLabel& caption =
+        ui.Label((n + "Caption").c_str(), row, text, kLeft, {150, 6}, {380, 100}, 58);
+    caption.alignment = TextAlign::Left;
+    UiImage& track =
+        ui.Icon((n + "Track").c_str(), row, kRight, {-30, 6}, {170, 84}, SwitchLook::kOffTrack);
+    track.cornerRadius = 42;
+    SceneObject& knob =
+        ui.Element((n + "Knob").c_str(), track.object(), kCentre, {-43, 0}, {70, 70});
+    auto& knobFace = knob.Add<UiImage>();
+    knobFace.cornerRadius = 35;
+    auto& look = row.Add<SwitchLook>();
+    look.track = &track;
+    look.knob = &knob;
+    look.knobOn = {43, 0};
+    look.knobOff = {-43, 0};
+    look.icon = &symbol;
+    auto& animator = row.Add<UiAnimator>();
     animator.entryState = "Off";
     animator.AddTransition("", "isOn", true, "On");
     animator.AddTransition("", "isOn", false, "Off");
@@ -50,8 +73,14 @@ void BuildLevelComplete(Ui& ui, SceneObject& canvas, PageSet& pages) {
     UiLabel& title =
         ui.Label("CompleteTitle", complete, "LEVEL COMPLETE", kCentre, {0, 620}, {1000, 140}, 96);
     for (int i = 0; i < 3; ++i) {
-        UiImage& star = ui.Icon(("Star" + std::to_string(i)).c_str(), complete, kCentre,
-                                {-220.0f + 220.0f * static_cast<float>(i), 420}, {180, 180}, kGold);
+        // An empty slot shows where each star lands; the middle one stands higher and larger.
+        const Vec2 at{-240.0f + 240.0f * static_cast<float>(i), i == 1 ? 440.0f : 400.0f};
+        const Vec2 size = i == 1 ? Vec2{230, 230} : Vec2{190, 190};
+        ui.Icon(("StarSlot" + std::to_string(i)).c_str(), complete, kCentre, at, size, kStarSlot,
+                Icon::Star);
+        UiImage& star = ui.Icon(("Star" + std::to_string(i)).c_str(), complete, kCentre, at, size,
+                                kGold, Icon::Star);
+        star.object().Add<StarLook>();
         auto& animator = star.object().Add<UiAnimator>();
         animator.entryState = "Reveal";
         star.object().Add<AudioSource>().SetClip(Sounds().star);
@@ -124,12 +153,14 @@ void BuildSettings(Ui& ui, SceneObject& canvas, PageSet& pages) {
     auto& page = settings.Add<Settingsui>();
     UiLabel& title =
         ui.Label("SettingsTitle", settings, "SETTINGS", kCentre, {0, 600}, {800, 140}, 96);
-    page.soundBtn = &Toggle(ui, settings, "SoundToggle", "SOUNDS", {0, 300}, page,
+    page.soundBtn = &Toggle(ui, settings, "SoundToggle", "SOUNDS", Icon::Sound, {0, 300}, page,
                             Settingsui::kSoundToggle, "OnOffSounds");
-    page.musicBtn = &Toggle(ui, settings, "MusicToggle", "MUSIC", {0, 100}, page,
+    page.musicBtn = &Toggle(ui, settings, "MusicToggle", "MUSIC", Icon::Music, {0, 100}, page,
                             Settingsui::kMusicToggle, "OnOffMuisc");
-    page.vibrationBtn = &Toggle(ui, settings, "VibrationToggle", "VIBRATION", {0, -100}, page,
-                                Settingsui::kVibrationToggle, "OnOffVibration");
+    page.vibrationBtn = &Toggle(ui, settings, "VibrationToggle", "VIBRATION", Icon::Vibration,
+                                {0, -100}, page, Settingsui::kVibrationToggle, "OnOffVibration");
+    ui.Icon("SettingsIcon", settings, kCentre, {0, 780}, {150, 150}, Color::White(),
+            Icon::Settings);
     UiButton& close =
         ui.Button("SettingsCloseButton", settings, "CLOSE", kCentre, {0, -600}, {560, 150});
     close.Bind(page, "call_settingsclose");

@@ -43,6 +43,7 @@ Vec2 EdgePoint(const UiBox& box, float degrees) {
 void UiDrawList::Build(const World& world, const FontAtlas& font) {
     vertices_.clear();
     offset_ = {0, 0};
+    fade_ = 1;
     draws_.clear();
     std::vector<const UiCanvas*> canvases;
     for (const SceneObject* root : world.Roots()) Order(*root, canvases);
@@ -68,6 +69,10 @@ void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const F
     if (!object.ActiveInHierarchy()) return;
     // A canvas inside this one draws in its own turn.
     if (&object != &canvas.object() && object.Get<UiCanvas>()) return;
+    const float savedFade = fade_;
+    if (const auto* button = object.Get<UiButton>();
+        button && button->enabled() && !button->IsInteractable())
+        fade_ *= kNotReadyAlpha;
     const float scale = canvas.Scale();
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component* c = object.ComponentAt(i);
@@ -84,6 +89,7 @@ void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const F
     }
     for (const SceneObject* child : object.Children()) Walk(*child, canvas, font);
     offset_ = saved;
+    fade_ = savedFade;
 }
 
 float UiDrawList::Sink(const UiImage& image, float scale) {
@@ -96,6 +102,7 @@ float UiDrawList::Sink(const UiImage& image, float scale) {
 void UiDrawList::Shaped(const UiImage& image, const UiBox& canvasBox, float scale, Color c,
                         bool pressed, const FontAtlas& font) {
     const size_t before = vertices_.size();
+    c.a *= fade_;
     ShapeBuilder s(vertices_, font.solidUv);
     UiBox px{canvasBox.min * scale + offset_, canvasBox.max * scale + offset_};
     const float radius = image.cornerRadius * scale;
@@ -144,6 +151,7 @@ void UiDrawList::Use(bool sprite, const Sprite* image) {
 void UiDrawList::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c, float shear) {
     min = min + offset_;
     max = max + offset_;
+    c.a *= fade_;
     // uvMin belongs to the top left corner.
     const UiVertex bl{min, {uvMin.x, uvMax.y}, c}, br{{max.x, min.y}, uvMax, c},
         tl{{min.x + shear, max.y}, uvMin, c}, tr{{max.x + shear, max.y}, {uvMax.x, uvMin.y}, c};
@@ -209,6 +217,7 @@ void UiDrawList::Radial(const UiImage& image, float scale, Vec2 uvScale, Color c
     for (float a : {corner, 180.0f - corner, 180.0f + corner, 360.0f - corner})
         if (a < sweep) angles.push_back(a);
     angles.push_back(sweep);
+    c.a *= fade_;
     const Vec2 centre = box.Center();
     const UiVertex mid{centre * scale + offset_, uv(centre), c};
     for (size_t i = 0; i + 1 < angles.size(); ++i) {

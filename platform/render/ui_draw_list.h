@@ -10,6 +10,7 @@
 // button's own image darkens while it is held down. Labels are laid out with the UI font; an
 // outlined label's ring and shadow come first, under its glyphs. Rounded, raised and icon
 // images are tessellated shapes (ui_shapes.h, ui_icons.h) in the same solid-colour draws.
+// A button that is shown but not interactable is drawn faint, with everything on it.
 // Colours are the drawn colours: own colour, rect tint, the groups' alpha.
 //
 // Vertices are in framebuffer pixels, origin bottom left, y up. Draws that share a texture
@@ -41,6 +42,9 @@ class UiDrawList {
 public:
     static constexpr float kPressedShade = 0.7f;
     static constexpr float kShadowAlpha = 0.45f;  // of a label's outline colour
+    // A shown button that takes no taps yet (not interactable) and all it holds are drawn
+    // this faint, so the player sees it is not ready.
+    static constexpr float kNotReadyAlpha = 0.45f;
     // A raised image's lip: this share of its shorter side, within these pixels.
     static constexpr float kLipShare = 0.09f, kLipMin = 3, kLipMax = 12;
     static constexpr float kLipShade = 0.62f;  // the lip's colour, of the face's
@@ -72,6 +76,7 @@ private:
     size_t canvasVertices_ = 0, canvasDraws_ = 0, canvasLastCount_ = 0;
     float scale_ = 1;    // the canvas scale of the label being drawn
     Vec2 offset_{0, 0};  // pixels everything moves: the sink of pressed raised ancestors
+    float fade_ = 1;     // alpha everything is drawn with: buttons not ready yet
     std::vector<TextRun> runs_;
     TextLayout layout_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/page_parts.h"
+#include "content/state_looks.h"
 #include "economy/coin_flight.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
@@ -80,6 +81,50 @@ TEST_F(PageLooks, AShownPageOwnsTheScreenAndTheButtonsUnderItTakeNoTap) {
             << "the tap lands on " << hit.target->name;
         EXPECT_TRUE(Obj(c.page).Get<UiImage>()->coversBelow) << "what is under it shows through";
     }
+}
+
+TEST_F(PageLooks, TheStarsAreSeenToLandOneByOne) {
+    Launch();
+    Complete();
+    auto drawn = [&](int i) {
+        return Comp<UiImage>(("Star" + std::to_string(i)).c_str()).IsDrawn();
+    };
+    EXPECT_FALSE(drawn(0)) << "a star before its reveal";
+    EXPECT_TRUE(Comp<UiImage>("StarSlot0").IsDrawn()) << "the empty slots show where they land";
+    double firstAt = -1, lastAt = -1;
+    for (int frame = 0; frame < 240 && lastAt < 0; ++frame) {
+        Tick();
+        if (firstAt < 0 && drawn(0)) firstAt = Now();
+        if (drawn(2)) lastAt = Now();
+    }
+    ASSERT_GT(firstAt, 0) << "no star was ever shown";
+    ASSERT_GT(lastAt, 0) << "the third star was never shown";
+    EXPECT_GT(lastAt - firstAt, 0.5) << "all at once, not one by one";
+    EXPECT_TRUE(drawn(0) && drawn(1));
+    Run(content::StarLook::kPopSeconds + 0.1f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(Obj(("Star" + std::to_string(i)).c_str()).localScale.x, 1.0f)
+            << "a star that never settles";
+    EXPECT_GT(content::StarLook::PopScale(content::StarLook::kPopSeconds * 0.6f), 1.1f) << "no pop";
+}
+
+TEST_F(PageLooks, ASettingsSwitchShowsWhetherItIsOnOrOff) {
+    Launch();
+    ASSERT_TRUE(Tap("SettingsButton"));
+    Run(2);
+    const Color before = Comp<UiImage>("SoundToggleTrack").color;
+    const Vec2 knobBefore = Comp<UiRect>("SoundToggleKnob").AnchoredPosition();
+    ASSERT_TRUE(Tap("SoundToggle"));
+    Tick();
+    const Color after = Comp<UiImage>("SoundToggleTrack").color;
+    EXPECT_NE(before, after) << "the track keeps its colour";
+    EXPECT_NE(knobBefore, Comp<UiRect>("SoundToggleKnob").AnchoredPosition())
+        << "the knob stays put";
+    EXPECT_TRUE(before == content::SwitchLook::kOnTrack || after == content::SwitchLook::kOnTrack);
+    ASSERT_TRUE(Tap("SoundToggle"));
+    Tick();
+    EXPECT_EQ(Comp<UiImage>("SoundToggleTrack").color, before) << "a second tap goes back";
+    EXPECT_EQ(Comp<UiRect>("SoundToggleKnob").AnchoredPosition(), knobBefore);
 }
 
 // The contrast of two colours as the screen shows them (relative luminance, sRGB).

@@ -157,6 +157,26 @@ TEST_F(UiDrawListTest, AButtonHeldDownLooksPressed) {
     EXPECT_EQ(list.Vertices()[0].color.a, 1.0f) << "darker, not fainter";
 }
 
+TEST_F(UiDrawListTest, AButtonNotReadyForTapsIsDrawnFaintWithWhatItHolds) {
+    SceneObject& canvas = MakeCanvas(world);
+    UiButton& button = MakeButton(world, canvas, "retry", {0, 0}, {200, 100});
+    button.object().Add<UiImage>();
+    Image(world, button.object(), "icon", {0, 0}, {50, 50}, Color::White());
+    Image(world, canvas, "beside", {300, 0}, {50, 50}, Color::White());
+    button.interactable = false;
+    list.Build(world, font);
+    ASSERT_EQ(list.Vertices().size(), 18u);
+    EXPECT_NEAR(list.Vertices()[0].color.a, UiDrawList::kNotReadyAlpha, 1e-5f);
+    EXPECT_NEAR(list.Vertices()[6].color.a, UiDrawList::kNotReadyAlpha, 1e-5f) << "its icon";
+    EXPECT_EQ(list.Vertices()[12].color.a, 1.0f) << "what is beside it stays";
+    button.interactable = true;
+    list.Build(world, font);
+    EXPECT_EQ(list.Vertices()[0].color.a, 1.0f) << "ready: drawn in full";
+    button.SetEnabled(false);
+    list.Build(world, font);
+    EXPECT_EQ(list.Vertices()[0].color.a, 1.0f) << "a button switched off is a picture";
+}
+
 TEST_F(UiDrawListTest, LabelsAndRichRunsDrawInTheirColours) {
     SceneObject& canvas = MakeCanvas(world);
     auto& plain = MakeBox(world, canvas, "level", {0, 0}, {400, 100}).object().Add<UiLabel>();

@@ -1,0 +1,42 @@
+#include "content/state_looks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/scene_object.h"
+#include "platform/ui/ui_animator.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+
+namespace fc::content {
+
+float StarLook::PopScale(float t) {
+    if (t <= 0) return 0;
+    if (t >= kPopSeconds) return 1;
+    // Up to 1.3 in the first two thirds, back to 1 in the last third.
+    const float u = t / kPopSeconds;
+    if (u < 2.0f / 3) return 1.3f * std::sin(u * 1.5f * 3.14159265f / 2);
+    return 1.3f - 0.3f * (u - 2.0f / 3) * 3;
+}
+
+void StarLook::OnFrame() {
+    UiAnimator* animator = object().Get<UiAnimator>();
+    UiImage* image = object().Get<UiImage>();
+    if (!animator || !image || !animator->enabled()) return;
+    if (animator->CurrentState() != "Reveal") return;
+    image->SetEnabled(true);
+    const float s = PopScale(animator->StateTime());
+    object().localScale = {s, s, 1};
+}
+
+void SwitchLook::OnFrame() {
+    UiAnimator* animator = object().Get<UiAnimator>();
+    if (!animator) return;
+    const bool on = animator->CurrentState() == "On";
+    if (UiImage* t = track.get()) t->color = on ? kOnTrack : kOffTrack;
+    if (SceneObject* k = knob.get())
+        if (UiRect* r = k->Get<UiRect>()) r->SetAnchoredPosition(on ? knobOn : knobOff);
+    if (UiImage* i = icon.get()) i->color.a = on ? 1.0f : kOffIconAlpha;
+}
+
+}  // namespace fc::content

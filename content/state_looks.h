@@ -1,0 +1,41 @@
+// The looks of the animators' states: the game switches a star to "Reveal" and a settings
+// switch to "On" or "Off" by name; these draw what each state looks like.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/math/vec.h"
+
+namespace fc {
+class UiImage;
+}
+
+namespace fc::content {
+
+// A level-complete star: while its animator is on in "Reveal", the star is shown and lands
+// with a pop (it grows past its size and settles).
+class StarLook final : public Component {
+    FC_COMPONENT(StarLook)
+public:
+    static constexpr float kPopSeconds = 0.35f;
+    // The star's scale `t` seconds into its reveal.
+    static float PopScale(float t);
+    void OnFrame() override;
+};
+
+// A settings switch: "On" slides the knob right over a green track, "Off" left over grey,
+// and dims the switch's icon.
+class SwitchLook final : public Component {
+    FC_COMPONENT(SwitchLook)
+public:
+    static constexpr Color kOnTrack{0.3f, 0.82f, 0.4f, 1};
+    static constexpr Color kOffTrack{0.45f, 0.48f, 0.55f, 1};
+    static constexpr float kOffIconAlpha = 0.4f;
+    Ref<UiImage> track;
+    ObjRef knob;
+    Vec2 knobOn, knobOff;  // the knob's anchored positions
+    Ref<UiImage> icon;
+    void OnFrame() override;
+};
+
+}  // namespace fc::content
