@@ -78,9 +78,12 @@ void BuildLevelComplete(Ui& ui, SceneObject& canvas, PageSet& pages) {
         const Vec2 size = i == 1 ? Vec2{230, 230} : Vec2{190, 190};
         ui.Icon(("StarSlot" + std::to_string(i)).c_str(), complete, kCentre, at, size, kStarSlot,
                 Icon::Star);
-        UiImage& star = ui.Icon(("Star" + std::to_string(i)).c_str(), complete, kCentre, at, size,
-                                kGold, Icon::Star);
-        star.object().Add<StarLook>();
+        const std::string name = "Star" + std::to_string(i);
+        UiImage& star = ui.Icon(name.c_str(), complete, kCentre, at, size, Color::Clear());
+        UiImage& shape = ui.Icon((name + "Shape").c_str(), star.object(), kCentre, {0, 0}, size,
+                                 kGold, Icon::Star);
+        shape.object().SetActive(false);
+        star.object().Add<StarLook>().shape = &shape.object();
         auto& animator = star.object().Add<UiAnimator>();
         animator.entryState = "Reveal";
         star.object().Add<AudioSource>().SetClip(Sounds().star);

@@ -20,13 +20,14 @@ float StarLook::PopScale(float t) {
 }
 
 void StarLook::OnFrame() {
+    SceneObject* star = shape.get();
+    if (!star) return;
     UiAnimator* animator = object().Get<UiAnimator>();
-    UiImage* image = object().Get<UiImage>();
-    if (!animator || !image || !animator->enabled()) return;
-    if (animator->CurrentState() != "Reveal") return;
-    image->SetEnabled(true);
+    const bool revealed = animator && animator->enabled() && animator->CurrentState() == "Reveal";
+    star->SetActive(revealed);
+    if (!revealed) return;
     const float s = PopScale(animator->StateTime());
-    object().localScale = {s, s, 1};
+    star->localScale = {s, s, 1};
 }
 
 void SwitchLook::OnFrame() {

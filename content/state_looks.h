@@ -12,11 +12,13 @@ class UiImage;
 
 namespace fc::content {
 
-// A level-complete star: while its animator is on in "Reveal", the star is shown and lands
-// with a pop (it grows past its size and settles).
+// A level-complete star: while its animator is on in "Reveal", its shape (a child, so the
+// star's own image stays as the game leaves it) is shown and lands with a pop: it grows past
+// its size and settles.
 class StarLook final : public Component {
     FC_COMPONENT(StarLook)
 public:
+    ObjRef shape;
     static constexpr float kPopSeconds = 0.35f;
     // The star's scale `t` seconds into its reveal.
     static float PopScale(float t);
