@@ -7,8 +7,11 @@
 #include <string>
 
 #include "content/page_parts.h"
+#include "content/shop_look.h"
 #include "content/state_looks.h"
 #include "economy/coin_flight.h"
+#include "economy/store_manager.h"
+#include "economy/upgrade_handler.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -126,6 +129,74 @@ TEST_F(PageLooks, ASettingsSwitchShowsWhetherItIsOnOrOff) {
     Tick();
     EXPECT_EQ(Comp<UiImage>("SoundToggleTrack").color, before) << "a second tap goes back";
     EXPECT_EQ(Comp<UiRect>("SoundToggleKnob").AnchoredPosition(), knobBefore);
+}
+
+bool Overlap(const UiBox& a, const UiBox& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+TEST_F(PageLooks, TheShopShowsItsFishAndNoButtonCoversAnother) {
+    Launch();
+    ASSERT_TRUE(Tap("UpgradeButton"));
+    Run(1.5f);
+    SceneObject& page = Obj("Upgrade");
+    const UiBox canvas = UiCanvas::Of(page)->FullRect();
+    std::vector<std::pair<std::string, UiBox>> buttons;
+    for (const char* name : {"BuyButton", "SelectButton", "ShopVideoButton", "ShopBackButton"})
+        buttons.emplace_back(name, Obj(name).Get<UiRect>()->CanvasRect());
+    for (int i = 0; i < 9; ++i) {
+        const std::string tile = "Tile" + std::to_string(i);
+        buttons.emplace_back(tile, Obj(tile.c_str()).Get<UiRect>()->CanvasRect());
+        SceneObject* fish = Obj(tile.c_str()).FindChild("Fish" + std::to_string(i));
+        ASSERT_NE(fish, nullptr) << tile;
+        UiImage* icon = fish->FindChild("FishIcon" + std::to_string(i))->Get<UiImage>();
+        EXPECT_TRUE(fish->ActiveInHierarchy() && icon->IsDrawn() && icon->icon == Icon::Fish)
+            << "no fish seen on " << tile;
+    }
+    for (size_t a = 0; a < buttons.size(); ++a) {
+        const UiBox& box = buttons[a].second;
+        EXPECT_TRUE(box.min.x >= canvas.min.x && box.max.x <= canvas.max.x &&
+                    box.min.y >= canvas.min.y && box.max.y <= canvas.max.y)
+            << buttons[a].first << " leaves the screen";
+        for (size_t b = a + 1; b < buttons.size(); ++b)
+            EXPECT_FALSE(Overlap(box, buttons[b].second))
+                << buttons[a].first << " covers " << buttons[b].first;
+    }
+    int previews = 0;
+    for (SceneObject* fish : Obj("UpgradePreview").Children())
+        previews += fish->ActiveInHierarchy();
+    EXPECT_EQ(previews, 1) << "the preview shows one fish";
+}
+
+TEST_F(PageLooks, BuyingWithoutTheCoinsSaysSoAndSelectTicksTheFish) {
+    Launch();
+    ASSERT_TRUE(Tap("UpgradeButton"));
+    Run(1.5f);
+    auto& looks = Comp<content::ShopLook>("Upgrade");
+    const int price = Comp<UpgradeHandler>("Upgrade").Price(4);
+    ASSERT_LT(StoreManager::GetCoins(), price);
+    Comp<UpgradeHandler>("Upgrade").Selectupgrade(4);
+    ASSERT_TRUE(Tap("BuyButton"));
+    Tick();
+    EXPECT_TRUE(looks.NoticeShown()) << "BUY without the coins says nothing";
+    EXPECT_EQ(Text("BuyPrice"), std::to_string(price));
+    Run(content::ShopLook::kNoticeSeconds + 0.1f);
+    EXPECT_FALSE(looks.NoticeShown()) << "the notice stays for good";
+    EXPECT_TRUE(Obj("Tile4").FindChild("TileLock")->ActiveInHierarchy())
+        << "a fish not owned shows its lock";
+
+    StoreManager::AddCoins(price, false);
+    Run(0.1f);
+    ASSERT_TRUE(Tap("BuyButton"));
+    Tick();
+    EXPECT_FALSE(looks.NoticeShown()) << "a purchase that can be paid is no fault";
+
+    Comp<UpgradeHandler>("Upgrade").Selectupgrade(0);
+    ASSERT_TRUE(Tap("SelectButton"));
+    Tick();
+    EXPECT_EQ(looks.Chosen(), 0);
+    EXPECT_TRUE(Obj("Tile0").FindChild("TileChosen")->ActiveInHierarchy()) << "no tick";
+    EXPECT_FALSE(Obj("Tile0").FindChild("TileLock")->ActiveInHierarchy());
 }
 
 // The contrast of two colours as the screen shows them (relative luminance, sRGB).
