@@ -91,6 +91,19 @@ void BuildGameUi(World& w, GameManager& gm) {
             {0.3f, 0.75f, 1, 1}, Icon::Fish);
     shop.Bind(hudc, "call_upgrade");
 
+    // The first level's help lies over the HUD and under every page.
+    SceneObject& help1 = ui.Page("Help1", canvas, {0, 0, 0, 0.35f});
+    ui.Label("Help1Hint", help1, "DRAG LEFT AND RIGHT TO MOVE THE BOXES", kCentre, {0, -200},
+             {1000, 200}, 52);
+    help1.SetActive(false);
+    SceneObject& help2 = ui.Page("Help2", canvas, {0, 0, 0, 0.35f});
+    ui.Label("Help2Hint", help2, "CATCH EVERY FISH IN THE BOX OF ITS COLOUR", kCentre, {0, 200},
+             {1000, 200}, 52);
+    ui.Button("HelpGotItButton", help2, "GOT IT", kCentre, {0, -300}, {480, 160})
+        .Bind(gm, "FinishHelp");
+    help2.SetActive(false);
+    gm.helps = {&help1, &help2};
+
     // --- Pages ---------------------------------------------------------------------------------
     SceneObject& start = ui.Page("StartPanel", canvas, Color::Clear());
     PageSet pages;
@@ -105,18 +118,6 @@ void BuildGameUi(World& w, GameManager& gm) {
     SceneObject& skipPage = *pages.skip;
     SceneObject& soon = *pages.comingSoon;
     (void)soon;
-
-    SceneObject& help1 = ui.Page("Help1", canvas, {0, 0, 0, 0.35f});
-    ui.Label("Help1Hint", help1, "DRAG LEFT AND RIGHT TO MOVE THE BOXES", kCentre, {0, -200},
-             {1000, 200}, 52);
-    help1.SetActive(false);
-    SceneObject& help2 = ui.Page("Help2", canvas, {0, 0, 0, 0.35f});
-    ui.Label("Help2Hint", help2, "CATCH EVERY FISH IN THE BOX OF ITS COLOUR", kCentre, {0, 200},
-             {1000, 200}, 52);
-    ui.Button("HelpGotItButton", help2, "GOT IT", kCentre, {0, -300}, {480, 160})
-        .Bind(gm, "FinishHelp");
-    help2.SetActive(false);
-    gm.helps = {&help1, &help2};
 
     gm.startPanel = &start;
     gm.endPanel = &fail;

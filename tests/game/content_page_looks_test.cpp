@@ -68,12 +68,14 @@ TEST_F(PageLooks, AShownPageOwnsTheScreenAndTheButtonsUnderItTakeNoTap) {
         {"the shop lets the HUD's skip through", "Upgrade", "SkipButton"},
         {"coming soon lets the complete page's NEXT through", "ComingSoon", "NextButton"},
         {"the skip page lets the HUD's pause through", "LevelSkip", "SettingsButton"},
+        {"the first level's help stands over the shop", "Upgrade", "HelpGotItButton"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         Launch();
         Complete();
         Run(3);
+        for (SceneObject* o = &Obj(c.under); o; o = o->Parent()) o->SetActive(true);
         const Vec2 tap = ScreenCentre(c.under);
         Obj(c.page).SetActive(true);
         Tick();
