@@ -24,6 +24,7 @@ namespace {
 constexpr Color kBarBack{1, 1, 1, 0.2f};
 constexpr Color kPopup{0.12f, 0.16f, 0.28f, 1};
 constexpr Color kStarSlot{0.02f, 0.03f, 0.08f, 0.55f};
+constexpr Color kStarEmpty{0.42f, 0.46f, 0.56f, 1};
 
 // The level whose completion asks for a rating, and what the popup says.
 constexpr int kRateLevelNumber = 3;
@@ -191,20 +192,26 @@ void BuildRatePopup(Ui& ui, SceneObject& canvas) {
     page.Get<UiImage>()->catchesPointer = true;
     auto& popup = page.Add<RatePopHandler>();
     SceneObject& panel = ui.Element("RatePanel", page, kCentre, {0, 0}, {900, 900});
-    panel.Add<UiImage>().color = kPopup;
+    auto& panelFace = panel.Add<UiImage>();
+    panelFace.color = kPopup;
+    panelFace.cornerRadius = 60;
     popup.PopUp = &panel;
-    popup.Desc = &ui.Label("RateText", panel, "", kCentre, {0, 280}, {820, 200}, 48);
+    // The text keeps clear of the close button in the panel's corner.
+    popup.Desc = &ui.Label("RateText", panel, "", kCentre, {0, 220}, {640, 240}, 48);
     for (int star = 1; star <= 5; ++star) {
         const std::string name = "RateStar" + std::to_string(star);
-        UiButton& b =
-            ui.Button(name.c_str(), panel, "", kCentre,
-                      {-320.0f + 160.0f * static_cast<float>(star - 1), 40}, {140, 140}, kBarBack);
+        UiButton& b = ui.Button(name.c_str(), panel, "", kCentre,
+                                {-320.0f + 160.0f * static_cast<float>(star - 1), 20}, {150, 150});
+        auto& empty = *b.object().Get<UiImage>();
+        empty.raised = false;
+        empty.cornerRadius = 0;
+        empty.icon = Icon::Star;
+        empty.color = kStarEmpty;
         b.Bind(popup, "StarClick", star);
-        SceneObject& fill =
-            ui.Element((name + "Fill").c_str(), b.object(), kCentre, {0, 0}, {120, 120});
-        fill.Add<UiImage>().color = kGold;
-        fill.SetActive(false);
-        popup.FillStars.push_back(&fill);
+        UiImage& fill = ui.Icon((name + "Fill").c_str(), b.object(), kCentre, {0, 0}, {150, 150},
+                                kGold, Icon::Star);
+        fill.object().SetActive(false);
+        popup.FillStars.push_back(&fill.object());
     }
     UiButton& rate = ui.Button("RateButton", panel, "RATE US", kCentre, {0, -220}, {480, 140});
     rate.Bind(popup, "RateClick");
@@ -215,7 +222,7 @@ void BuildRatePopup(Ui& ui, SceneObject& canvas) {
     thanks.Bind(popup, "ThankYouClick");
     thanks.object().SetActive(false);
     popup.ThankYouBtn = &thanks.object();
-    ui.Button("RateCloseButton", panel, "X", kTopRight, {-20, -20}, {110, 110}, kButtonDark)
+    ui.IconButton("RateCloseButton", panel, Icon::Close, kTopRight, {-24, -24}, {100, 100})
         .Bind(popup, "Close");
     values.Ratepopup = &page;
     InstallRatePopupHooks();

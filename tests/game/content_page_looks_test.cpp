@@ -201,6 +201,21 @@ TEST_F(PageLooks, BuyingWithoutTheCoinsSaysSoAndSelectTicksTheFish) {
     EXPECT_FALSE(Obj("Tile0").FindChild("TileLock")->ActiveInHierarchy());
 }
 
+TEST_F(PageLooks, TheRatePopupsCloseButtonClearsItsTextAndItsStarsAreStars) {
+    Launch(2);  // level number 3 offers it
+    Complete();
+    Run(2);
+    ASSERT_TRUE(Shown("RatePopup"));
+    EXPECT_FALSE(Overlap(Obj("RateCloseButton").Get<UiRect>()->CanvasRect(),
+                         Obj("RateText").Get<UiRect>()->CanvasRect()))
+        << "the close button covers the end of the text";
+    for (int star = 1; star <= 5; ++star) {
+        const std::string name = "RateStar" + std::to_string(star);
+        EXPECT_EQ(Comp<UiImage>(name.c_str()).icon, Icon::Star) << name << " is a square";
+        EXPECT_EQ(Comp<UiImage>((name + "Fill").c_str()).icon, Icon::Star) << name;
+    }
+}
+
 // The contrast of two colours as the screen shows them (relative luminance, sRGB).
 double Contrast(Color a, Color b) {
     auto channel = [](float c) {
