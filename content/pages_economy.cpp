@@ -7,6 +7,7 @@
 #include "content/pages.h"
 #include "content/shop_look.h"
 #include "content/sounds.h"
+#include "content/state_looks.h"
 #include "economy/chest_handler.h"
 #include "economy/store_manager.h"
 #include "economy/upgrade_handler.h"
@@ -162,9 +163,20 @@ void BuildChests(Ui& ui, SceneObject& page) {
             ui.Element(("Chest" + std::to_string(i)).c_str(), grid, kCentre, {x, y}, {220, 220});
         chest.Add<UiButton>().Bind(handler, "OpenChest", i);
         chest.Add<ButtonSound>();
-        ui.Icon("Chest icon", chest, kCentre, {0, 0}, {200, 170}, kChest);
-        ui.Icon("coin icon", chest, kCentre, {0, 20}, {110, 110}, kGold).SetEnabled(false);
-        ui.Icon("Chest selection", chest, kCentre, {0, 0}, {220, 220}, kSelection)
+        UiImage& selection =
+            ui.Icon("Chest selection", chest, kCentre, {0, 0}, {220, 220}, kSelection);
+        selection.cornerRadius = 40;
+        selection.SetEnabled(false);
+        UiImage& closed =
+            ui.Icon("Chest icon", chest, kCentre, {0, 0}, {200, 170}, kChest, Icon::ChestClosed);
+        UiImage& opened =
+            ui.Icon("ChestOpenIcon", chest, kCentre, {0, 0}, {200, 170}, kChest, Icon::ChestOpen);
+        opened.SetEnabled(false);
+        auto& look = chest.Add<OpenedLook>();
+        look.closed = &closed;
+        look.opened = &opened;
+        look.selection = &selection;
+        ui.Icon("coin icon", chest, kCentre, {0, 40}, {110, 110}, kGold, Icon::Coin)
             .SetEnabled(false);
         ui.Label("prizeTxt", chest, "", kCentre, {0, -70}, {200, 60}, 44, kGold);
     }
@@ -172,8 +184,8 @@ void BuildChests(Ui& ui, SceneObject& page) {
 
     for (int k = 0; k < 3; ++k) {
         handler.keys.push_back(&ui.Icon(("ChestKey" + std::to_string(k)).c_str(), page, kTop,
-                                        {-100.0f + 100.0f * static_cast<float>(k), -260}, {80, 80},
-                                        kGold));
+                                        {-110.0f + 110.0f * static_cast<float>(k), -250},
+                                        {100, 100}, kGold, Icon::Key));
     }
     handler.toHide =
         &ui.Label("ChestHint", page, "PICK 3 CHESTS", kCentre, {0, 560}, {900, 100}, 60).object();
@@ -183,6 +195,8 @@ void BuildChests(Ui& ui, SceneObject& page) {
     UiButton& video = ui.Button("KeysVideoButton", page, "3 MORE KEYS", kCentre, {0, -680},
                                 {560, 130}, kButtonDark);
     video.Bind(handler, "WatchVideo");
+    ui.Icon("KeysVideoBadge", video.object(), kTopLeft, {-20, 26}, {96, 72}, kVideoRed,
+            Icon::Video);
     video.object().SetActive(false);
     handler.watchVideoForKeys = &video.object();
 

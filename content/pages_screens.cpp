@@ -66,6 +66,12 @@ UiAnimator& Toggle(Ui& ui, SceneObject& page, const char* name, const std::strin
     return animator;
 }
 
+// A button paid for with a video: the badge sits on its top left corner.
+void VideoBadge(Ui& ui, UiButton& button) {
+    ui.Icon((button.object().name + "Badge").c_str(), button.object(), kTopLeft, {-20, 26},
+            {96, 72}, kVideoRed, Icon::Video);
+}
+
 void BuildLevelComplete(Ui& ui, SceneObject& canvas, PageSet& pages) {
     SceneObject& complete = ui.FullPage("LevelComplete", canvas);
     // Built hidden, so that its show steps run only when a level is complete.
@@ -91,11 +97,13 @@ void BuildLevelComplete(Ui& ui, SceneObject& canvas, PageSet& pages) {
         lc.Star_Animators.push_back(&animator);
     }
     lc.Reward_text =
-        &ui.Label("RewardText", complete, "+0", kCentre, {0, 240}, {600, 100}, 72, kGold);
+        &ui.Label("RewardText", complete, "+0", kCentre, {40, 240}, {400, 110}, 84, kGold);
+    ui.Icon("RewardCoin", complete, kCentre, {-170, 244}, {96, 96}, kGold, Icon::Coin);
     lc.levelInfoTxt =
         &ui.Label("LevelInfoText", complete, "Level 1", kCentre, {0, 140}, {600, 70}, 48);
-    ui.Icon("FishProgressBack", complete, kCentre, {0, 20}, {700, 50}, kBarBack);
+    ui.Icon("FishProgressBack", complete, kCentre, {0, 20}, {700, 50}, kBarBack).cornerRadius = 25;
     UiImage& bar = ui.Icon("FishProgressBar", complete, kCentre, {0, 20}, {700, 50}, kButton);
+    bar.cornerRadius = 25;
     bar.fillMethod = FillMethod::Horizontal;
     bar.SetFillAmount(0);
     lc.upgradeunlockbar = &bar;
@@ -110,6 +118,7 @@ void BuildLevelComplete(Ui& ui, SceneObject& canvas, PageSet& pages) {
     UiButton& video = ui.Button("CompleteVideoButton", complete, "+COINS", kCentre, {250, -520},
                                 {420, 130}, kButtonDark);
     video.Bind(lc, "call_videoreward");
+    VideoBadge(ui, video);
     UiButton& chest =
         ui.Button("ChestButton", complete, "OPEN CHEST", kCentre, {0, -720}, {480, 140}, kGold);
     chest.Bind(lc, "call_chestpage");
@@ -139,9 +148,11 @@ void BuildLevelFail(Ui& ui, SceneObject& canvas, GameManager& gm, PageSet& pages
     UiButton& skip = ui.Button("FailSkipButton", fail, "SKIP LEVEL", kCentre, {-250, -520},
                                {420, 130}, kButtonDark);
     skip.Bind(lf, "call_skiplvl");
+    VideoBadge(ui, skip);
     UiButton& coins =
         ui.Button("FailVideoButton", fail, "+COINS", kCentre, {250, -520}, {420, 130}, kButtonDark);
     coins.Bind(lf, "call_videoreward");
+    VideoBadge(ui, coins);
     AddVideoCoins(ui, fail, BalanceLabel(ui, fail, "FailCoins"), "Fail");
 
     auto& motion = fail.Add<UIBase>();

@@ -40,4 +40,11 @@ void SwitchLook::OnFrame() {
     if (UiImage* i = icon.get()) i->color.a = on ? 1.0f : kOffIconAlpha;
 }
 
+void OpenedLook::OnFrame() {
+    UiImage* c = closed.get();
+    UiImage* o = opened.get();
+    UiImage* s = selection.get();
+    if (c && o && s) o->SetEnabled(!c->enabled() && s->enabled());
+}
+
 }  // namespace fc::content

@@ -40,4 +40,13 @@ public:
     void OnFrame() override;
 };
 
+// A chest: once the game has swapped its closed picture for its prize (the closed image off,
+// the selection on), the open chest is shown under the prize.
+class OpenedLook final : public Component {
+    FC_COMPONENT(OpenedLook)
+public:
+    Ref<UiImage> closed, opened, selection;
+    void OnFrame() override;
+};
+
 }  // namespace fc::content

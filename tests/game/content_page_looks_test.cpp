@@ -9,6 +9,7 @@
 #include "content/page_parts.h"
 #include "content/shop_look.h"
 #include "content/state_looks.h"
+#include "economy/chest_handler.h"
 #include "economy/coin_flight.h"
 #include "economy/store_manager.h"
 #include "economy/upgrade_handler.h"
@@ -214,6 +215,34 @@ TEST_F(PageLooks, TheRatePopupsCloseButtonClearsItsTextAndItsStarsAreStars) {
         EXPECT_EQ(Comp<UiImage>(name.c_str()).icon, Icon::Star) << name << " is a square";
         EXPECT_EQ(Comp<UiImage>((name + "Fill").c_str()).icon, Icon::Star) << name;
     }
+}
+
+TEST_F(PageLooks, KeysCoinsAndChestsAreDrawnAsWhatTheyAre) {
+    Launch();
+    for (const char* key : {"Key0", "Key1", "Key2", "ChestKey0", "ChestKey2"})
+        EXPECT_EQ(Comp<UiImage>(key).icon, Icon::Key) << key << " looks like a yellow target";
+    for (const char* fish : {"RedIcon", "YellowIcon", "GreenIcon"})
+        EXPECT_EQ(Comp<UiImage>(fish).icon, Icon::Fish) << fish;
+    EXPECT_EQ(Comp<UiImage>("TokenIcon").icon, Icon::Coin) << "a bare number for the tokens";
+    Complete();
+    Run(3);
+    // The wallet sits in its pill with a coin; the reward is a gold number of its own.
+    UiText& wallet = Comp<UiText>("CompleteCoins");
+    UiText& reward = Comp<UiText>("RewardText");
+    EXPECT_NE(wallet.color, reward.color) << "the wallet and the reward read the same";
+    EXPECT_GT(wallet.object().Parent()->Get<UiImage>()->cornerRadius, 0);
+    EXPECT_LT(wallet.fontSize, reward.fontSize);
+
+    Obj("Chest").SetActive(true);
+    Run(1);
+    SceneObject& chest = Obj("Chest4");
+    EXPECT_EQ(chest.FindChild("Chest icon")->Get<UiImage>()->icon, Icon::ChestClosed);
+    EXPECT_FALSE(chest.FindChild("ChestOpenIcon")->Get<UiImage>()->IsDrawn());
+    Comp<ChestHandler>("Chest").OpenChest(4);
+    Run(0.2f);
+    EXPECT_TRUE(chest.FindChild("ChestOpenIcon")->Get<UiImage>()->IsDrawn())
+        << "an opened chest does not look open";
+    EXPECT_EQ(chest.FindChild("coin icon")->Get<UiImage>()->icon, Icon::Coin);
 }
 
 // The contrast of two colours as the screen shows them (relative luminance, sRGB).
