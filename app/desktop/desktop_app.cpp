@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/desktop/letterbox.h"
 #include "app/desktop/screenshot.h"
 #include "content/services_setup.h"
 #include "platform/audio/audio_mixer.h"
@@ -146,9 +147,27 @@ void DesktopApp::Resized() {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     window_.WindowSize(ww, wh);
     window_.DrawableSize(dw, dh);
+    drawable_[0] = dw;
+    drawable_[1] = dh;
     input_.SetSizes(ww, wh, dw, dh);
-    world().GetInput().SetScreenSize(input_.DrawableSize());
-    device_->SetViewport(dw, dh);
+    // The portrait game keeps its whole canvas in view: bars fill the rest of the window.
+    const GameArea area = FitGameArea(dw, dh);
+    input_.SetGameArea({static_cast<float>(area.x), static_cast<float>(area.y)});
+    world().GetInput().SetScreenSize(
+        {static_cast<float>(area.width), static_cast<float>(area.height)});
+    device_->SetViewport(area.width, area.height);
+    device_->SetFramebuffer(dw, dh, area.x, dh - area.y - area.height);
+}
+
+void DesktopApp::FollowSize() {
+    // Some window managers change the size without an event (a full-screen toggle among
+    // them): the drawable is checked every frame.
+    int dw = 0, dh = 0;
+    window_.DrawableSize(dw, dh);
+    if (dw != drawable_[0] || dh != drawable_[1]) {
+        Resized();
+        redraw_ = true;
+    }
 }
 
 void DesktopApp::HandleEvent(const SDL_Event& e) {
@@ -158,6 +177,7 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
         switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
                 Resized();
                 redraw_ = true;
                 break;
@@ -185,7 +205,10 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
         }
     }
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        // A held pointer would be left hanging on a picture that moves under it.
+        input_.Release(world().GetInput());
         window_.ToggleFullscreen();
+        FollowSize();
         return;
     }
     // The bot has the pointer while it plays; keys still reach the game.
@@ -196,6 +219,7 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
 bool DesktopApp::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    FollowSize();
     return !quit_;
 }
 
@@ -274,6 +298,23 @@ int DesktopApp::RunScript() {
         if (!ScreenshotNow(args[0], &writeWhy)) {
             if (why) *why = "cannot write " + args[0] + ": " + writeWhy;
             return false;
+        }
+        return true;
+    });
+    runner.AddStep("window", [this](const std::vector<std::string>& args, std::string* why) {
+        const int w = args.size() == 2 ? std::atoi(args[0].c_str()) : 0;
+        const int h = args.size() == 2 ? std::atoi(args[1].c_str()) : 0;
+        if (w < 1 || h < 1) {
+            if (why) *why = "window takes a width and a height in pixels";
+            return false;
+        }
+        SDL_SetWindowSize(window_.sdl(), w, h);
+        // The display server resizes in its own time: a moment for it to answer; the
+        // driver's buffers take the new size at a swap.
+        for (int i = 0; i < 25; ++i) {
+            SDL_Delay(10);
+            PumpEvents();
+            Present();
         }
         return true;
     });
