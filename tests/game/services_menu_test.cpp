@@ -195,6 +195,7 @@ TEST_F(Catalogue, TwoShownEntriesMakeTwoTilesInOrderAndTheCloseButtonLeads) {
     EXPECT_EQ(Tile(1)->_url, "https://apps.example/two");
     EXPECT_TRUE(Tile(0)->_image->HasSprite()) << "the picture did not reach the tile";
     EXPECT_EQ(Tile(0)->_image->sprite.width, 2);
+    EXPECT_EQ(Tile(0)->_image->DrawnColor(), Color::White()) << "the picture is drawn tinted";
     AdManager* ads = AdManager::Instance();
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(ads->Ratelvlnum, 2) << "the last entry decides the rate values";
