@@ -69,7 +69,7 @@ void BuildShop(Ui& ui, SceneObject& page, SceneObject& hud) {
     looks.shop = &shop;
 
     // The preview of the tapped fish, and its price.
-    SceneObject& preview = ui.Element("UpgradePreview", page, kCentre, {0, 540}, {600, 300});
+    SceneObject& preview = ui.Element("UpgradePreview", page, kCentre, {0, 520}, {600, 300});
     for (int i = 0; i < kFishCount; ++i) FishModel(ui, preview, i, {0, 0}, 1.2f).SetActive(i == 0);
     shop.UpgradePreview = &preview;
     UiLabel& price = ui.Label("BuyPrice", page, "0", kCentre, {30, 340}, {400, 90}, 64, kGold);
@@ -231,11 +231,11 @@ void BuildFreeClaim(Ui& ui, SceneObject& page) {
 void BuildEconomyPages(Ui& ui, SceneObject& canvas, GameManager& /*gm*/, SceneObject& hud,
                        PageSet& pages) {
     SceneObject& upgrade = ui.FullPage("Upgrade", canvas);
-    ui.Label("ShopTitle", upgrade, "FISH SHOP", kCentre, {0, 790}, {800, 140}, 96);
+    ui.Label("ShopTitle", upgrade, "FISH SHOP", kCentre, {0, 740}, {800, 140}, 96);
     BuildShop(ui, upgrade, hud);
 
     SceneObject& chest = ui.FullPage("Chest", canvas);
-    ui.Label("ChestTitle", chest, "CHESTS", kCentre, {0, 760}, {800, 140}, 96);
+    ui.Label("ChestTitle", chest, "CHESTS", kCentre, {0, 740}, {800, 140}, 96);
     BuildChests(ui, chest);
 
     SceneObject& unlock = ui.FullPage("UpgradeUnlock", canvas);
