@@ -9,6 +9,7 @@
 #include "content/page_parts.h"
 #include "content/pages.h"
 #include "content/scene_bindings.h"
+#include "content/state_looks.h"
 #include "content/ui_builder.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_animation.h"
@@ -66,12 +67,14 @@ void BuildGameUi(World& w, GameManager& gm) {
     }
     gm.scoreText = score.scoreText.get();
     gm.highScoreText = &ui.Label("HighScore", hud, "", kTopLeft, {40, -330}, {300, 50}, 32);
+    auto& keyLook = hud.Add<KeyLook>();
     for (int k = 0; k < 3; ++k) {
         UiImage& key =
             ui.Icon(("Key" + std::to_string(k)).c_str(), hud, kTop,
                     {-90.0f + 90.0f * static_cast<float>(k), -260}, {80, 80}, kGold, Icon::Key);
         key.object().SetActive(false);
         hudc.activeKeys.push_back(&key.object());
+        keyLook.keys.push_back(&key);
     }
     UiButton& settings =
         ui.IconButton("SettingsButton", hud, Icon::Pause, kTopLeft, {30, -30}, {130, 130});

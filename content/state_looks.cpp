@@ -7,6 +7,7 @@
 #include "platform/ui/ui_animator.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "screens/levelcomplete_ui.h"
 
 namespace fc::content {
 
@@ -45,6 +46,16 @@ void OpenedLook::OnFrame() {
     UiImage* o = opened.get();
     UiImage* s = selection.get();
     if (c && o && s) o->SetEnabled(!c->enabled() && s->enabled());
+}
+
+void KeyLook::OnFrame() {
+    const int completed = levelcompleteui::lvlCompleteForKeys;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        UiImage* key = keys[k].get();
+        if (!key) continue;
+        const bool earned = completed >= static_cast<int>(k + 1) * kCompletionsPerKey;
+        key->color = earned ? kEarned : kSpent;
+    }
 }
 
 }  // namespace fc::content

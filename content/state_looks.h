@@ -2,6 +2,8 @@
 // switch to "On" or "Off" by name; these draw what each state looks like.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/math/vec.h"
@@ -46,6 +48,19 @@ class OpenedLook final : public Component {
     FC_COMPONENT(OpenedLook)
 public:
     Ref<UiImage> closed, opened, selection;
+    void OnFrame() override;
+};
+
+// The HUD's keys: a key the current count of completions has earned is gold; one the game
+// still shows after its chest was offered (the count started again) is drawn spent, a faint
+// grey outline of a key.
+class KeyLook final : public Component {
+    FC_COMPONENT(KeyLook)
+public:
+    static constexpr int kCompletionsPerKey = 3;
+    static constexpr Color kEarned{1.0f, 0.85f, 0.2f, 1};
+    static constexpr Color kSpent{0.55f, 0.58f, 0.65f, 0.45f};
+    std::vector<Ref<UiImage>> keys;  // in order: key k is earned by (k + 1) * 3 completions
     void OnFrame() override;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
+#include "screens/levelcomplete_ui.h"
 #include "screens_game_fixture.h"
 
 namespace fc::test {
@@ -243,6 +244,35 @@ TEST_F(PageLooks, KeysCoinsAndChestsAreDrawnAsWhatTheyAre) {
     EXPECT_TRUE(chest.FindChild("ChestOpenIcon")->Get<UiImage>()->IsDrawn())
         << "an opened chest does not look open";
     EXPECT_EQ(chest.FindChild("coin icon")->Get<UiImage>()->icon, Icon::Coin);
+}
+
+TEST_F(PageLooks, KeysSpentOnAChestLookSpentOnTheNextLevel) {
+    struct Case {
+        const char* fault;
+        int completions;  // toward the keys, when the level starts
+        int shown;
+        bool spent;
+    } cases[] = {
+        {"a key earned on the last level is not gold", 4, 1, false},
+        {"two earned keys", 7, 2, false},
+        {"the three keys the chest took still look like keys to spend", 9, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Launch();
+        levelcompleteui::lvlCompleteForKeys = c.completions;
+        game.Reload();  // the next level's scene: the count is kept
+        Tick();
+        for (int k = 0; k < 3; ++k) {
+            const std::string name = "Key" + std::to_string(k);
+            SCOPED_TRACE(name);
+            ASSERT_EQ(Shown(name.c_str()), k < c.shown);
+            if (k >= c.shown) continue;
+            EXPECT_EQ(Comp<UiImage>(name.c_str()).color,
+                      c.spent ? content::KeyLook::kSpent : content::KeyLook::kEarned);
+        }
+    }
+    levelcompleteui::lvlCompleteForKeys = 0;
 }
 
 // The contrast of two colours as the screen shows them (relative luminance, sRGB).
