@@ -248,9 +248,11 @@ void BuildScreenPages(Ui& ui, SceneObject& canvas, GameManager& gm, SceneObject&
     BuildSettings(ui, canvas, pages);
 
     SceneObject& skip = ui.FullPage("LevelSkip", canvas);
+    ui.Icon("SkipIcon", skip, kCentre, {0, 200}, {200, 200}, Color::White(), Icon::Skip);
     ui.Label("SkipTitle", skip, "SKIPPING LEVEL...", kCentre, {0, 0}, {1000, 140}, 80);
 
     SceneObject& soon = ui.FullPage("ComingSoon", canvas);
+    ui.Icon("ComingSoonIcon", soon, kCentre, {0, 520}, {260, 260}, kGold, Icon::Star);
     ui.Label("ComingSoonTitle", soon, "MORE LEVELS COMING SOON", kCentre, {0, 300}, {1000, 140},
              64);
     ui.Button("ComingSoonRetryButton", soon, "PLAY AGAIN", kCentre, {0, -300}, {560, 170})

@@ -47,7 +47,7 @@ void BuildAdManager(World& w, Ui& ui, const ServiceSettings& settings, SceneObje
     video.page = &page;
     video.countdown = &countdown;
     UiButton& close =
-        ui.Button("VideoCloseButton", page, "X", kTopRight, {-40, -40}, {140, 140}, kButtonDark);
+        ui.IconButton("VideoCloseButton", page, Icon::Close, kTopRight, {-40, -40}, {140, 140});
     close.Bind(video, "CloseVideo");
     page.SetActive(false);
 }
