@@ -191,6 +191,8 @@ TEST_F(Catalogue, TwoShownEntriesMakeTwoTilesInOrderAndTheCloseButtonLeads) {
     ASSERT_EQ(o.scene, content::kStartSceneIndex) << "the menu was skipped";
     ASSERT_EQ(o.tiles, 2);
     EXPECT_TRUE(Shown("MenuPage"));
+    EXPECT_TRUE(game.world().FindByName("MenuPage", true)->Get<UiImage>()->coversBelow)
+        << "the loading page shows through the menu";
     EXPECT_EQ(Tile(0)->_url, "https://apps.example/one") << "tiles out of catalogue order";
     EXPECT_EQ(Tile(1)->_url, "https://apps.example/two");
     EXPECT_TRUE(Tile(0)->_image->HasSprite()) << "the picture did not reach the tile";
