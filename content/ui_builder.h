@@ -19,7 +19,14 @@ inline constexpr Color kPanel{0.05f, 0.08f, 0.15f, 0.86f};
 inline constexpr Color kButton{0.98f, 0.62f, 0.12f, 1};
 inline constexpr Color kButtonDark{0.2f, 0.45f, 0.85f, 1};
 inline constexpr float kButtonRounding = 0.24f;  // a button's corner radius, of its shorter side
-inline constexpr Vec2 kCentreAnchor{0.5f, 0.5f};
+
+inline constexpr Vec2 kTop{0.5f, 1.0f};
+inline constexpr Vec2 kTopLeft{0.0f, 1.0f};
+inline constexpr Vec2 kTopRight{1.0f, 1.0f};
+inline constexpr Vec2 kBottomLeft{0.0f, 0.0f};
+inline constexpr Vec2 kCentre{0.5f, 0.5f};
+inline constexpr Vec2 kLeft{0.0f, 0.5f};
+inline constexpr Vec2 kRight{1.0f, 0.5f};
 
 // Every label is outlined, so it reads on the pale fog as well as on a dark page: a ring about
 // a fifteenth of its size, never thinner than a couple of pixels on a small window.
@@ -103,7 +110,7 @@ struct Ui {
                          Color iconColor = Color::White()) {
         UiButton& b = Button(name, parent, "", anchor, pos, size, color);
         const float side = std::min(size.x, size.y) * 0.58f;
-        Icon((std::string(name) + "Icon").c_str(), b.object(), kCentreAnchor, {0, side * 0.04f},
+        Icon((std::string(name) + "Icon").c_str(), b.object(), kCentre, {0, side * 0.04f},
              {side, side}, iconColor, icon);
         return b;
     }
@@ -119,13 +126,5 @@ struct Ui {
         return b;
     }
 };
-
-inline constexpr Vec2 kTop{0.5f, 1.0f};
-inline constexpr Vec2 kTopLeft{0.0f, 1.0f};
-inline constexpr Vec2 kTopRight{1.0f, 1.0f};
-inline constexpr Vec2 kBottomLeft{0.0f, 0.0f};
-inline constexpr Vec2 kCentre{0.5f, 0.5f};
-inline constexpr Vec2 kLeft{0.0f, 0.5f};
-inline constexpr Vec2 kRight{1.0f, 0.5f};
 
 }  // namespace fc::content
