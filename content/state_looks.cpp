@@ -35,10 +35,12 @@ void SwitchLook::OnFrame() {
     UiAnimator* animator = object().Get<UiAnimator>();
     if (!animator) return;
     const bool on = animator->CurrentState() == "On";
-    if (UiImage* t = track.get()) t->color = on ? kOnTrack : kOffTrack;
+    // Colours only: a page's fade owns the alphas.
+    auto tint = [](UiImage& image, Color c) { image.color = {c.r, c.g, c.b, image.color.a}; };
+    if (UiImage* t = track.get()) tint(*t, on ? kOnTrack : kOffTrack);
     if (SceneObject* k = knob.get())
         if (UiRect* r = k->Get<UiRect>()) r->SetAnchoredPosition(on ? knobOn : knobOff);
-    if (UiImage* i = icon.get()) i->color.a = on ? 1.0f : kOffIconAlpha;
+    if (UiImage* i = icon.get()) tint(*i, on ? Color::White() : kOffIcon);
 }
 
 void OpenedLook::OnFrame() {

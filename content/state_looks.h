@@ -28,13 +28,13 @@ public:
 };
 
 // A settings switch: "On" slides the knob right over a green track, "Off" left over grey,
-// and dims the switch's icon.
+// and greys the switch's icon. It sets colours only, never alphas: the page's fade owns those.
 class SwitchLook final : public Component {
     FC_COMPONENT(SwitchLook)
 public:
     static constexpr Color kOnTrack{0.3f, 0.82f, 0.4f, 1};
     static constexpr Color kOffTrack{0.45f, 0.48f, 0.55f, 1};
-    static constexpr float kOffIconAlpha = 0.4f;
+    static constexpr Color kOffIcon{0.55f, 0.62f, 0.8f, 1};
     Ref<UiImage> track;
     ObjRef knob;
     Vec2 knobOn, knobOff;  // the knob's anchored positions
