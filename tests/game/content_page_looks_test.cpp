@@ -119,6 +119,9 @@ TEST_F(PageLooks, TheStarsAreSeenToLandOneByOne) {
 TEST_F(PageLooks, ASettingsSwitchShowsWhetherItIsOnOrOff) {
     Launch();
     ASSERT_TRUE(Tap("SettingsButton"));
+    Run(0.1f);
+    EXPECT_LT(Comp<UiImage>("SoundToggleTrack").color.a, 0.5f)
+        << "the switch shows before the page has faded in";
     Run(2);
     const Color before = Comp<UiImage>("SoundToggleTrack").color;
     const Vec2 knobBefore = Comp<UiRect>("SoundToggleKnob").AnchoredPosition();
