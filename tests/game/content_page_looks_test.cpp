@@ -119,7 +119,7 @@ TEST_F(PageLooks, TheStarsAreSeenToLandOneByOne) {
 TEST_F(PageLooks, ASettingsSwitchShowsWhetherItIsOnOrOff) {
     Launch();
     ASSERT_TRUE(Tap("SettingsButton"));
-    Run(0.1f);
+    Tick();
     EXPECT_LT(Comp<UiImage>("SoundToggleTrack").color.a, 0.5f)
         << "the switch shows before the page has faded in";
     Run(2);
