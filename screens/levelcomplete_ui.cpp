@@ -1,5 +1,6 @@
 #include "screens/levelcomplete_ui.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -121,7 +122,9 @@ TimedSequence levelcompleteui::CalcFishProgress() {
     const float c = static_cast<float>(lvlcompleteCount);
     const float T = levelsTarget;
     bar->SetFillAmount((c - 1) / T);
-    if (UiText* text = upgradeunlocktext.get()) text->text = ShortDecimal((c - 1) / T * 100) + "%";
+    // Completions counted past the target (pages left early) still read a full bar.
+    if (UiText* text = upgradeunlocktext.get())
+        text->text = ShortDecimal(std::clamp((c - 1) / T * 100, 0.0f, 100.0f)) + "%";
     co_await WaitForSeconds(kProgressDelay);
 
     // A page left before its bar was full lets the next completion count past the target; the

@@ -68,6 +68,10 @@ std::string RestAfter(const std::string& line, int n) {
 
 }  // namespace
 
+void ScenarioRunner::AddStep(std::string name, ExtraStep step) {
+    steps_[std::move(name)] = std::move(step);
+}
+
 void AddGameDumpField(std::string name, DumpField field) {
     GameFields().emplace_back(std::move(name), std::move(field));
 }
@@ -265,6 +269,10 @@ bool ScenarioRunner::Step(const std::string& line, std::string* error) {
         if (!args(0)) return fail("dump takes nothing");
         out_ << Dump() << "\n";
         return true;
+    }
+    if (const auto extra = steps_.find(op); extra != steps_.end()) {
+        std::vector<std::string> rest(w.begin() + 1, w.end());
+        return extra->second(rest, error);
     }
     return fail("unknown step " + JsonString(op));
 }

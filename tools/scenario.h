@@ -20,6 +20,7 @@
 //                          then it closes (paid on the next frame)
 //   ad-close               the video on screen is closed early: no reward
 //   dump                   print one line of JSON with the state (see DumpState)
+// A front end may add steps of its own (AddStep), e.g. the window's "screenshot FILE".
 // "#" starts a comment. The end of the script prints a final dump. A step that cannot run
 // stops the script with an error naming the line.
 //
@@ -32,6 +33,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -70,6 +72,11 @@ public:
     // One step; false and `error` when it cannot run.
     bool Step(const std::string& line, std::string* error);
 
+    // A step a front end adds (e.g. the window's "screenshot FILE"): it gets the words after
+    // the step's name and says false, with the reason in `error`, when it cannot run.
+    using ExtraStep = std::function<bool(const std::vector<std::string>& args, std::string* error)>;
+    void AddStep(std::string name, ExtraStep step);
+
     // One line of JSON with the state of the game now; the log lines since the last dump.
     std::string Dump();
 
@@ -87,6 +94,7 @@ private:
     std::unique_ptr<KeyValueStore> ownStore_;
     std::unique_ptr<Services> ownServices_;  // when the game came without services
     Services* services_ = nullptr;
+    std::map<std::string, ExtraStep> steps_;
 };
 
 }  // namespace fc::tools

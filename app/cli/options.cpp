@@ -89,12 +89,13 @@ ParseResult ParseOptions(int argc, char** argv, bool windowByDefault) {
         return fail("--screenshot needs the window, not --headless");
     if (!o.screenshot.empty() && !o.script.empty())
         return fail("--screenshot and --script do not go together");
-    if (window && !o.script.empty()) return fail("--script runs headless only");
     if (o.monkey > 0 && (window || !o.screenshot.empty() || !o.script.empty() || o.autoplay))
         return fail("--monkey runs headless, alone");
-    // A script always runs headless; so does everything else unless the window is wanted.
-    o.window = !headless && o.script.empty() && o.monkey < 0 &&
-               (window || windowByDefault || !o.screenshot.empty());
+    // A script runs headless unless --window asks for it in the window (where its step
+    // "screenshot FILE" writes the picture); the monkey always runs headless; everything else
+    // runs headless unless the window is wanted.
+    o.window = !headless && o.monkey < 0 &&
+               (o.script.empty() ? window || windowByDefault || !o.screenshot.empty() : window);
     return r;
 }
 

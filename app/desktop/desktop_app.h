@@ -54,22 +54,30 @@ public:
     void FinishGpu();
 
     // The whole loop, until the window closes, the frames or levels asked for are done, or
-    // the screenshot is written. Returns the exit code.
+    // the screenshot is written; with --script, the script instead. Returns the exit code.
     int Run();
 
     World& world() { return game_.world(); }
     const RenderStats& LastRender() { return world().Get<GlRenderer>().LastFrame(); }
     GameWindow& Window() { return window_; }
     const tools::AutoplaySession* Autoplay() const { return autoplay_.get(); }
-    // The framebuffer as drawn: RGBA rows top first, PictureWidth() x PictureHeight().
+    // The framebuffer as drawn, bars and all: RGBA rows top first, PictureWidth() x
+    // PictureHeight().
     std::vector<uint8_t> Picture() const;
     int PictureWidth() const;
     int PictureHeight() const;
     bool SavePicture(const std::string& path, std::string* why);
+    // Draws the world as it stands now and writes the picture (the script step "screenshot").
+    bool ScreenshotNow(const std::string& path, std::string* why);
 
 private:
+    // --script: the scripted scenario, stepped without drawing, with the window's own steps
+    // "screenshot FILE" and "window W H" (resizes the window).
+    int RunScript();
     void HandleEvent(const SDL_Event& e);
     void Resized();
+    // Resized() when the drawable's size differs from the last one seen.
+    void FollowSize();
     void Close();
 
     Options options_;
@@ -84,7 +92,8 @@ private:
     std::unique_ptr<tools::AutoplaySession> autoplay_;
     FramePacer pacer_;
     bool minimised_ = false, unfocused_ = false, wasPaused_ = false;
-    bool redraw_ = false;  // the window needs its picture again
+    bool redraw_ = false;       // the window needs its picture again
+    int drawable_[2] = {0, 0};  // the drawable's size at the last Resized()
     bool quit_ = false;
     bool open_ = false;
 };

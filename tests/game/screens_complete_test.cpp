@@ -154,6 +154,8 @@ TEST_F(LevelComplete, FishProgressFillsAFifthPerCompletionAndAFullBarOffersTheNe
          "100%", 1, true, "fishesAvailable: 0 is Next unlocked? False"},
         {"the last fish on offer: the bar fills, nothing beyond it is claimed", 4, 8, false, "80%",
          "100%", 8, false, nullptr},
+        {"pages left early twice count past the target: the text stops at 100%", 7, 0, false,
+         "100%", "100%", 1, true, "fishesAvailable: 0 is Next unlocked? False"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

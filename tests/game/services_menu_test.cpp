@@ -182,10 +182,13 @@ TEST_F(Catalogue, TwoShownEntriesMakeTwoTilesInOrderAndTheCloseButtonLeads) {
     ASSERT_EQ(o.scene, content::kStartSceneIndex) << "the menu was skipped";
     ASSERT_EQ(o.tiles, 2);
     EXPECT_TRUE(Shown("MenuPage"));
+    EXPECT_TRUE(game.world().FindByName("MenuPage", true)->Get<UiImage>()->coversBelow)
+        << "the loading page shows through the menu";
     EXPECT_EQ(Tile(0)->_url, "https://apps.example/one") << "tiles out of catalogue order";
     EXPECT_EQ(Tile(1)->_url, "https://apps.example/two");
     EXPECT_TRUE(Tile(0)->_image->HasSprite()) << "the picture did not reach the tile";
     EXPECT_EQ(Tile(0)->_image->sprite.width, 2);
+    EXPECT_EQ(Tile(0)->_image->DrawnColor(), Color::White()) << "the picture is drawn tinted";
     AdManager* ads = AdManager::Instance();
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(ads->Ratelvlnum, 2) << "the last entry decides the rate values";
