@@ -102,6 +102,8 @@ public:
     // First-play help.
     void HelpSlider();
     void FinishHelp();
+    // Lets the game go when the help holds it (a level change, or a page opened over the run).
+    void EndHelpHold();
 
     const MethodTable& Methods() const override;
     const LevelData& CurrentLevel() const;
@@ -121,7 +123,6 @@ private:
     TimedSequence reloadScene();
     void HelpCheck();
     void RepeatCheckForSlider();
-    void EndHelpHold();
     void BeginLevelChange();
 };
 

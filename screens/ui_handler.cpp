@@ -67,6 +67,9 @@ void ingameui::ShowKeys() {
 
 void ingameui::call_settings() {
     log::Info("call_settings");
+    // The help holds game time at 0, and the page's show runs in game time: a page opened
+    // under the hold would never finish coming in, nor take a tap.
+    if (GameManager* gm = RunController(world())) gm->EndHelpHold();
     if (UiHandler* registry = Registry(world())) SetShown(registry->Settings_Page, true);
     // Holds the run while the page is open; the page lets it go again when it closes.
     if (GameManager* gm = RunController(world())) gm->gameIsOver = true;
@@ -92,6 +95,7 @@ void ingameui::call_skiplvl() {
 
 void ingameui::call_upgrade() {
     log::Info("call_upgrade");
+    if (GameManager* gm = RunController(world())) gm->EndHelpHold();  // as for the settings
     if (UiHandler* registry = Registry(world())) {
         SetShown(registry->InagmeUI_Page, false);
         SetShown(registry->Upgrade_Page, true);
