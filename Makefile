@@ -2,14 +2,22 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings are errors for developers and CI: `make test` (and what it builds) turns them on;
+# `make play` leaves the build's own default (off), so a new compiler never stops a player.
+WERROR_FLAGS =
+test: WERROR_FLAGS = -DFC_WERROR=ON
+# Every folder of sources clang-format keeps.
+FORMAT_DIRS = platform app content run track collection screens audio economy services tools \
+  tests bench fuzz
+FORMAT_FILES = find $(FORMAT_DIRS) \( -name '*.h' -o -name '*.cpp' \) -print0
 
-.PHONY: play test build bootstrap bench fuzz format clean
+.PHONY: play test build bootstrap bench fuzz format format-check clean soak
 
 bootstrap:
 	@./scripts/bootstrap.sh
 
 build: bootstrap
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(WERROR_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -17,6 +25,11 @@ test: build
 
 play: build
 	@./scripts/play.sh $(BUILD)
+
+# The progress store under thousands of random kills, then its fault tests (KILLS=N for more).
+KILLS ?= 3000
+soak: build
+	@FISHCATCH_KILLS=$(KILLS) $(BUILD)/test_store --gtest_filter='StoreKill.*:StoreFaults.*:TwoCopiesOfTheGame.*'
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
@@ -27,8 +40,11 @@ fuzz:
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/fuzz.sh
 
 format:
-	@find platform app content run track collection screens audio economy services tests bench \
-	  -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	@$(FORMAT_FILES) | xargs -0 clang-format -i
+
+# Fails, naming each place, when a source differs from what `make format` would make of it.
+format-check: bootstrap
+	@$(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	@rm -rf $(BUILD) build-asan build-fuzz

@@ -15,11 +15,7 @@
 
 namespace fc {
 
-FC_ON_FRESH_LAUNCH([] {
-    SoundManager::ismutemusic = false;
-    SoundManager::ismutesound = false;
-    SoundManager::obj = nullptr;
-});
+FC_ON_FRESH_LAUNCH([] { SoundManager::state = {}; });
 
 namespace {
 

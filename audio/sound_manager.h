@@ -15,6 +15,15 @@ class AudioClip;
 class AudioSource;
 using ClipPtr = std::shared_ptr<const AudioClip>;
 
+class SoundManager;
+
+// What every SoundManager shares, for the whole run of the app.
+struct SoundManagerState {
+    bool ismutemusic = false;
+    bool ismutesound = false;
+    Ref<SoundManager> obj;
+};
+
 class SoundManager final : public Component {
     FC_COMPONENT(SoundManager)
 public:
@@ -32,9 +41,12 @@ public:
     bool PlayMusicLoop = true;
     float bgMusicDelay = 0;
 
-    static inline bool ismutemusic = false;
-    static inline bool ismutesound = false;
-    static inline Ref<SoundManager> obj;
+    // The process-wide state (SoundManagerState), one struct: survives scene reloads, assigned back
+    // to its initial values on a fresh launch.
+    static inline SoundManagerState state;
+    static inline bool& ismutemusic = state.ismutemusic;
+    static inline bool& ismutesound = state.ismutesound;
+    static inline Ref<SoundManager>& obj = state.obj;
 
     void OnCreated() override;
     void PlayBgM(bool sloop, float _delay);

@@ -6,8 +6,9 @@
 
 #include "content/launcher.h"
 #include "platform/core/log.h"
-#include "platform/store/key_value_store.h"
-#include "tools/autoplay.h"
+#include "platform/services/services.h"
+#include "platform/store/memory_store.h"
+#include "tools/autoplay_session.h"
 
 namespace {
 
@@ -28,8 +29,10 @@ void BM_AutoplayTenLevels(benchmark::State& state) {
     }
     double simulated = 0, wall = 0;
     for (auto _ : state) {
-        fc::ScopedStore store;
+        fc::MemoryStore store;
+        fc::Services services{.store = &store};
         fc::content::Game game;
+        game.UseServices(services);
         game.Launch(fc::content::kFirstScene, 1);
         auto report = fc::tools::PlayLevels(game, 10, 3);
         simulated += report.simulatedSeconds;
@@ -47,8 +50,10 @@ void BM_SceneReload(benchmark::State& state) {
         state.SkipWithError("the level table did not load");
         return;
     }
-    fc::ScopedStore store;
+    fc::MemoryStore store;
+    fc::Services services{.store = &store};
     fc::content::Game game;
+    game.UseServices(services);
     game.Launch(fc::content::kFirstScene, 1);
     for (int i = 0; i < 30; ++i) game.world().Tick(1.0f / 60);
     for (auto _ : state) game.Reload();

@@ -12,6 +12,7 @@
 #include "platform/render/renderers.h"
 #include "platform/tween/tween.h"
 #include "run/game_manager.h"
+#include "screens/scene_lookup.h"
 
 namespace fc {
 
@@ -79,7 +80,7 @@ void BoxSlider::OnSceneStart() {
 
 void BoxSlider::OnFrame() {
     GameManager* gm = gManager.get();
-    if (!gm) gm = GameManager::Instance.get();
+    if (!gm) gm = RunController(world());
     // Without a run controller there is no run to steer.
     if (!gm || gm->gameIsOver || !sliderActive) return;
     SlideControl();
@@ -106,9 +107,8 @@ void BoxSlider::SlideControl() {
         log::Info(Cat("xDiff ", xDiff));
         thisIntPos = pos;
         if (GameManager::level == 0) {
-            GameManager* gm = GameManager::Instance.get();
-            if (!gm) gm = gManager.get();
-            if (!gm) gm = world().FindFirst<GameManager>();
+            GameManager* gm = gManager.get();
+            if (!gm) gm = RunController(world());
             if (gm) gm->HelpSlider();
         }
     }
@@ -140,7 +140,7 @@ void BoxSlider::ApplyOrgSkins() {
 
 void BoxSlider::ChangeSkinsTo(int numb) {
     GameManager* gm = gManager.get();
-    if (!gm) gm = GameManager::Instance.get();
+    if (!gm) gm = RunController(world());
     if (gm && numb >= 0 && static_cast<size_t>(numb) < gm->coinMats.size()) {
         const MaterialPtr& skin = gm->coinMats[static_cast<size_t>(numb)];
         for (const Ref<CollectorBox>* box : {&red, &green, &yellow})

@@ -9,6 +9,7 @@
 #include "platform/core/world.h"
 #include "platform/render/renderers.h"
 #include "run/game_manager.h"
+#include "screens/scene_lookup.h"
 #include "track/follow_path.h"
 #include "track/spawner.h"
 
@@ -36,11 +37,6 @@ constexpr float kSmashedPieceLife = 1.5f;
 
 bool Contains(const std::string& text, const char* word) {
     return text.find(word) != std::string::npos;
-}
-
-GameManager* RunController(World& world) {
-    if (GameManager* gm = GameManager::Instance.get()) return gm;
-    return world.FindFirst<GameManager>();
 }
 
 FollowPath* Carrier(World& world) {

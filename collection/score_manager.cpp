@@ -13,29 +13,27 @@
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
 #include "run/game_manager.h"
+#include "screens/scene_lookup.h"
 
 namespace fc {
 
-FC_ON_FRESH_LAUNCH([] {
-    ScoreManager::targetReds = 0;
-    ScoreManager::targetGreens = 0;
-    ScoreManager::targetYellows = 0;
-    ScoreManager::_gameManager = nullptr;
-});
+FC_ON_FRESH_LAUNCH([] { ScoreManager::state = {}; });
 
 namespace {
 
 constexpr float kFirstTick = 1.0f;
 constexpr float kTickPeriod = 0.5f;
 
-GameManager* RunController() {
+// The controller the manager found at its start, else the scene's (scene_lookup.h).
+GameManager* Controller() {
     if (GameManager* gm = ScoreManager::_gameManager.get()) return gm;
-    return GameManager::Instance.get();
+    World* world = World::Current();
+    return world ? RunController(*world) : nullptr;
 }
 
 // The level being played, or nullptr when the run controller has no record for it.
 const LevelData* CurrentLevel() {
-    const GameManager* gm = RunController();
+    const GameManager* gm = Controller();
     if (!gm || GameManager::level < 0 ||
         static_cast<size_t>(GameManager::level) >= gm->levels.size())
         return nullptr;
@@ -87,8 +85,7 @@ void ScoreManager::OnSceneStart() {
     tokenTextAnim = AnimationOf(tokenText);
     bonusScoreTextAnim = AnimationOf(bonusScoreText);
     bonusScoreTextAnim2 = AnimationOf(bonusScoreText2);
-    _gameManager = GameManager::Instance.get() ? GameManager::Instance.get()
-                                               : world().FindFirst<GameManager>();
+    _gameManager = RunController(world());
     DefaultTargetScores();
     ScheduleRepeating("SetTexts", kFirstTick, kTickPeriod);
 }
@@ -107,11 +104,11 @@ void ScoreManager::SetTexts() {
         SetLabel(targ3Txt, Cat(targetGreens, "/", lvl->greens));
         SetLabel(targ2Txt, Cat(targetYellows, "/", lvl->yellows));
     }
-    if (GameManager* gm = RunController()) gm->CheckLevelComplete();
+    if (GameManager* gm = Controller()) gm->CheckLevelComplete();
 }
 
 void ScoreManager::SetTargetColors() {
-    const GameManager* gm = RunController();
+    const GameManager* gm = Controller();
     const LevelData* lvl = CurrentLevel();
     if (!gm || !lvl) return;
     Tint(targ1, *gm, *lvl, 1);
@@ -132,7 +129,7 @@ void ScoreManager::ClampScores() {
 }
 
 void ScoreManager::IncrementToken(int countOfToken) {
-    if (const GameManager* gm = RunController(); gm && gm->gameIsOver) return;
+    if (const GameManager* gm = Controller(); gm && gm->gameIsOver) return;
     Store().SetInt(kTokenKey, StoredTokens() + countOfToken);
     SetLabel(tokenText, std::to_string(StoredTokens()));
     if (UiAnimation* anim = tokenTextAnim.get()) anim->Play();

@@ -12,6 +12,14 @@ class UiAnimation;
 class UiImage;
 class UiText;
 
+// What every ScoreManager shares, for the whole run of the app.
+struct ScoreManagerState {
+    int targetReds = 0;
+    int targetGreens = 0;
+    int targetYellows = 0;
+    Ref<GameManager> _gameManager;
+};
+
 class ScoreManager final : public Component {
     FC_COMPONENT(ScoreManager)
 public:
@@ -28,10 +36,13 @@ public:
     Ref<UiImage> targ3;
     int score = 0;
 
-    static inline int targetReds = 0;
-    static inline int targetGreens = 0;
-    static inline int targetYellows = 0;
-    static inline Ref<GameManager> _gameManager;
+    // The process-wide state (ScoreManagerState), one struct: survives scene reloads, assigned back
+    // to its initial values on a fresh launch.
+    static inline ScoreManagerState state;
+    static inline int& targetReds = state.targetReds;
+    static inline int& targetGreens = state.targetGreens;
+    static inline int& targetYellows = state.targetYellows;
+    static inline Ref<GameManager>& _gameManager = state._gameManager;
 
     void OnCreated() override;
     void OnSceneStart() override;

@@ -5,13 +5,10 @@
 #include <numbers>
 
 #include "content/meshes.h"
+#include "content/shipped_levels.h"
 #include "platform/core/log.h"
 #include "platform/core/read_file.h"
 #include "run/level_table.h"
-
-#ifndef FC_CONTENT_DIR
-#define FC_CONTENT_DIR "content"
-#endif
 
 namespace fc::content {
 namespace {
@@ -39,7 +36,7 @@ std::vector<Vec3> TrackPoints() {
 
 std::string LevelTablePath() {
     if (const char* p = std::getenv("FISHCATCH_LEVELS"); p && *p) return p;
-    return std::string(FC_CONTENT_DIR) + "/levels.csv";
+    return "";
 }
 
 bool LoadAssets(std::vector<std::string>& errors) {
@@ -54,16 +51,23 @@ bool LoadAssets(std::vector<std::string>& errors) {
     a.boxBoltColors = {Rgb(30, 110, 50), Rgb(140, 30, 30), Rgb(150, 120, 10),
                        Rgb(20, 100, 95), Rgb(120, 10, 50), Rgb(140, 90, 10)};
 
-    std::string text, why;
-    if (!ReadSmallFile(LevelTablePath(), kMaxLevelTableBytes, &text, &why)) {
-        errors.push_back("cannot read the level table: " + why);
-        return false;
+    const std::string path = LevelTablePath();
+    const std::string name = path.empty() ? "the built-in levels.csv" : path;
+    std::string text;
+    if (path.empty()) {
+        text = ShippedLevelTable();
+    } else {
+        std::string why;
+        if (!ReadSmallFile(path, kMaxLevelTableBytes, &text, &why)) {
+            errors.push_back("cannot read the level table: " + why);
+            return false;
+        }
     }
     LevelTableLimits limits{3, static_cast<int>(a.colorsUsed.size())};
     LevelTableResult table = ParseLevelTable(text, limits);
     if (!table.Ok()) {
-        for (auto& e : table.errors) errors.push_back(LevelTablePath() + ": " + e);
-        if (table.errors.empty()) errors.push_back(LevelTablePath() + ": no level");
+        for (auto& e : table.errors) errors.push_back(name + ": " + e);
+        if (table.errors.empty()) errors.push_back(name + ": no level");
         return false;
     }
     a.levels = std::move(table.levels);

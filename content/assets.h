@@ -28,7 +28,8 @@ struct GameAssets {
         gem, star, enemyA, enemyB, tree, rock, coinHalo;
 };
 
-// The level table file: $FISHCATCH_LEVELS when set, else the one shipped in content/.
+// The level table file that replaces the built-in one: $FISHCATCH_LEVELS when set; "" when the
+// game plays the table built into it (content/levels.csv as it was when the game was built).
 std::string LevelTablePath();
 
 // Loads and checks everything once. On a broken level table, returns false with every error

@@ -7,6 +7,7 @@
 #include "collection/collector_box.h"
 #include "content/assets.h"
 #include "content/sounds.h"
+#include "content/store_notice.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/physics.h"
 #include "platform/core/random.h"
@@ -265,6 +266,7 @@ void BuildGameScene(World& w) {
 
     BuildSound(w);
     BuildGameUi(w, gm);
+    BuildStoreNotice(w);
 }
 
 }  // namespace fc::content

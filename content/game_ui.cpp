@@ -6,8 +6,10 @@
 #include "collection/score_manager.h"
 #include "content/assets.h"
 #include "content/game_scene.h"
+#include "content/page_parts.h"
 #include "content/pages.h"
 #include "content/scene_bindings.h"
+#include "content/state_looks.h"
 #include "content/ui_builder.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_animation.h"
@@ -42,13 +44,17 @@ void BuildGameUi(World& w, GameManager& gm) {
     Ref<UiImage>* icons[3] = {&score.targ1, &score.targ2, &score.targ3};
     for (int i = 0; i < 3; ++i) {
         float x = -320.0f + 320.0f * static_cast<float>(i);
-        *icons[i] = &ui.Icon(iconNames[i], hud, kTop, {x - 70, -170}, {70, 70}, Color::White());
-        auto& counter = ui.Label<UiRichLabel>(counterNames[i], hud, "0/0", kTop, {x + 75, -165},
-                                              {200, 80}, 56);
+        // The target's colour shows as a fish of that colour.
+        *icons[i] =
+            &ui.Icon(iconNames[i], hud, kTop, {x - 70, -170}, {96, 80}, Color::White(), Icon::Fish);
+        auto& counter =
+            ui.Label<UiRichLabel>(counterNames[i], hud, "0/0", kTop, {x + 75, -165}, {200, 80}, 56);
         counter.alignment = TextAlign::Left;  // grows away from its icon
         *labels[i] = &counter;
     }
-    score.tokenText = &ui.Label("TokenText", hud, "0", kTopRight, {-40, -270}, {220, 60}, 40);
+    score.tokenText = &ui.Label("TokenText", hud, "0", kTopRight, {-40, -270}, {150, 60}, 44);
+    score.tokenText->alignment = TextAlign::Left;
+    ui.Icon("TokenIcon", hud, kTopRight, {-196, -266}, {60, 60}, kGold, Icon::Coin);
     score.scoreText =
         &ui.Label<UiRichLabel>("ScoreText", hud, "", kTopLeft, {40, -270}, {260, 60}, 40);
     score.bonusScoreText = &ui.Label("BonusText", hud, "", kCentre, {0, 300}, {600, 80}, 60);
@@ -61,24 +67,46 @@ void BuildGameUi(World& w, GameManager& gm) {
     }
     gm.scoreText = score.scoreText.get();
     gm.highScoreText = &ui.Label("HighScore", hud, "", kTopLeft, {40, -330}, {300, 50}, 32);
+    auto& keyLook = hud.Add<KeyLook>();
     for (int k = 0; k < 3; ++k) {
-        UiImage& key = ui.Icon(("Key" + std::to_string(k)).c_str(), hud, kTop,
-                               {-90.0f + 90.0f * static_cast<float>(k), -260}, {64, 64},
-                               {1.0f, 0.85f, 0.2f, 1});
+        UiImage& key =
+            ui.Icon(("Key" + std::to_string(k)).c_str(), hud, kTop,
+                    {-90.0f + 90.0f * static_cast<float>(k), -260}, {80, 80}, kGold, Icon::Key);
         key.object().SetActive(false);
         hudc.activeKeys.push_back(&key.object());
+        keyLook.keys.push_back(&key);
     }
     UiButton& settings =
-        ui.Button("SettingsButton", hud, "II", kTopLeft, {30, -30}, {130, 130}, kButtonDark);
+        ui.IconButton("SettingsButton", hud, Icon::Pause, kTopLeft, {30, -30}, {130, 130});
     settings.Bind(hudc, "call_settings");
     UiButton& restart =
-        ui.Button("RestartButton", hud, "R", kTopRight, {-30, -30}, {130, 130}, kButtonDark);
+        ui.IconButton("RestartButton", hud, Icon::Restart, kTopRight, {-30, -30}, {130, 130});
     restart.Bind(hudc, "call_reset");
+    // Skipping costs a video: the badge says so.
     UiButton& skip =
-        ui.Button("SkipButton", hud, ">>", kTopRight, {-30, -380}, {130, 110}, kButtonDark);
+        ui.IconButton("SkipButton", hud, Icon::Skip, kTopRight, {-30, -380}, {130, 120});
+    ui.Icon("SkipVideoBadge", skip.object(), kBottomLeft, {-14, -14}, {58, 46}, kVideoRed,
+            Icon::Video);
     skip.Bind(hudc, "call_skiplvl");
-    UiButton& shop = ui.Button("UpgradeButton", hud, "FISH", kBottomLeft, {30, 30}, {200, 130});
+    gm.levelButtons = {&restart, &skip};
+    UiButton& shop = ui.Button("UpgradeButton", hud, "FISH", kBottomLeft, {30, 30}, {270, 130});
+    shop.object().FindChild("UpgradeButtonCaption")->Get<UiRect>()->SetAnchoredPosition({44, 0});
+    ui.Icon("UpgradeButtonIcon", shop.object(), kBottomLeft, {12, 34}, {80, 70},
+            {0.3f, 0.75f, 1, 1}, Icon::Fish);
     shop.Bind(hudc, "call_upgrade");
+
+    // The first level's help lies over the HUD and under every page.
+    SceneObject& help1 = ui.Page("Help1", canvas, {0, 0, 0, 0.35f});
+    ui.Label("Help1Hint", help1, "DRAG LEFT AND RIGHT TO MOVE THE BOXES", kCentre, {0, -200},
+             {1000, 200}, 52);
+    help1.SetActive(false);
+    SceneObject& help2 = ui.Page("Help2", canvas, {0, 0, 0, 0.35f});
+    ui.Label("Help2Hint", help2, "CATCH EVERY FISH IN THE BOX OF ITS COLOUR", kCentre, {0, 200},
+             {1000, 200}, 52);
+    ui.Button("HelpGotItButton", help2, "GOT IT", kCentre, {0, -300}, {480, 160})
+        .Bind(gm, "FinishHelp");
+    help2.SetActive(false);
+    gm.helps = {&help1, &help2};
 
     // --- Pages ---------------------------------------------------------------------------------
     SceneObject& start = ui.Page("StartPanel", canvas, Color::Clear());
@@ -94,18 +122,6 @@ void BuildGameUi(World& w, GameManager& gm) {
     SceneObject& skipPage = *pages.skip;
     SceneObject& soon = *pages.comingSoon;
     (void)soon;
-
-    SceneObject& help1 = ui.Page("Help1", canvas, {0, 0, 0, 0.35f});
-    ui.Label("Help1Hint", help1, "DRAG LEFT AND RIGHT TO MOVE THE BOXES", kCentre, {0, -200},
-             {1000, 200}, 52);
-    help1.SetActive(false);
-    SceneObject& help2 = ui.Page("Help2", canvas, {0, 0, 0, 0.35f});
-    ui.Label("Help2Hint", help2, "CATCH EVERY FISH IN THE BOX OF ITS COLOUR", kCentre, {0, 200},
-             {1000, 200}, 52);
-    ui.Button("HelpGotItButton", help2, "GOT IT", kCentre, {0, -300}, {480, 160})
-        .Bind(gm, "FinishHelp");
-    help2.SetActive(false);
-    gm.helps = {&help1, &help2};
 
     gm.startPanel = &start;
     gm.endPanel = &fail;

@@ -7,9 +7,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/process.h"
 #include "platform/core/random.h"
-#include "run/level_flow_hooks.h"
-#include "screens/hud_hooks.h"
-#include "services/ad_manager.h"
+#include "platform/services/services.h"
 
 namespace fc::content {
 
@@ -22,10 +20,6 @@ void Game::SetAudioSampleRate(int hz) {
 }
 
 bool Game::Prepare(std::vector<std::string>& errors) {
-    // The key fly-in of the completion reads the same count as the HUD's keys.
-    LevelFlowHooks::completionsForKeys = [] { return LevelsCompletedForKeys(); };
-    // The video buttons go through the ad manager.
-    InstallAdManagerHook();
     if (!LoadAssets(errors)) return false;
     Sounds();  // synthesized now rather than in the first scene's build
     return true;
@@ -41,6 +35,7 @@ void Game::Launch(int scene, std::optional<uint64_t> seed) {
     FreshLaunch();
     if (seed) SeedRandom(*seed);
     world_ = std::make_unique<World>();
+    if (services_) world_->SetServices(*services_);
     world_->Get<AudioMixer>().SetSampleRate(g_sampleRate);
     RegisterScenes(*world_);
     world_->LoadSceneNow(scene);

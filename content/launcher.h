@@ -26,6 +26,12 @@ public:
     // With a seed, the random generator is seeded right after the reset, before the scene is
     // built, so the whole run replays.
     void Launch(int scene = kFirstScene, std::optional<uint64_t> seed = std::nullopt);
+    // The outside services every world launched from now on gets (platform/services/services.h);
+    // the caller owns them and keeps them alive while this game has a world. Without them a
+    // world has none (and no store).
+    void UseServices(Services& services) { services_ = &services; }
+    Services* UsedServices() const { return services_; }
+
     // Reloads the active scene; statics keep their values.
     void Reload();
 
@@ -38,6 +44,7 @@ public:
 
 private:
     std::unique_ptr<World> world_;
+    Services* services_ = nullptr;
 };
 
 // Registers every scene of the game on `world`.

@@ -5,7 +5,9 @@
 #include "content/meshes.h"
 #include "content/page_parts.h"
 #include "content/pages.h"
+#include "content/shop_look.h"
 #include "content/sounds.h"
+#include "content/state_looks.h"
 #include "economy/chest_handler.h"
 #include "economy/store_manager.h"
 #include "economy/upgrade_handler.h"
@@ -21,7 +23,7 @@ namespace {
 
 constexpr Color kTile{0.16f, 0.22f, 0.38f, 1};
 constexpr Color kChest{0.55f, 0.33f, 0.12f, 1};
-constexpr Color kSelection{0.3f, 1.0f, 0.4f, 0.6f};
+constexpr Color kSelection{0.3f, 1.0f, 0.4f, 0.75f};
 constexpr int kFishCount = 9;
 constexpr int kChestCount = 9;
 
@@ -43,6 +45,8 @@ const FishLook& Fish() {
     return look;
 }
 
+// The fish as the page shows it: the fish icon in its skin's colour, each of the three shapes
+// with its own proportions (the 3D model rides along for the renderers that draw it).
 SceneObject& FishModel(Ui& ui, SceneObject& parent, int fish, Vec2 pos, float scale) {
     SceneObject& o =
         ui.Element(("Fish" + std::to_string(fish)).c_str(), parent, kCentre, pos, {300, 300});
@@ -50,55 +54,88 @@ SceneObject& FishModel(Ui& ui, SceneObject& parent, int fish, Vec2 pos, float sc
     const FishLook& look = Fish();
     o.Add<MeshFilter>().SetSharedMesh(look.shapes[static_cast<size_t>(fish % 3)]);
     o.Add<MeshRenderer>().SetMaterial(look.skins[static_cast<size_t>(fish / 3)]);
+    const Vec2 proportions[3] = {{300, 220}, {300, 300}, {260, 200}};
+    UiImage& icon = ui.Icon(("FishIcon" + std::to_string(fish)).c_str(), o, kCentre, {0, 0},
+                            proportions[fish % 3], look.skins[static_cast<size_t>(fish / 3)]->color,
+                            Icon::Fish);
+    (void)icon;
     return o;
 }
 
 void BuildShop(Ui& ui, SceneObject& page, SceneObject& hud) {
     World& w = ui.w;
     auto& shop = page.Add<UpgradeHandler>();
+    auto& looks = page.Add<ShopLook>();
+    looks.shop = &shop;
 
     // The preview of the tapped fish, and its price.
-    SceneObject& preview = ui.Element("UpgradePreview", page, kCentre, {0, 420}, {600, 400});
-    for (int i = 0; i < kFishCount; ++i) FishModel(ui, preview, i, {0, 0}, 1.6f).SetActive(i == 0);
+    SceneObject& preview = ui.Element("UpgradePreview", page, kCentre, {0, 520}, {600, 300});
+    for (int i = 0; i < kFishCount; ++i) FishModel(ui, preview, i, {0, 0}, 1.2f).SetActive(i == 0);
     shop.UpgradePreview = &preview;
-    shop.BuyPriceTxt = &ui.Label("BuyPrice", page, "0", kCentre, {0, 170}, {500, 90}, 64, kGold);
+    UiLabel& price = ui.Label("BuyPrice", page, "0", kCentre, {30, 340}, {400, 90}, 64, kGold);
+    shop.BuyPriceTxt = &price;
+    looks.price = &price;
+    looks.priceAt = {30, 340};
+    ui.Icon("BuyPriceCoin", page, kCentre, {-120, 344}, {70, 70}, kGold, Icon::Coin);
+    UiLabel& notice = ui.Label("NotEnoughCoins", page, "NOT ENOUGH COINS", kCentre, {0, 420},
+                               {800, 70}, 48, {1, 0.45f, 0.4f, 1});
+    notice.object().SetActive(false);
+    looks.notice = &notice.object();
 
-    // The tiles: child i of the grid is fish i.
-    SceneObject& grid = ui.Element("UpgradeTiles", page, kCentre, {0, -250}, {960, 720});
+    // The tiles: child i of the grid is fish i. The frame round the fish being looked at lies
+    // under them, in a layer of the grid's own size.
+    constexpr Vec2 kGridAt{0, -230}, kGridSize{960, 660}, kTileSize{290, 200};
+    SceneObject& frames = ui.Element("UpgradeTileFrames", page, kCentre, kGridAt, kGridSize);
+    UiImage& frame =
+        ui.Icon("UpgradeTileFrame", frames, kCentre, {0, 0}, kTileSize + Vec2{28, 28}, kSelection);
+    frame.cornerRadius = 36;
+    looks.frame = &frame.object();
+    SceneObject& grid = ui.Element("UpgradeTiles", page, kCentre, kGridAt, kGridSize);
     for (int i = 0; i < kFishCount; ++i) {
         const float x = -320.0f + 320.0f * static_cast<float>(i % 3);
-        const float y = 240.0f - 240.0f * static_cast<float>(i / 3);
+        const float y = 220.0f - 220.0f * static_cast<float>(i / 3);
         SceneObject& tile =
-            ui.Element(("Tile" + std::to_string(i)).c_str(), grid, kCentre, {x, y}, {290, 210});
-        tile.Add<UiImage>().color = kTile;
+            ui.Element(("Tile" + std::to_string(i)).c_str(), grid, kCentre, {x, y}, kTileSize);
+        auto& face = tile.Add<UiImage>();
+        face.color = kTile;
+        face.cornerRadius = 28;
         tile.Add<UiButton>().Bind(shop, "Selectupgrade", i);
         tile.Add<ButtonSound>();
-        FishModel(ui, tile, i, {0, 30}, 0.6f);
-        ui.Label("UpgradePrice", tile, "0", kCentre, {0, -70}, {280, 60}, 40, kGold);
-        if (i > 0) {
-            UiButton& video =
-                ui.Button("VideoBtn", tile, "AD", kCentre, {110, 70}, {70, 60}, kButtonDark);
-            video.Bind(shop, "WatchToUnlock", i);
-        }
+        FishModel(ui, tile, i, {0, 24}, 0.5f);
+        ui.Label("UpgradePrice", tile, "0", kCentre, {0, -66}, {280, 60}, 40, kGold);
+        UiImage& lock = ui.Icon("TileLock", tile, kTopLeft, {10, -10}, {58, 58},
+                                {0.8f, 0.82f, 0.88f, 1}, Icon::Lock);
+        looks.locks.push_back(&lock.object());
+        UiImage& tick = ui.Icon("TileChosen", tile, kTopLeft, {10, -10}, {58, 58},
+                                {0.35f, 0.9f, 0.45f, 1}, Icon::Check);
+        tick.object().SetActive(false);
+        looks.ticks.push_back(&tick.object());
+        // No video button of its own: WatchToUnlock gives the fish with no video and no
+        // coins, so a tile bound to it would make every fish free. Fish are bought with
+        // coins; the page's one video pays coins.
         shop.upgrades.push_back(&tile);
     }
 
-    ui.Button("BuyButton", page, "BUY", kCentre, {-170, 60}, {300, 120})
-        .Bind(shop, "BuyUpgrade", 0);
+    UiButton& buy = ui.Button("BuyButton", page, "BUY", kCentre, {-170, 200}, {300, 120});
+    buy.Bind(looks, "CheckBuy");
+    buy.Bind(shop, "BuyUpgrade", 0);
     UiButton& select =
-        ui.Button("SelectButton", page, "SELECT", kCentre, {170, 60}, {300, 120}, kButtonDark);
+        ui.Button("SelectButton", page, "SELECT", kCentre, {170, 200}, {300, 120}, kButtonDark);
+    select.Bind(looks, "Choose");
     shop.selectBtn = &select.object();
 
     // Coins for a video: its label holds the next reward.
     UiButton& video =
-        ui.Button("ShopVideoButton", page, "", kBottomLeft, {40, 220}, {330, 130}, kButtonDark);
+        ui.Button("ShopVideoButton", page, "", kCentre, {250, -760}, {420, 140}, kButtonDark);
     video.Bind(shop, "WatchToAddCoins");
-    UiLabel& amount = ui.Label("VideoRewardCoins", video.object(), "1000", kCentre, {0, 0},
-                               {300, 100}, 56, kGold);
+    ui.Icon("ShopVideoBadge", video.object(), kLeft, {24, 4}, {90, 70}, kVideoRed, Icon::Video);
+    ui.Icon("ShopVideoCoin", video.object(), kRight, {-24, 4}, {70, 70}, kGold, Icon::Coin);
+    UiLabel& amount = ui.Label("VideoRewardCoins", video.object(), "1000", kCentre, {0, 4},
+                               {220, 100}, 56, kGold);
     shop.videoRewardCoinsTxt = &amount;
     shop.SetVideoButton(&video);
 
-    SceneObject& effectObj = ui.Element("UnlockEffect", page, kCentre, {0, 420}, {10, 10});
+    SceneObject& effectObj = ui.Element("UnlockEffect", page, kCentre, {0, 540}, {10, 10});
     shop.unlockEffect = &effectObj.Add<ParticleEffect>();
     shop.unlockEffect->color = kGold;
 
@@ -106,7 +143,7 @@ void BuildShop(Ui& ui, SceneObject& page, SceneObject& hud) {
     shop.coinRef = &CoinTemplate(ui, page, "ShopCoin", {0, 0}, false);
     shop.destinatioPoint = &ui.Element("ShopCoinsTarget", page, kTopRight, {-220, -80}, {10, 10});
 
-    UiButton& back = ui.Button("ShopBackButton", page, "BACK", kCentre, {0, -760}, {560, 150});
+    UiButton& back = ui.Button("ShopBackButton", page, "BACK", kCentre, {-250, -760}, {420, 140});
     back.Bind(shop, "call_ingameui");
     (void)hud;
     (void)w;
@@ -124,9 +161,20 @@ void BuildChests(Ui& ui, SceneObject& page) {
             ui.Element(("Chest" + std::to_string(i)).c_str(), grid, kCentre, {x, y}, {220, 220});
         chest.Add<UiButton>().Bind(handler, "OpenChest", i);
         chest.Add<ButtonSound>();
-        ui.Icon("Chest icon", chest, kCentre, {0, 0}, {200, 170}, kChest);
-        ui.Icon("coin icon", chest, kCentre, {0, 20}, {110, 110}, kGold).SetEnabled(false);
-        ui.Icon("Chest selection", chest, kCentre, {0, 0}, {220, 220}, kSelection)
+        UiImage& selection =
+            ui.Icon("Chest selection", chest, kCentre, {0, 0}, {220, 220}, kSelection);
+        selection.cornerRadius = 40;
+        selection.SetEnabled(false);
+        UiImage& closed =
+            ui.Icon("Chest icon", chest, kCentre, {0, 0}, {200, 170}, kChest, Icon::ChestClosed);
+        UiImage& opened =
+            ui.Icon("ChestOpenIcon", chest, kCentre, {0, 0}, {200, 170}, kChest, Icon::ChestOpen);
+        opened.SetEnabled(false);
+        auto& look = chest.Add<OpenedLook>();
+        look.closed = &closed;
+        look.opened = &opened;
+        look.selection = &selection;
+        ui.Icon("coin icon", chest, kCentre, {0, 40}, {110, 110}, kGold, Icon::Coin)
             .SetEnabled(false);
         ui.Label("prizeTxt", chest, "", kCentre, {0, -70}, {200, 60}, 44, kGold);
     }
@@ -134,8 +182,8 @@ void BuildChests(Ui& ui, SceneObject& page) {
 
     for (int k = 0; k < 3; ++k) {
         handler.keys.push_back(&ui.Icon(("ChestKey" + std::to_string(k)).c_str(), page, kTop,
-                                        {-100.0f + 100.0f * static_cast<float>(k), -260}, {80, 80},
-                                        kGold));
+                                        {-110.0f + 110.0f * static_cast<float>(k), -250},
+                                        {100, 100}, kGold, Icon::Key));
     }
     handler.toHide =
         &ui.Label("ChestHint", page, "PICK 3 CHESTS", kCentre, {0, 560}, {900, 100}, 60).object();
@@ -145,6 +193,8 @@ void BuildChests(Ui& ui, SceneObject& page) {
     UiButton& video = ui.Button("KeysVideoButton", page, "3 MORE KEYS", kCentre, {0, -680},
                                 {560, 130}, kButtonDark);
     video.Bind(handler, "WatchVideo");
+    ui.Icon("KeysVideoBadge", video.object(), kTopLeft, {-20, 26}, {96, 72}, kVideoRed,
+            Icon::Video);
     video.object().SetActive(false);
     handler.watchVideoForKeys = &video.object();
 
@@ -178,15 +228,15 @@ void BuildFreeClaim(Ui& ui, SceneObject& page) {
 
 void BuildEconomyPages(Ui& ui, SceneObject& canvas, GameManager& /*gm*/, SceneObject& hud,
                        PageSet& pages) {
-    SceneObject& upgrade = ui.Page("Upgrade", canvas, kPanel);
-    ui.Label("ShopTitle", upgrade, "FISH SHOP", kCentre, {0, 760}, {800, 140}, 96);
+    SceneObject& upgrade = ui.FullPage("Upgrade", canvas);
+    ui.Label("ShopTitle", upgrade, "FISH SHOP", kCentre, {0, 740}, {800, 140}, 96);
     BuildShop(ui, upgrade, hud);
 
-    SceneObject& chest = ui.Page("Chest", canvas, kPanel);
-    ui.Label("ChestTitle", chest, "CHESTS", kCentre, {0, 760}, {800, 140}, 96);
+    SceneObject& chest = ui.FullPage("Chest", canvas);
+    ui.Label("ChestTitle", chest, "CHESTS", kCentre, {0, 740}, {800, 140}, 96);
     BuildChests(ui, chest);
 
-    SceneObject& unlock = ui.Page("UpgradeUnlock", canvas, kPanel);
+    SceneObject& unlock = ui.FullPage("UpgradeUnlock", canvas);
     ui.Label("UnlockTitle", unlock, "NEW FISH!", kCentre, {0, 600}, {800, 140}, 96);
     BuildFreeClaim(ui, unlock);
 

@@ -5,6 +5,7 @@
 #include "content/page_parts.h"
 #include "content/pages.h"
 #include "content/sounds.h"
+#include "content/state_looks.h"
 #include "economy/store_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/ui_animator.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr Color kBarBack{1, 1, 1, 0.2f};
 constexpr Color kPopup{0.12f, 0.16f, 0.28f, 1};
+constexpr Color kStarSlot{0.02f, 0.03f, 0.08f, 0.55f};
+constexpr Color kStarEmpty{0.42f, 0.46f, 0.56f, 1};
 
 // The level whose completion asks for a rating, and what the popup says.
 constexpr int kRateLevelNumber = 3;
@@ -29,10 +32,31 @@ constexpr const char* kRateText = "ENJOYING FISHCATCH? TELL US HOW YOU LIKE IT!"
 constexpr const char* kPackageName = "com.fishcatch.game";
 
 // An on/off toggle: its animator's "isOn" picks the "On" or "Off" look.
-UiAnimator& Toggle(Ui& ui, SceneObject& page, const char* name, const std::string& text, Vec2 pos,
-                   Settingsui& settings, int toggle, const char* apply) {
-    UiButton& b = ui.Button(name, page, text, kCentre, pos, {560, 150}, kButtonDark);
-    auto& animator = b.object().Add<UiAnimator>();
+// The row shows the setting's icon, its name and a switch whose knob and colour say on or off.
+UiAnimator& Toggle(Ui& ui, SceneObject& page, const char* name, const std::string& text, Icon icon,
+                   Vec2 pos, Settingsui& settings, int toggle, const char* apply) {
+    const std::string n = name;
+    UiButton& b = ui.Button(name, page, "", kCentre, pos, {760, 150}, kButtonDark);
+    SceneObject& row = b.object();
+    UiImage& symbol =
+        ui.Icon((n + "Icon").c_str(), row, kLeft, {30, 6}, {96, 96}, Color::White(), icon);
+    UiLabel& caption =
+        ui.Label((n + "Caption").c_str(), row, text, kLeft, {150, 6}, {380, 100}, 58);
+    caption.alignment = TextAlign::Left;
+    UiImage& track =
+        ui.Icon((n + "Track").c_str(), row, kRight, {-30, 6}, {170, 84}, SwitchLook::kOffTrack);
+    track.cornerRadius = 42;
+    SceneObject& knob =
+        ui.Element((n + "Knob").c_str(), track.object(), kCentre, {-43, 0}, {70, 70});
+    auto& knobFace = knob.Add<UiImage>();
+    knobFace.cornerRadius = 35;
+    auto& look = row.Add<SwitchLook>();
+    look.track = &track;
+    look.knob = &knob;
+    look.knobOn = {43, 0};
+    look.knobOff = {-43, 0};
+    look.icon = &symbol;
+    auto& animator = row.Add<UiAnimator>();
     animator.entryState = "Off";
     animator.AddTransition("", "isOn", true, "On");
     animator.AddTransition("", "isOn", false, "Off");
@@ -42,27 +66,44 @@ UiAnimator& Toggle(Ui& ui, SceneObject& page, const char* name, const std::strin
     return animator;
 }
 
-void BuildLevelComplete(Ui& ui, SceneObject& canvas, PageSet& pages) {
-    SceneObject& complete = ui.Page("LevelComplete", canvas, kPanel);
+// A button paid for with a video: the badge sits on its top left corner.
+void VideoBadge(Ui& ui, UiButton& button) {
+    ui.Icon((button.object().name + "Badge").c_str(), button.object(), kTopLeft, {-20, 26},
+            {96, 72}, kVideoRed, Icon::Video);
+}
+
+void BuildLevelComplete(Ui& ui, SceneObject& canvas, GameManager& gm, PageSet& pages) {
+    SceneObject& complete = ui.FullPage("LevelComplete", canvas);
     // Built hidden, so that its show steps run only when a level is complete.
     complete.SetActive(false);
     auto& lc = complete.Add<levelcompleteui>();
     UiLabel& title =
         ui.Label("CompleteTitle", complete, "LEVEL COMPLETE", kCentre, {0, 620}, {1000, 140}, 96);
     for (int i = 0; i < 3; ++i) {
-        UiImage& star = ui.Icon(("Star" + std::to_string(i)).c_str(), complete, kCentre,
-                                {-220.0f + 220.0f * static_cast<float>(i), 420}, {180, 180}, kGold);
+        // An empty slot shows where each star lands; the middle one stands higher and larger.
+        const Vec2 at{-240.0f + 240.0f * static_cast<float>(i), i == 1 ? 440.0f : 400.0f};
+        const Vec2 size = i == 1 ? Vec2{230, 230} : Vec2{190, 190};
+        ui.Icon(("StarSlot" + std::to_string(i)).c_str(), complete, kCentre, at, size, kStarSlot,
+                Icon::Star);
+        const std::string name = "Star" + std::to_string(i);
+        UiImage& star = ui.Icon(name.c_str(), complete, kCentre, at, size, Color::Clear());
+        UiImage& shape = ui.Icon((name + "Shape").c_str(), star.object(), kCentre, {0, 0}, size,
+                                 kGold, Icon::Star);
+        shape.object().SetActive(false);
+        star.object().Add<StarLook>().shape = &shape.object();
         auto& animator = star.object().Add<UiAnimator>();
         animator.entryState = "Reveal";
         star.object().Add<AudioSource>().SetClip(Sounds().star);
         lc.Star_Animators.push_back(&animator);
     }
     lc.Reward_text =
-        &ui.Label("RewardText", complete, "+0", kCentre, {0, 240}, {600, 100}, 72, kGold);
+        &ui.Label("RewardText", complete, "+0", kCentre, {40, 240}, {400, 110}, 84, kGold);
+    ui.Icon("RewardCoin", complete, kCentre, {-170, 244}, {96, 96}, kGold, Icon::Coin);
     lc.levelInfoTxt =
         &ui.Label("LevelInfoText", complete, "Level 1", kCentre, {0, 140}, {600, 70}, 48);
-    ui.Icon("FishProgressBack", complete, kCentre, {0, 20}, {700, 50}, kBarBack);
+    ui.Icon("FishProgressBack", complete, kCentre, {0, 20}, {700, 50}, kBarBack).cornerRadius = 25;
     UiImage& bar = ui.Icon("FishProgressBar", complete, kCentre, {0, 20}, {700, 50}, kButton);
+    bar.cornerRadius = 25;
     bar.fillMethod = FillMethod::Horizontal;
     bar.SetFillAmount(0);
     lc.upgradeunlockbar = &bar;
@@ -74,9 +115,11 @@ void BuildLevelComplete(Ui& ui, SceneObject& canvas, PageSet& pages) {
     UiButton& retry = ui.Button("CompleteRetryButton", complete, "RETRY", kCentre, {-250, -520},
                                 {420, 130}, kButtonDark);
     retry.Bind(lc, "call_retry");
+    gm.levelButtons.insert(gm.levelButtons.end(), {&next, &retry});
     UiButton& video = ui.Button("CompleteVideoButton", complete, "+COINS", kCentre, {250, -520},
                                 {420, 130}, kButtonDark);
     video.Bind(lc, "call_videoreward");
+    VideoBadge(ui, video);
     UiButton& chest =
         ui.Button("ChestButton", complete, "OPEN CHEST", kCentre, {0, -720}, {480, 140}, kGold);
     chest.Bind(lc, "call_chestpage");
@@ -94,7 +137,7 @@ void BuildLevelComplete(Ui& ui, SceneObject& canvas, PageSet& pages) {
 }
 
 void BuildLevelFail(Ui& ui, SceneObject& canvas, GameManager& gm, PageSet& pages) {
-    SceneObject& fail = ui.Page("LevelFail", canvas, kPanel);
+    SceneObject& fail = ui.FullPage("LevelFail", canvas);
     fail.SetActive(false);
     auto& lf = fail.Add<Levelfailui>();
     UiLabel& title =
@@ -106,9 +149,12 @@ void BuildLevelFail(Ui& ui, SceneObject& canvas, GameManager& gm, PageSet& pages
     UiButton& skip = ui.Button("FailSkipButton", fail, "SKIP LEVEL", kCentre, {-250, -520},
                                {420, 130}, kButtonDark);
     skip.Bind(lf, "call_skiplvl");
+    gm.levelButtons.insert(gm.levelButtons.end(), {&retry, &skip});
+    VideoBadge(ui, skip);
     UiButton& coins =
         ui.Button("FailVideoButton", fail, "+COINS", kCentre, {250, -520}, {420, 130}, kButtonDark);
     coins.Bind(lf, "call_videoreward");
+    VideoBadge(ui, coins);
     AddVideoCoins(ui, fail, BalanceLabel(ui, fail, "FailCoins"), "Fail");
 
     auto& motion = fail.Add<UIBase>();
@@ -119,17 +165,19 @@ void BuildLevelFail(Ui& ui, SceneObject& canvas, GameManager& gm, PageSet& pages
 }
 
 void BuildSettings(Ui& ui, SceneObject& canvas, PageSet& pages) {
-    SceneObject& settings = ui.Page("Settings", canvas, kPanel);
+    SceneObject& settings = ui.FullPage("Settings", canvas);
     settings.SetActive(false);
     auto& page = settings.Add<Settingsui>();
     UiLabel& title =
         ui.Label("SettingsTitle", settings, "SETTINGS", kCentre, {0, 600}, {800, 140}, 96);
-    page.soundBtn = &Toggle(ui, settings, "SoundToggle", "SOUNDS", {0, 300}, page,
+    page.soundBtn = &Toggle(ui, settings, "SoundToggle", "SOUNDS", Icon::Sound, {0, 300}, page,
                             Settingsui::kSoundToggle, "OnOffSounds");
-    page.musicBtn = &Toggle(ui, settings, "MusicToggle", "MUSIC", {0, 100}, page,
+    page.musicBtn = &Toggle(ui, settings, "MusicToggle", "MUSIC", Icon::Music, {0, 100}, page,
                             Settingsui::kMusicToggle, "OnOffMuisc");
-    page.vibrationBtn = &Toggle(ui, settings, "VibrationToggle", "VIBRATION", {0, -100}, page,
-                                Settingsui::kVibrationToggle, "OnOffVibration");
+    page.vibrationBtn = &Toggle(ui, settings, "VibrationToggle", "VIBRATION", Icon::Vibration,
+                                {0, -100}, page, Settingsui::kVibrationToggle, "OnOffVibration");
+    ui.Icon("SettingsIcon", settings, kCentre, {0, 780}, {150, 150}, Color::White(),
+            Icon::Settings);
     UiButton& close =
         ui.Button("SettingsCloseButton", settings, "CLOSE", kCentre, {0, -600}, {560, 150});
     close.Bind(page, "call_settingsclose");
@@ -157,20 +205,26 @@ void BuildRatePopup(Ui& ui, SceneObject& canvas) {
     page.Get<UiImage>()->catchesPointer = true;
     auto& popup = page.Add<RatePopHandler>();
     SceneObject& panel = ui.Element("RatePanel", page, kCentre, {0, 0}, {900, 900});
-    panel.Add<UiImage>().color = kPopup;
+    auto& panelFace = panel.Add<UiImage>();
+    panelFace.color = kPopup;
+    panelFace.cornerRadius = 60;
     popup.PopUp = &panel;
-    popup.Desc = &ui.Label("RateText", panel, "", kCentre, {0, 280}, {820, 200}, 48);
+    // The text keeps clear of the close button in the panel's corner.
+    popup.Desc = &ui.Label("RateText", panel, "", kCentre, {0, 220}, {640, 240}, 48);
     for (int star = 1; star <= 5; ++star) {
         const std::string name = "RateStar" + std::to_string(star);
-        UiButton& b =
-            ui.Button(name.c_str(), panel, "", kCentre,
-                      {-320.0f + 160.0f * static_cast<float>(star - 1), 40}, {140, 140}, kBarBack);
+        UiButton& b = ui.Button(name.c_str(), panel, "", kCentre,
+                                {-320.0f + 160.0f * static_cast<float>(star - 1), 20}, {150, 150});
+        auto& empty = *b.object().Get<UiImage>();
+        empty.raised = false;
+        empty.cornerRadius = 0;
+        empty.icon = Icon::Star;
+        empty.color = kStarEmpty;
         b.Bind(popup, "StarClick", star);
-        SceneObject& fill =
-            ui.Element((name + "Fill").c_str(), b.object(), kCentre, {0, 0}, {120, 120});
-        fill.Add<UiImage>().color = kGold;
-        fill.SetActive(false);
-        popup.FillStars.push_back(&fill);
+        UiImage& fill = ui.Icon((name + "Fill").c_str(), b.object(), kCentre, {0, 0}, {150, 150},
+                                kGold, Icon::Star);
+        fill.object().SetActive(false);
+        popup.FillStars.push_back(&fill.object());
     }
     UiButton& rate = ui.Button("RateButton", panel, "RATE US", kCentre, {0, -220}, {480, 140});
     rate.Bind(popup, "RateClick");
@@ -181,28 +235,31 @@ void BuildRatePopup(Ui& ui, SceneObject& canvas) {
     thanks.Bind(popup, "ThankYouClick");
     thanks.object().SetActive(false);
     popup.ThankYouBtn = &thanks.object();
-    ui.Button("RateCloseButton", panel, "X", kTopRight, {-20, -20}, {110, 110}, kButtonDark)
+    ui.IconButton("RateCloseButton", panel, Icon::Close, kTopRight, {-24, -24}, {100, 100})
         .Bind(popup, "Close");
     values.Ratepopup = &page;
-    InstallRatePopupHooks();
 }
 
 }  // namespace
 
 void BuildScreenPages(Ui& ui, SceneObject& canvas, GameManager& gm, SceneObject& /*hud*/,
                       PageSet& pages) {
-    BuildLevelComplete(ui, canvas, pages);
+    BuildLevelComplete(ui, canvas, gm, pages);
     BuildLevelFail(ui, canvas, gm, pages);
     BuildSettings(ui, canvas, pages);
 
-    SceneObject& skip = ui.Page("LevelSkip", canvas, kPanel);
+    SceneObject& skip = ui.FullPage("LevelSkip", canvas);
+    ui.Icon("SkipIcon", skip, kCentre, {0, 200}, {200, 200}, Color::White(), Icon::Skip);
     ui.Label("SkipTitle", skip, "SKIPPING LEVEL...", kCentre, {0, 0}, {1000, 140}, 80);
 
-    SceneObject& soon = ui.Page("ComingSoon", canvas, kPanel);
+    SceneObject& soon = ui.FullPage("ComingSoon", canvas);
+    ui.Icon("ComingSoonIcon", soon, kCentre, {0, 520}, {260, 260}, kGold, Icon::Star);
     ui.Label("ComingSoonTitle", soon, "MORE LEVELS COMING SOON", kCentre, {0, 300}, {1000, 140},
              64);
-    ui.Button("ComingSoonRetryButton", soon, "PLAY AGAIN", kCentre, {0, -300}, {560, 170})
-        .Bind(gm, "RestartButton");
+    UiButton& again =
+        ui.Button("ComingSoonRetryButton", soon, "PLAY AGAIN", kCentre, {0, -300}, {560, 170});
+    again.Bind(gm, "RestartButton");
+    gm.levelButtons.push_back(&again);
     soon.SetActive(false);
 
     BuildRatePopup(ui, canvas);

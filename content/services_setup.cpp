@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "platform/services/curl_web_client.h"
+#include "platform/services/services.h"
 #include "platform/services/stand_in_analytics.h"
 #include "platform/services/stand_in_rewarded_ads.h"
 #include "platform/services/store_notifications.h"
 #include "platform/services/system_link_opener.h"
-#include "screens/device_services.h"
-#include "services/service_registry.h"
+#include "platform/store/key_value_store.h"
 #include "services/video_page.h"
 
 namespace fc::content {
@@ -27,47 +27,21 @@ std::string Env(const char* name, const std::string& fallback) {
     return v ? std::string(v) : fallback;
 }
 
-// The services live until the process ends.
-struct Installed {
-    std::unique_ptr<StandInRewardedAds> ads;
-    std::unique_ptr<StandInVideoControls> video;
-    std::unique_ptr<CurlWebClient> web;
-    std::unique_ptr<StoreNotifications> notifications;
-    std::unique_ptr<StandInAnalytics> analytics;
-    std::unique_ptr<SystemLinkOpener> links;
-};
-
-Installed& Services() {
-    static Installed* installed = new Installed();  // never destroyed: threads may still run
-    return *installed;
+// What both front ends have: the store, notifications kept in it and the stand-in analytics.
+StoreNotifications& FillCommon(Services& s, const ServiceSettings& settings,
+                               std::unique_ptr<KeyValueStore> store) {
+    SetServiceSettings(settings);
+    s.store = s.Own(std::move(store));
+    auto* notifications = s.Own(std::make_unique<StoreNotifications>(s.store));
+    s.notifications = notifications;
+    s.analytics = s.Own(std::make_unique<StandInAnalytics>());
+    return *notifications;
 }
 
-void InstallCommon(const ServiceSettings& settings, bool withScreen) {
-    SetServiceSettings(settings);
-    Installed& s = Services();
-    if (withScreen && !s.ads) {
-        StandInAdSettings ad;
-        ad.adUnitId = settings.adUnit;
-        ad.testDeviceId = settings.testDevice;
-        s.ads = std::make_unique<StandInRewardedAds>(ad);
-        s.video = std::make_unique<StandInVideoControls>(*s.ads);
-    }
-    if (!s.notifications) s.notifications = std::make_unique<StoreNotifications>();
-    if (!s.analytics) s.analytics = std::make_unique<StandInAnalytics>();
-    if (!s.web && (withScreen || !settings.catalogueUrl.empty()))
-        s.web = std::make_unique<CurlWebClient>();
-    if (withScreen && !s.links) s.links = std::make_unique<SystemLinkOpener>();
-    services::SetAds(withScreen ? s.ads.get() : nullptr);
-    services::SetVideo(withScreen ? s.video.get() : nullptr);
-    services::SetWeb(s.web.get());
-    services::SetNotifications(s.notifications.get());
-    services::SetAnalytics(s.analytics.get());
-    services::SetLinks(withScreen ? s.links.get() : nullptr);
-    // The rate popup's store page goes through the screens' opener; share ours unless the front
-    // end has its own.
-    if (withScreen && !DeviceLinkOpener()) SetDeviceLinkOpener(s.links.get());
-    // Reminders that fell due while the game was closed.
-    if (withScreen) s.notifications->ShowDue(std::chrono::system_clock::now());
+std::unique_ptr<CurlWebClient> MakeWebClient(const ServiceSettings& settings) {
+    WebClientSettings web;
+    web.userAgent = settings.userAgent;
+    return std::make_unique<CurlWebClient>(web);
 }
 
 }  // namespace
@@ -89,12 +63,25 @@ void SetServiceSettings(const ServiceSettings& settings) {
     Current() = settings;
 }
 
-void InstallDesktopServices(const ServiceSettings& settings) {
-    InstallCommon(settings, true);
+void FillDesktopServices(Services& s, const ServiceSettings& settings,
+                         std::unique_ptr<KeyValueStore> store) {
+    StoreNotifications& notifications = FillCommon(s, settings, std::move(store));
+    StandInAdSettings ad;
+    ad.adUnitId = settings.adUnit;
+    ad.testDeviceId = settings.testDevice;
+    auto* ads = s.Own(std::make_unique<StandInRewardedAds>(ad));
+    s.ads = ads;
+    s.video = s.Own(std::make_unique<StandInVideoControls>(*ads));
+    s.web = s.Own(MakeWebClient(settings));
+    s.links = s.Own(std::make_unique<SystemLinkOpener>());
+    // Reminders that fell due while the game was closed.
+    notifications.ShowDue(s.Now());
 }
 
-void InstallHeadlessServices(const ServiceSettings& settings) {
-    InstallCommon(settings, false);
+void FillHeadlessServices(Services& s, const ServiceSettings& settings,
+                          std::unique_ptr<KeyValueStore> store) {
+    FillCommon(s, settings, std::move(store));
+    if (!settings.catalogueUrl.empty()) s.web = s.Own(MakeWebClient(settings));
 }
 
 }  // namespace fc::content

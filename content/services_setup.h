@@ -1,5 +1,6 @@
 // The outside services of a front end: which catalogue, ad unit and test device the game uses,
-// and the service objects behind them.
+// and the service objects behind them, filled into the Services the front end owns
+// (platform/services/services.h).
 //
 //   FISHCATCH_CATALOGUE   the cross-promotion catalogue's address (https, or http to this
 //                         machine); empty or unset: no catalogue, the game scene comes at once
@@ -8,7 +9,13 @@
 //   FISHCATCH_ADS_LIVE    "1": real requests instead of test requests
 #pragma once
 
+#include <memory>
 #include <string>
+
+namespace fc {
+class KeyValueStore;
+struct Services;
+}  // namespace fc
 
 namespace fc::content {
 
@@ -17,23 +24,29 @@ struct ServiceSettings {
     std::string adUnit = "standin-rewarded-video";
     std::string testDevice = "standin-test-device";
     bool testMode = true;
+    std::string userAgent;  // how web requests introduce the game; the front end says
 };
 
 // The defaults, overridden by the environment variables above.
 ServiceSettings ServiceSettingsFromEnv();
 
-// The settings the start scene reads; set by the Install functions (defaults until then).
+// The settings the start scene reads; set by the Fill functions (defaults until then).
 const ServiceSettings& CurrentServiceSettings();
 void SetServiceSettings(const ServiceSettings& settings);
 
+// Fills `services` (which should be empty) and takes ownership of what it makes; the front end
+// keeps `services` alive while its worlds run and calls Shutdown after the last one. `store`
+// becomes the services' store, also the one the notifications are kept in.
+//
 // The desktop: the stand-in videos with their full-screen page, the web client, notifications
-// kept in the key-value store (due ones shown now), the stand-in analytics and the system's
-// link opener (also the screens' device opener when the front end has set none). Made once per
-// process; calling again updates the settings.
-void InstallDesktopServices(const ServiceSettings& settings);
+// kept in the store (due ones shown now), the stand-in analytics and the system's link opener
+// (the store page and the promoted apps); no vibration motor.
+void FillDesktopServices(Services& services, const ServiceSettings& settings,
+                         std::unique_ptr<KeyValueStore> store);
 // A headless run: notifications kept in the store (none shown) and the stand-in analytics; no
-// videos (nobody could watch them: the video buttons act at once), no link opener, and the
-// network only when a catalogue address is given.
-void InstallHeadlessServices(const ServiceSettings& settings);
+// videos (nobody could watch them), no link opener, and the network only when a catalogue
+// address is given.
+void FillHeadlessServices(Services& services, const ServiceSettings& settings,
+                          std::unique_ptr<KeyValueStore> store);
 
 }  // namespace fc::content

@@ -2,6 +2,7 @@
 
 #include "content/game_scene.h"
 #include "content/services_setup.h"
+#include "content/store_notice.h"
 #include "content/ui_builder.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_canvas.h"
@@ -22,7 +23,6 @@ constexpr const char* kPackageName = "com.fishcatch.game";
 constexpr const char* kGameName = "Fishcatch";
 
 constexpr Color kBlack{0, 0, 0, 1};
-constexpr Color kTile{0.15f, 0.2f, 0.3f, 1};
 
 // The ad manager's object: kept across scene loads, with the page a playing video covers the
 // screen with. Its canvas draws over every other one.
@@ -41,22 +41,20 @@ void BuildAdManager(World& w, Ui& ui, const ServiceSettings& settings, SceneObje
     ads.Ratelvlnum = kRateLevelNumber;
     ads.Ratetext = kRateText;
 
-    SceneObject& page = ui.Page("VideoPage", root, kBlack);
-    page.Get<UiImage>()->catchesPointer = true;
+    SceneObject& page = ui.FullPage("VideoPage", root, kBlack);
     ui.Label("VideoTitle", page, "YOUR REWARD IS ON ITS WAY", kCentre, {0, 200}, {1000, 100}, 56);
     auto& countdown = ui.Label("VideoCountdown", page, "5", kCentre, {0, 0}, {400, 240}, 200);
     auto& video = root.Add<RewardedVideoPage>();
     video.page = &page;
     video.countdown = &countdown;
     UiButton& close =
-        ui.Button("VideoCloseButton", page, "X", kTopRight, {-40, -40}, {140, 140}, kButtonDark);
+        ui.IconButton("VideoCloseButton", page, Icon::Close, kTopRight, {-40, -40}, {140, 140});
     close.Bind(video, "CloseVideo");
     page.SetActive(false);
 }
 
 void BuildMenu(World& w, Ui& ui, const ServiceSettings& settings, SceneObject& canvas) {
-    SceneObject& menuPage = ui.Page("MenuPage", canvas, kPanel);
-    menuPage.Get<UiImage>()->catchesPointer = true;
+    SceneObject& menuPage = ui.FullPage("MenuPage", canvas);
     ui.Label("MenuTitle", menuPage, "MORE GAMES", kTop, {0, -120}, {900, 120}, 72);
     SceneObject& container = ui.Element("TileContainer", menuPage, kTop, {0, -300}, {900, 1300});
     UiButton& close =
@@ -69,8 +67,9 @@ void BuildMenu(World& w, Ui& ui, const ServiceSettings& settings, SceneObject& c
     rect.pivot = kTop;
     rect.size = {900, 300};
     rect.SetAnchoredPosition({0, 0});
+    // The app's picture is drawn as it is, untinted.
     auto& picture = tile.Add<UiImage>();
-    picture.color = kTile;
+    picture.color = Color::White();
     tile.Add<UiButton>();
     tile.Add<ButtonSound>();
     auto& app = tile.Add<PromoApp>();
@@ -102,6 +101,7 @@ void BuildStartScene(World& w) {
 
     BuildAdManager(w, ui, settings, loading);
     BuildMenu(w, ui, settings, canvas);
+    BuildStoreNotice(w);
 
     auto& reminders = w.Create("NotificationManager").Add<NotificationManager>();
     reminders._gameName = kGameName;

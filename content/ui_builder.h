@@ -2,6 +2,7 @@
 // Positions are in the canvas's reference units (1080 x 1920), y up, anchors 0 … 1.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "audio/sound_manager.h"
@@ -14,9 +15,24 @@
 
 namespace fc::content {
 
-inline constexpr Color kPanel{0.05f, 0.08f, 0.15f, 0.82f};
+inline constexpr Color kPanel{0.05f, 0.08f, 0.15f, 0.86f};
 inline constexpr Color kButton{0.98f, 0.62f, 0.12f, 1};
 inline constexpr Color kButtonDark{0.2f, 0.45f, 0.85f, 1};
+inline constexpr float kButtonRounding = 0.24f;  // a button's corner radius, of its shorter side
+
+inline constexpr Vec2 kTop{0.5f, 1.0f};
+inline constexpr Vec2 kTopLeft{0.0f, 1.0f};
+inline constexpr Vec2 kTopRight{1.0f, 1.0f};
+inline constexpr Vec2 kBottomLeft{0.0f, 0.0f};
+inline constexpr Vec2 kCentre{0.5f, 0.5f};
+inline constexpr Vec2 kLeft{0.0f, 0.5f};
+inline constexpr Vec2 kRight{1.0f, 0.5f};
+
+// Every label is outlined, so it reads on the pale fog as well as on a dark page: a ring about
+// a fifteenth of its size, never thinner than a couple of pixels on a small window.
+inline float OutlineFor(float fontSize) {
+    return std::clamp(fontSize * 0.07f, 3.5f, 8.0f);
+}
 
 struct Ui {
     World& w;
@@ -39,6 +55,16 @@ struct Ui {
         return o;
     }
 
+    // A page that owns the screen while shown: its backdrop dims the 3D scene, hides the HUD
+    // and the pages under it, and takes the taps that miss its own buttons.
+    SceneObject& FullPage(const char* name, SceneObject& canvas, Color background = kPanel) {
+        SceneObject& o = Page(name, canvas, background);
+        auto& backdrop = *o.Get<UiImage>();
+        backdrop.coversBelow = true;
+        backdrop.catchesPointer = true;
+        return o;
+    }
+
     template <class L = UiLabel>
     L& Label(const char* name, SceneObject& parent, const std::string& text, Vec2 anchor, Vec2 pos,
              Vec2 size, float fontSize, Color color = Color::White()) {
@@ -47,13 +73,17 @@ struct Ui {
         l.text = text;
         l.fontSize = fontSize;
         l.color = color;
+        l.outline = OutlineFor(fontSize);
         return l;
     }
 
     UiButton& Button(const char* name, SceneObject& parent, const std::string& text, Vec2 anchor,
                      Vec2 pos, Vec2 size, Color color = kButton) {
         SceneObject& o = Element(name, parent, anchor, pos, size);
-        o.Add<UiImage>().color = color;
+        auto& face = o.Add<UiImage>();
+        face.color = color;
+        face.raised = true;
+        face.cornerRadius = std::min(size.x, size.y) * kButtonRounding;
         auto& b = o.Add<UiButton>();
         o.Add<ButtonSound>();
         SceneObject& caption = w.Create(std::string(name) + "Caption", &o);
@@ -61,15 +91,28 @@ struct Ui {
         auto& l = caption.Add<UiLabel>();
         l.text = text;
         l.fontSize = size.y * 0.45f;
+        l.outline = OutlineFor(l.fontSize);
         return b;
     }
 
-    UiImage& Icon(const char* name, SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                  Color c) {
+    UiImage& Icon(const char* name, SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, Color c,
+                  fc::Icon icon = fc::Icon::None) {
         SceneObject& o = Element(name, parent, anchor, pos, size);
         auto& img = o.Add<UiImage>();
         img.color = c;
+        img.icon = icon;
         return img;
+    }
+
+    // A round-cornered button showing an icon (white unless told) instead of a caption.
+    UiButton& IconButton(const char* name, SceneObject& parent, fc::Icon icon, Vec2 anchor,
+                         Vec2 pos, Vec2 size, Color color = kButtonDark,
+                         Color iconColor = Color::White()) {
+        UiButton& b = Button(name, parent, "", anchor, pos, size, color);
+        const float side = std::min(size.x, size.y) * 0.58f;
+        Icon((std::string(name) + "Icon").c_str(), b.object(), kCentre, {0, side * 0.04f},
+             {side, side}, iconColor, icon);
+        return b;
     }
 
     UiButton& Switch(const char* name, SceneObject& page, const std::string& text, Vec2 pos,
@@ -83,11 +126,5 @@ struct Ui {
         return b;
     }
 };
-
-inline constexpr Vec2 kTop{0.5f, 1.0f};
-inline constexpr Vec2 kTopLeft{0.0f, 1.0f};
-inline constexpr Vec2 kTopRight{1.0f, 1.0f};
-inline constexpr Vec2 kBottomLeft{0.0f, 0.0f};
-inline constexpr Vec2 kCentre{0.5f, 0.5f};
 
 }  // namespace fc::content

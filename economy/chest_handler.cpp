@@ -14,13 +14,12 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
-#include "screens/hud_hooks.h"
+#include "services/ad_manager.h"
 
 namespace fc {
 
 namespace {
 
-constexpr int kChestKeysReward = 3;
 constexpr int kPicksPerReset = 3;
 constexpr int kMaxKeyVideos = 3;
 constexpr float kPrizeCreditDelay = 2.0f;
@@ -125,7 +124,7 @@ void ChestHandler::ShowLC() {
 }
 
 void ChestHandler::WatchVideo() {
-    ShowRewardedVideoIfPresent(kChestKeysReward);
+    AdManager::ShowVideoFor(kRewardChestKeys);
 }
 
 void ChestHandler::WatchVideoToGetKeys() {

@@ -1,7 +1,10 @@
 #include "economy/coin_flight.h"
 
+#include <algorithm>
+
 #include "economy/store_manager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/store/key_value_store.h"
@@ -9,13 +12,12 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "run/game_enums.h"
-#include "screens/hud_hooks.h"
+#include "services/ad_manager.h"
 
 namespace fc {
 
 namespace {
 
-constexpr int kCoinVideoReward = 1;
 constexpr int kNoticeCoins = 1000;
 constexpr float kCoinCreditDelay = 2.0f;
 
@@ -99,11 +101,6 @@ std::vector<SceneObject*> LaunchCoinFlight(SceneObject* coin, SceneObject* sourc
     return copies;
 }
 
-TimedSequence CreditCoinsAfter(float delay, int amount) {
-    co_await WaitForSeconds{delay};
-    StoreManager::AddCoins(amount, false);
-}
-
 const MethodTable& WatchVideoCoins::Methods() const {
     static const MethodTable table =
         MethodTable::For<WatchVideoCoins>()
@@ -115,17 +112,47 @@ const MethodTable& WatchVideoCoins::Methods() const {
 
 void WatchVideoCoins::WatchVideoToGetCoins() {
     // Without an ad service the coins are paid at once, no video asked for.
-    if (!ShowRewardedVideoIfPresent(kCoinVideoReward)) CollectCoinAnimation();
+    if (!AdManager::ShowVideoFor(kRewardCoinFlight)) CollectCoinAnimation();
 }
 
 void WatchVideoCoins::CollectCoinAnimation() {
     LaunchCoinFlight(coinRef.get(), genPoint.get(), destinPoint.get(), kVideoCoinFlight);
-    StartSequence(CreditCoinsAfter(kCoinCreditDelay, CoinsToAdd));
+    Earn(CoinsToAdd);
 }
 
 void WatchVideoCoins::NotifCoinAnimation() {
     LaunchCoinFlight(coinRef.get(), genPoint.get(), destinPoint.get(), kNoticeCoinFlight);
-    StartSequence(CreditCoinsAfter(kCoinCreditDelay, kNoticeCoins));
+    Earn(kNoticeCoins);
+}
+
+void WatchVideoCoins::Earn(int amount) {
+    const int ticket = ++nextTicket_;
+    owed_.push_back({ticket, amount});
+    StartSequence(CreditLater(ticket));
+}
+
+TimedSequence WatchVideoCoins::CreditLater(int ticket) {
+    co_await WaitForSeconds{kCoinCreditDelay};
+    Credit(ticket);
+}
+
+// Pays one flight's coins, unless they were paid already.
+void WatchVideoCoins::Credit(int ticket) {
+    auto it = std::find_if(owed_.begin(), owed_.end(),
+                           [ticket](const Owed& o) { return o.ticket == ticket; });
+    if (it == owed_.end()) return;
+    const int amount = it->amount;
+    owed_.erase(it);
+    StoreManager::AddCoins(amount, false);
+}
+
+void WatchVideoCoins::OnHidden() {
+    if (owed_.empty()) return;
+    log::Info(Cat("WatchVideoCoins: the page was left during ", owed_.size(),
+                  " coin flight(s); their coins are credited now"));
+    std::vector<Owed> owed = std::move(owed_);
+    owed_.clear();
+    for (const Owed& o : owed) StoreManager::AddCoins(o.amount, false);
 }
 
 }  // namespace fc

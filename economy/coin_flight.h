@@ -34,15 +34,21 @@ inline constexpr CoinFlightStyle kChestCoinFlight{5, true, -10, false, 0.1f, 1.0
 std::vector<SceneObject*> LaunchCoinFlight(SceneObject* coin, SceneObject* source,
                                            SceneObject* destination, const CoinFlightStyle& style);
 
-// Waits `delay` seconds of game time, then credits `amount` to the wallet.
-TimedSequence CreditCoinsAfter(float delay, int amount);
-
 class WatchVideoCoins final : public Component {
     FC_COMPONENT(WatchVideoCoins)
 public:
     ObjRef genPoint;
     ObjRef destinPoint;
     int CoinsToAdd = 1000;
+
+    WatchVideoCoins() = default;
+    // A copy owes nothing: the flights belong to the component that started them.
+    WatchVideoCoins(const WatchVideoCoins& other)
+        : Component(other),
+          genPoint(other.genPoint),
+          destinPoint(other.destinPoint),
+          CoinsToAdd(other.CoinsToAdd),
+          coinRef(other.coinRef) {}
 
     void SetCoinTemplate(SceneObject* coin) { coinRef = coin; }
     SceneObject* CoinTemplate() const { return coinRef.get(); }
@@ -52,8 +58,22 @@ public:
     void NotifCoinAnimation();
     const MethodTable& Methods() const override;
 
+    // Coins earned are never lost: leaving the page before a flight's credit (which ends the
+    // credit's wait) credits it now, once.
+    void OnHidden() override;
+
 private:
+    struct Owed {
+        int ticket;
+        int amount;
+    };
+    void Earn(int amount);
+    void Credit(int ticket);
+    TimedSequence CreditLater(int ticket);
+
     ObjRef coinRef;
+    std::vector<Owed> owed_;  // flights set up, credit not yet paid
+    int nextTicket_ = 0;
 };
 
 }  // namespace fc

@@ -120,32 +120,32 @@ std::string EncodeFlagList(const std::vector<bool>& flags) {
     return Base64Encode(bytes);
 }
 
-bool WriteFlagList(std::string_view key, const std::vector<bool>& flags) {
+bool WriteFlagList(TextKey key, const std::vector<bool>& flags) {
     const std::string text = EncodeFlagList(flags);
     Store().SetString(key, text);
     return Store().GetString(key) == text;
 }
 
-std::vector<bool> ReadFlagList(std::string_view key, bool defaultValue, int defaultSize) {
-    Parsed p = Parse(key);
+std::vector<bool> ReadFlagList(TextKey key, bool defaultValue, int defaultSize) {
+    Parsed p = Parse(key.name);
     switch (p.damage) {
         case Damage::Absent:
             return std::vector<bool>(static_cast<size_t>(std::max(defaultSize, 0)), defaultValue);
         case Damage::None:
             return std::move(p.flags);
         default:
-            LogRejected(key, p.damage);
+            LogRejected(key.name, p.damage);
             return {};
     }
 }
 
-std::vector<bool> ReadOwnedFlags(std::string_view key, int minSize) {
+std::vector<bool> ReadOwnedFlags(TextKey key, int minSize) {
     const size_t want = static_cast<size_t>(std::max(minSize, 1));
-    Parsed p = Parse(key);
+    Parsed p = Parse(key.name);
     if (p.damage == Damage::Absent) return std::vector<bool>(want, false);
     if (p.damage == Damage::None && p.flags.size() >= want) return std::move(p.flags);
 
-    if (p.damage == Damage::Short || p.damage == Damage::Tag) LogRejected(key, p.damage);
+    if (p.damage == Damage::Short || p.damage == Damage::Tag) LogRejected(key.name, p.damage);
     const size_t kept = p.flags.size();
     std::vector<bool> flags = std::move(p.flags);
     if (flags.size() < want) flags.resize(want, false);
@@ -156,7 +156,7 @@ std::vector<bool> ReadOwnedFlags(std::string_view key, int minSize) {
                       : p.damage == Damage::Tag   ? "wrong kind tag"
                       : p.damage == Damage::Count ? "bad flag count"
                                                   : "too few flags";
-    log::Error(Cat("Owned fish list under ", key, " repaired (", why, "): kept ", kept,
+    log::Error(Cat("Owned fish list under ", key.name, " repaired (", why, "): kept ", kept,
                    " flags, now ", flags.size()));
     return flags;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/key_value_store.h"
+
 namespace fc {
 
 inline constexpr uint8_t kFlagListTag = 2;
@@ -16,17 +18,17 @@ inline constexpr uint8_t kFlagListTag = 2;
 std::string EncodeFlagList(const std::vector<bool>& flags);
 
 // Writes `flags` under `key`. A refused write is swallowed; the result says whether it held.
-bool WriteFlagList(std::string_view key, const std::vector<bool>& flags);
+bool WriteFlagList(TextKey key, const std::vector<bool>& flags);
 
 // Reads the list under `key`. Absent: `defaultSize` flags equal to `defaultValue`, nothing
 // written. Too short to hold its header, or not a list of flags: an error line and an empty
 // list. Otherwise the stored count wins; flags past the stored bytes read as false.
-std::vector<bool> ReadFlagList(std::string_view key, bool defaultValue, int defaultSize);
+std::vector<bool> ReadFlagList(TextKey key, bool defaultValue, int defaultSize);
 
 // The owned-fish read: ReadFlagList, except that a damaged list (unreadable text, a wrong kind
 // tag, a bad count, or fewer than `minSize` flags) is repaired and written back at once: every
 // flag that can still be read is kept, the list is padded to `minSize`, flag 0 is set, and one
 // error line says so. A repair never drops an owned fish.
-std::vector<bool> ReadOwnedFlags(std::string_view key, int minSize);
+std::vector<bool> ReadOwnedFlags(TextKey key, int minSize);
 
 }  // namespace fc

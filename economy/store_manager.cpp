@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/core/log.h"
@@ -18,33 +20,39 @@ namespace {
 
 using SubscriptionList = std::vector<StoreManager::Subscription>;
 
-// The list is replaced, never edited in place: a change builds a new list from the current one
-// and swaps it in only if nobody swapped another in meanwhile.
-std::atomic<std::shared_ptr<const SubscriptionList>>& Subscribers() {
-    static std::atomic<std::shared_ptr<const SubscriptionList>> list{
-        std::make_shared<const SubscriptionList>()};
-    return list;
+// The list is replaced, never edited in place: a change copies the current list under the lock
+// and swaps the copy in, and a notification calls a snapshot outside the lock, so a handler may
+// subscribe or unsubscribe while it runs.
+struct SubscriberList {
+    std::mutex lock;
+    std::shared_ptr<const SubscriptionList> list = std::make_shared<const SubscriptionList>();
+};
+
+SubscriberList& Subscribers() {
+    static SubscriberList subscribers;
+    return subscribers;
+}
+
+std::shared_ptr<const SubscriptionList> SubscriberSnapshot() {
+    SubscriberList& s = Subscribers();
+    std::lock_guard<std::mutex> hold(s.lock);
+    return s.list;
 }
 
 std::atomic<StoreManager::HandlerId> g_nextId{1};
 
 template <class Edit>
 void ChangeList(Edit edit) {
-    auto& list = Subscribers();
-    std::shared_ptr<const SubscriptionList> current = list.load();
-    for (;;) {
-        auto next = std::make_shared<SubscriptionList>(current ? *current : SubscriptionList{});
-        if (!edit(*next)) return;  // nothing to change
-        std::shared_ptr<const SubscriptionList> replacement = std::move(next);
-        if (list.compare_exchange_weak(current, replacement)) return;
-    }
+    SubscriberList& s = Subscribers();
+    std::lock_guard<std::mutex> hold(s.lock);
+    auto next = std::make_shared<SubscriptionList>(*s.list);
+    if (edit(*next)) s.list = std::move(next);
 }
 
 void NotifySubscribers() {
-    std::shared_ptr<const SubscriptionList> snapshot = Subscribers().load();
-    if (!snapshot) return;
-    for (const auto& s : *snapshot)
-        if (s.handler) s.handler();
+    std::shared_ptr<const SubscriptionList> snapshot = SubscriberSnapshot();
+    for (const auto& sub : *snapshot)
+        if (sub.handler) sub.handler();
 }
 
 int ClampCoins(int64_t value) {
@@ -58,7 +66,10 @@ int ClampCoins(int64_t value) {
 
 FC_ON_FRESH_LAUNCH([] {
     StoreManager::totalCoins = 0;
-    Subscribers().store(std::make_shared<const SubscriptionList>());
+    ChangeList([](SubscriptionList& l) {
+        l.clear();
+        return true;
+    });
 });
 
 int StoreManager::GetCoins() {
@@ -102,14 +113,13 @@ void StoreManager::Unsubscribe(HandlerId id) {
 }
 
 int StoreManager::SubscriberCount() {
-    std::shared_ptr<const SubscriptionList> snapshot = Subscribers().load();
-    return snapshot ? static_cast<int>(snapshot->size()) : 0;
+    return static_cast<int>(SubscriberSnapshot()->size());
 }
 
 void CoinsStatus::OnShown() {
     if (subscription_ == 0) subscription_ = StoreManager::Subscribe([this] { updateCoins(); });
     if (!txt) txt = object().GetInChildren<UiText>(true);
-    if (UiText* label = txt.get()) label->text = "+" + std::to_string(StoreManager::GetCoins());
+    if (UiText* label = txt.get()) label->text = Cat("+", StoreManager::GetCoins());
 }
 
 void CoinsStatus::OnHidden() {
@@ -118,7 +128,7 @@ void CoinsStatus::OnHidden() {
 }
 
 void CoinsStatus::updateCoins() {
-    if (UiText* label = txt.get()) label->text = "+" + std::to_string(StoreManager::GetCoins());
+    if (UiText* label = txt.get()) label->text = Cat("+", StoreManager::GetCoins());
 }
 
 }  // namespace fc

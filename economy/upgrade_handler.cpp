@@ -13,23 +13,19 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
-#include "screens/hud_hooks.h"
+#include "screens/scene_lookup.h"
 #include "screens/ui_handler.h"
+#include "services/ad_manager.h"
 
 namespace fc {
 
 namespace {
 
-constexpr int kShopVideoReward = 2;
 constexpr int kTopVideoReward = 3000;
 constexpr int kVideoRewardStep = 1000;
 constexpr float kShopCreditDelay = 1.5f;
 
-FC_ON_FRESH_LAUNCH([] {
-    UpgradeHandler::unlocked.clear();
-    UpgradeHandler::selectUpgrade = 0;
-    UpgradeHandler::totalUpgrades = 9;
-});
+FC_ON_FRESH_LAUNCH([] { UpgradeHandler::state = {}; });
 
 UiText* PriceLabel(SceneObject* tile) {
     if (!tile) return nullptr;
@@ -48,15 +44,6 @@ std::vector<bool> ReadOwned() {
 
 const char* TrueFalse(bool b) {
     return b ? "True" : "False";
-}
-
-UiHandler* Registry(World& world) {
-    if (UiHandler* h = UiHandler::_instance.get()) return h;
-    return world.FindFirst<UiHandler>();
-}
-
-void SetShown(const ObjRef& page, bool on) {
-    if (SceneObject* p = page.get()) p->SetActive(on);
 }
 
 }  // namespace
@@ -129,6 +116,11 @@ void UpgradeHandler::OnHidden() {
     std::vector<int> pending = std::move(pendingUnlocks_);
     pendingUnlocks_.clear();
     for (int i : pending) FinishUnlock(i);
+    // Nor are the coins of a watched video whose flight had not landed yet.
+    if (unpaidVideos_ > 0)
+        log::Info(Cat("UpgradeHandler: the shop was left during ", unpaidVideos_,
+                      " coin flight(s); their coins are credited now"));
+    while (unpaidVideos_ > 0) PayOneVideo();
 }
 
 void UpgradeHandler::Selectupgrade(SceneObject& tr) {
@@ -187,7 +179,7 @@ void UpgradeHandler::WatchToUnlock(int i) {
 }
 
 void UpgradeHandler::WatchToAddCoins(UiButton& btn) {
-    ShowRewardedVideoIfPresent(kShopVideoReward);
+    AdManager::ShowVideoFor(kRewardShopCoins);
     if (reward >= kTopVideoReward) btn.interactable = false;
 }
 
@@ -206,17 +198,25 @@ void UpgradeHandler::WatchToAddCoins() {
     if (btn) {
         WatchToAddCoins(*btn);
     } else {
-        ShowRewardedVideoIfPresent(kShopVideoReward);
+        AdManager::ShowVideoFor(kRewardShopCoins);
     }
 }
 
 void UpgradeHandler::AddCoinsFromVideo() {
     LaunchCoinFlight(coinRef.get(), coinRef.get(), destinatioPoint.get(), kShopCoinFlight);
+    ++unpaidVideos_;
     StartSequence(PayVideoCoins());
 }
 
 TimedSequence UpgradeHandler::PayVideoCoins() {
     co_await WaitForSeconds{kShopCreditDelay};
+    // Paid already when the page was left in the meantime (flights pay in the order started).
+    if (unpaidVideos_ > 0) PayOneVideo();
+}
+
+// The oldest unpaid video's coins, then the next video's larger reward.
+void UpgradeHandler::PayOneVideo() {
+    --unpaidVideos_;
     StoreManager::AddCoins(reward, false);
     if (reward < kTopVideoReward) {
         reward += kVideoRewardStep;

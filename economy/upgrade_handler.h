@@ -14,6 +14,13 @@ class ParticleEffect;
 class UiButton;
 class UiText;
 
+// What every UpgradeHandler shares, for the whole run of the app.
+struct UpgradeHandlerState {
+    std::vector<bool> unlocked;
+    int selectUpgrade = 0;
+    int totalUpgrades = 9;
+};
+
 class UpgradeHandler final : public Component {
     FC_COMPONENT(UpgradeHandler)
 public:
@@ -26,9 +33,12 @@ public:
     ObjRef destinatioPoint;
     Ref<UiText> videoRewardCoinsTxt;
 
-    static inline std::vector<bool> unlocked;
-    static inline int selectUpgrade = 0;
-    static inline int totalUpgrades = 9;
+    // The process-wide state (UpgradeHandlerState), one struct: survives scene reloads, assigned
+    // back to its initial values on a fresh launch.
+    static inline UpgradeHandlerState state;
+    static inline std::vector<bool>& unlocked = state.unlocked;
+    static inline int& selectUpgrade = state.selectUpgrade;
+    static inline int& totalUpgrades = state.totalUpgrades;
 
     void OnCreated() override;
     void OnShown() override;
@@ -57,12 +67,14 @@ private:
     void MarkOwned(int i);
     void FinishUnlock(int i);
     TimedSequence PayVideoCoins();
+    void PayOneVideo();
 
     std::vector<int> prices{0,     2000,  3000,  5000,  6000,  8000, 10000,
                             12000, 13000, 15000, 18000, 20000, 25000};
     int reward = 1000;
     Ref<UiButton> videoButton_;
     std::vector<int> pendingUnlocks_;  // paid for, unlock sequence not yet run
+    int unpaidVideos_ = 0;             // watched, coin flight under way, credit not yet paid
 };
 
 }  // namespace fc

@@ -9,25 +9,14 @@
 #include "platform/core/world.h"
 #include "platform/store/key_value_store.h"
 #include "run/game_enums.h"
+#include "screens/scene_lookup.h"
 #include "screens/ui_handler.h"
 
 namespace fc {
 
 namespace {
 
-FC_ON_FRESH_LAUNCH([] {
-    upgradeunlockui::selectedFish = 0;
-    upgradeunlockui::upunlocked.clear();
-});
-
-UiHandler* Registry(World& world) {
-    if (UiHandler* h = UiHandler::_instance.get()) return h;
-    return world.FindFirst<UiHandler>();
-}
-
-void SetShown(const ObjRef& page, bool on) {
-    if (SceneObject* p = page.get()) p->SetActive(on);
-}
+FC_ON_FRESH_LAUNCH([] { upgradeunlockui::state = {}; });
 
 void ShowOnly(const std::vector<ObjRef>& models, int shown) {
     for (size_t i = 0; i < models.size(); ++i)

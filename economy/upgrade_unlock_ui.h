@@ -8,13 +8,22 @@
 
 namespace fc {
 
+// What every upgradeunlockui shares, for the whole run of the app.
+struct UpgradeUnlockState {
+    int selectedFish = 0;
+    std::vector<bool> upunlocked;
+};
+
 class upgradeunlockui final : public Component {
     FC_COMPONENT(upgradeunlockui)
 public:
     std::vector<ObjRef> fishes;  // one model per fish, in fish order
 
-    static inline int selectedFish = 0;
-    static inline std::vector<bool> upunlocked;
+    // The process-wide state (UpgradeUnlockState), one struct: survives scene reloads, assigned
+    // back to its initial values on a fresh launch.
+    static inline UpgradeUnlockState state;
+    static inline int& selectedFish = state.selectedFish;
+    static inline std::vector<bool>& upunlocked = state.upunlocked;
 
     void OnShown() override;
     void SetupFish();

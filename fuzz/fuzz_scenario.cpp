@@ -13,7 +13,8 @@
 #include "content/launcher.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/core/log.h"
-#include "platform/store/key_value_store.h"
+#include "platform/services/services.h"
+#include "platform/store/memory_store.h"
 #include "tools/json.h"
 #include "tools/scenario.h"
 
@@ -61,8 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int lines = 0;
     for (std::string line; lines < kMaxLines && std::getline(in, line); ++lines)
         if (!RunsLong(line)) script += line + "\n";
-    fc::ScopedStore store;
+    fc::MemoryStore memory;
+    fc::Services services;
+    services.store = &memory;
     fc::content::Game game;
+    game.UseServices(services);
     std::ostringstream out;
     {
         fc::tools::ScenarioRunner runner(game, out);

@@ -10,17 +10,31 @@
 #include "economy/flag_list.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/services/services.h"
 #include "platform/services/store_notifications.h"
 #include "platform/store/key_value_store.h"
+#include "platform/store/memory_store.h"
 
 namespace {
 
-constexpr std::string_view kFishKey = "ownedFish";
+constexpr fc::TextKey kFishKey{"ownedFish"};
 constexpr int kFishCount = 12;
 
+// A world of its own whose services hold a fresh store in memory: what fc::Store() hands out.
+struct StoreWorld {
+    fc::MemoryStore memory;
+    fc::Services services;
+    fc::World world;
+    StoreWorld() {
+        services.store = &memory;
+        world.SetServices(services);
+    }
+};
+
 void OwnedFish(std::string_view text) {
-    fc::ScopedStore store;
-    store->SetString(kFishKey, std::string(text));
+    StoreWorld w;
+    w.memory.SetString(kFishKey, std::string(text));
     const std::vector<bool> owned = fc::ReadOwnedFlags(kFishKey, kFishCount);
     FC_FUZZ_CHECK(static_cast<int>(owned.size()) >= kFishCount);
     // What the repair wrote back reads back the same, without another repair.
@@ -41,9 +55,9 @@ void Schedule(std::string_view text) {
     FC_FUZZ_CHECK(back == entries);
     FC_FUZZ_CHECK(fc::FormatSchedule(back) == written);
     // And through the service: due and later ones split without loss.
-    fc::ScopedStore store;
-    store->SetString(fc::kNotificationScheduleKey, std::string(text));
-    fc::StoreNotifications service(&store.store(), nullptr);
+    fc::MemoryStore memory;
+    memory.SetString(fc::kNotificationScheduleKey, std::string(text));
+    fc::StoreNotifications service(&memory, nullptr);
     const auto due = service.DueAt(std::chrono::system_clock::time_point{});
     FC_FUZZ_CHECK(due.size() + service.Scheduled().size() == entries.size());
 }

@@ -1,4 +1,5 @@
-// The names of the keys the game keeps in the key-value store.
+// Every key the game keeps in the key-value store, once, with the type of value it holds. Game
+// code and tests name keys only through these (Store().GetInt(kTokenKey) and so on).
 #pragma once
 
 #include "platform/store/key_value_store.h"
@@ -6,28 +7,32 @@
 namespace fc {
 
 struct GameEnums {
-    static constexpr const char* totalCoins = "totalCoins";
-    static constexpr const char* charactersBought = "vehicleBought";
-    static constexpr const char* skinsBought = "skinsBought";
-    static constexpr const char* ProfileName = "_ProfileName";
-    static constexpr const char* ProfilePic = "_ProfilePic";
-    static constexpr const char* levelsCompleted = "challangesDone";
-    static constexpr const char* InputFiledCount = "InputFiledCount";
-    static constexpr const char* helpShowed = "helpShowed";
-    static constexpr const char* levelsKey = "levelsUnlocked";
-    static constexpr const char* bestScore = "_bestScore";
-    static constexpr const char* keysCollected = "_keysCollected";
-    static constexpr const char* upgradesAvailable = "_upgradesAvail";
+    static constexpr IntKey totalCoins{"totalCoins"};
+    static constexpr TextKey charactersBought{
+        "vehicleBought"};  // a flag list (economy/flag_list.h)
+    static constexpr IntKey keysCollected{"_keysCollected"};
+    static constexpr IntKey upgradesAvailable{"_upgradesAvail"};
+    // Names the saved data carries that the game neither reads nor writes today.
+    static constexpr TextKey skinsBought{"skinsBought"};
+    static constexpr TextKey ProfileName{"_ProfileName"};
+    static constexpr TextKey ProfilePic{"_ProfilePic"};
+    static constexpr IntKey levelsCompleted{"challangesDone"};
+    static constexpr IntKey InputFiledCount{"InputFiledCount"};
+    static constexpr IntKey helpShowed{"helpShowed"};
+    static constexpr IntKey levelsKey{"levelsUnlocked"};
+    static constexpr IntKey bestScore{"_bestScore"};
 };
 
 // Keys owned by the game's own code rather than named in GameEnums.
-inline constexpr const char* kLevelsFinishedKey = "LevelsFinished";
-inline constexpr const char* kHighScoreKey = "HighScore";
-inline constexpr const char* kAudioKey = "Audio";
-inline constexpr const char* kTokenKey = "Token";
-inline constexpr const char* kMusicIsOnKey = "musicIsOn";
-inline constexpr const char* kSoundsIsOnKey = "soundsIsOn";
-inline constexpr const char* kVibrationKey = "_vibration";
-inline constexpr const char* kIsRatedKey = "IsRated";
+inline constexpr IntKey kLevelsFinishedKey{"LevelsFinished"};  // the level index to play
+inline constexpr IntKey kHighScoreKey{"HighScore"};
+inline constexpr IntKey kAudioKey{"Audio"};
+inline constexpr IntKey kTokenKey{"Token"};
+inline constexpr IntKey kMusicIsOnKey{"musicIsOn"};
+inline constexpr IntKey kSoundsIsOnKey{"soundsIsOn"};
+inline constexpr IntKey kVibrationKey{"_vibration"};
+inline constexpr TextKey kIsRatedKey{"IsRated"};  // "true" once the rate popup is answered
+// The last good cross-promotion catalogue, shown at the next launch when the network is slow.
+inline constexpr TextKey kKeptCatalogueKey{"promoCatalogue"};
 
 }  // namespace fc

@@ -11,10 +11,13 @@
 #include "platform/render/renderers.h"
 #include "platform/store/key_value_store.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_group.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
-#include "run/level_flow_hooks.h"
 #include "run/level_table.h"
+#include "screens/levelcomplete_ui.h"
+#include "screens/rate_pop_handler.h"
 #include "screens/ui_handler.h"
 #include "track/coin_behaviour.h"
 #include "track/follow_path.h"
@@ -23,13 +26,7 @@
 namespace fc {
 namespace {
 
-FC_ON_FRESH_LAUNCH([] {
-    GameManager::Instance = nullptr;
-    GameManager::level = 0;
-    GameManager::boosterOn = false;
-    GameManager::gamePaused = false;
-    LevelFlowHooks::fallbackCompletionsForKeys = 0;
-});
+FC_ON_FRESH_LAUNCH([] { GameManager::state = {}; });
 
 // The road texture repeats once across the road and 2000 times along it.
 constexpr Vec2 kRoadTiling{1, 2000};
@@ -70,11 +67,6 @@ int KeyIconFor(int completionsForKeys) {
         default:
             return -1;
     }
-}
-
-int CompletionsForKeys() {
-    return LevelFlowHooks::completionsForKeys ? LevelFlowHooks::completionsForKeys()
-                                              : LevelFlowHooks::fallbackCompletionsForKeys;
 }
 
 // Shows or hides a page (or any object) set in the scene.
@@ -129,6 +121,15 @@ void ShowHelpPage(const std::vector<ObjRef>& helps, size_t page, bool shown) {
         helps[page]->SetActive(shown);
     else
         log::Error(Cat("GameManager: help page ", page, " is not set"));
+}
+
+// The saved level index as the level flow steps it. A negative one (a damaged store) reads as
+// the first level, so the next change stores 1 rather than replaying the first level.
+int LevelsFinished(const KeyValueStore& store) {
+    const int stored = store.GetInt(GameManager::levelsStorageKey, 0);
+    if (stored >= 0) return stored;
+    log::Error(Cat("GameManager: the saved level index ", stored, " reads as 0"));
+    return 0;
 }
 
 template <class T>
@@ -332,6 +333,7 @@ void GameManager::CheckLevelComplete() {
 }
 
 void GameManager::ShowLevelComplete() {
+    EndHelpHold();
     gameIsOver = true;
     SetShown(endEffect, true, "endEffect");
     StartSequence(Show());
@@ -342,7 +344,7 @@ TimedSequence GameManager::Show() {
         sounds->PlaySource3Clip(kCompleteJingle, 0);
     co_await WaitForSeconds(kCompletePageDelay);
 
-    const int completions = CompletionsForKeys();
+    const int completions = levelcompleteui::lvlCompleteForKeys;
     log::Info(Cat("lvlCompleteForKeys ", completions));
     if (const int key = KeyIconFor(completions); key >= 0) {
         ingameui* hud = world().FindFirst<ingameui>(kIncludeHidden);
@@ -398,11 +400,11 @@ void GameManager::NextLevel() {
         return;
     }
     KeyValueStore& store = Store();
-    const int finished = store.GetInt(levelsStorageKey, 0);
+    const int finished = LevelsFinished(store);
     if (level >= finished) store.SetInt(levelsStorageKey, finished + 1);
     ++level;
     PlayClick(world());
-    levelChangeUnderWay = true;
+    BeginLevelChange();
     ReloadGameScene(world());
 }
 
@@ -418,15 +420,29 @@ void GameManager::SkipLevel() {
     ++level;
     // Stored before the wait, so the skip counts even if the reload never comes.
     KeyValueStore& store = Store();
-    store.SetInt(levelsStorageKey, store.GetInt(levelsStorageKey, 0) + 1);
+    store.SetInt(levelsStorageKey, LevelsFinished(store) + 1);
     PlayClick(world());
     if (UiHandler* pages = UiHandler::_instance.get())
         SetShown(pages->LSkip_Page, true, "LSkip_Page");
     else
         log::Error("GameManager: no page registry; no skip page");
     gameIsOver = true;
-    levelChangeUnderWay = true;
+    BeginLevelChange();
     StartSequence(reloadScene());
+}
+
+void GameManager::BeginLevelChange() {
+    levelChangeUnderWay = true;
+    EndHelpHold();
+    // A group of their own locks the buttons: a page that settles in the meantime switches
+    // their own flag back on, but not the group's. The reload brings fresh ones.
+    for (const Ref<UiButton>& ref : levelButtons) {
+        if (UiButton* button = ref.get()) {
+            UiGroup* lock = button->object().Get<UiGroup>();
+            if (!lock) lock = &button->object().Add<UiGroup>();
+            lock->interactable = false;
+        }
+    }
 }
 
 TimedSequence GameManager::reloadScene() {
@@ -455,15 +471,13 @@ void GameManager::AudioButton() {
 void GameManager::callratepopup() {
     const std::string rated = Store().GetString(kIsRatedKey, "false");
     log::Error(Cat(level + 1, "Level Number", rated));
-    const std::optional<int> offerLevel =
-        LevelFlowHooks::rateLevelNumber ? LevelFlowHooks::rateLevelNumber() : std::nullopt;
+    const std::optional<int> offerLevel = RateOfferLevel();
     if (!offerLevel) {
         log::Error("GameManager: no ad manager; no rate popup");
         return;
     }
     if (level + 1 != *offerLevel || rated != "false") return;
-    if (!LevelFlowHooks::openRatePopup || !LevelFlowHooks::openRatePopup())
-        log::Error("GameManager: no rate popup to open");
+    if (!OpenRatePopup()) log::Error("GameManager: no rate popup to open");
 }
 
 // --- First-play help ----------------------------------------------------------------------
@@ -498,6 +512,17 @@ void GameManager::HelpSlider() {
     if (!gamePaused) return;
     ShowHelpPage(helps, 0, false);
     ShowHelpPage(helps, 1, true);
+}
+
+// The help's pages only answer while the run is on, so a hold left in place by a completion or
+// a level change would freeze the game: the completion sequence and the skip's wait stand
+// still, and nothing could release them.
+void GameManager::EndHelpHold() {
+    if (!gamePaused) return;
+    log::Info("GameManager: the help hold ends with the level");
+    for (size_t page = 0; page < helps.size(); ++page) ShowHelpPage(helps, page, false);
+    gamePaused = false;
+    world().Time().timeScale = 1;
 }
 
 void GameManager::FinishHelp() {

@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/render/material.h"
+#include "run/game_enums.h"
 #include "run/level_data.h"
 
 namespace fc {
@@ -19,7 +20,18 @@ namespace fc {
 class Camera;
 class FollowPath;
 class Spawner;
+class UiButton;
 class UiText;
+
+class GameManager;
+
+// What every GameManager shares, for the whole run of the app.
+struct GameManagerState {
+    Ref<GameManager> Instance;
+    int level = 0;
+    bool boosterOn = false;
+    bool gamePaused = false;
+};
 
 class GameManager final : public Component {
     FC_COMPONENT(GameManager)
@@ -52,14 +64,19 @@ public:
     std::vector<LevelData> levels;  // the level table, in play order
     Ref<FollowPath> _follower;
     Ref<Spawner> _spawner;
+    // The buttons that change the level (next, retry, skip): they take no tap while a level
+    // change is under way.
+    std::vector<Ref<UiButton>> levelButtons;
 
-    // Process-wide: they survive scene reloads and reset at a launch.
-    static inline Ref<GameManager> Instance;
-    static inline int level = 0;
-    static inline bool boosterOn = false;
+    // The process-wide state (GameManagerState), one struct: survives scene reloads, assigned back
+    // to its initial values on a fresh launch.
+    static inline GameManagerState state;
+    static inline Ref<GameManager>& Instance = state.Instance;
+    static inline int& level = state.level;
+    static inline bool& boosterOn = state.boosterOn;
+    static inline bool& gamePaused = state.gamePaused;
     static constexpr int boostColor = 2;
-    static inline bool gamePaused = false;
-    static inline const std::string levelsStorageKey = "LevelsFinished";
+    static constexpr IntKey levelsStorageKey = kLevelsFinishedKey;
 
     // The start-up.
     void OnCreated() override;
@@ -85,10 +102,14 @@ public:
     // First-play help.
     void HelpSlider();
     void FinishHelp();
+    // Lets the game go when the help holds it (a level change, or a page opened over the run).
+    void EndHelpHold();
 
     const MethodTable& Methods() const override;
     const LevelData& CurrentLevel() const;
     int TimeSinceStart() const { return timeSinceStart; }
+    // A next level or a skip has begun and the reload has not come yet.
+    bool LevelChangeUnderWay() const { return levelChangeUnderWay; }
 
 private:
     int timeSinceStart = 0;
@@ -102,6 +123,7 @@ private:
     TimedSequence reloadScene();
     void HelpCheck();
     void RepeatCheckForSlider();
+    void BeginLevelChange();
 };
 
 }  // namespace fc

@@ -1,5 +1,6 @@
 #include "screens/levelcomplete_ui.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "economy/upgrade_handler.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "platform/core/process.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/store/key_value_store.h"
@@ -17,40 +19,25 @@
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
 #include "run/game_manager.h"
-#include "screens/hud_hooks.h"
+#include "screens/scene_lookup.h"
 #include "screens/ui_handler.h"
-
-// The two counters are reset at a fresh launch by screens/hud_hooks.cpp, which shares the key
-// counter with the HUD.
+#include "services/ad_manager.h"
 
 namespace fc {
+
+// The key counter is shared with the HUD (ingameui::ShowKeys) and the completion sequence.
+FC_ON_FRESH_LAUNCH([] { levelcompleteui::state = {}; });
 
 namespace {
 
 constexpr int kChestCompletion = 9;
-constexpr int kCoinVideoReward = 1;
 constexpr float kStarsDelay = 1.0f;
 constexpr float kStarStep = 0.5f;
 constexpr float kProgressDelay = 1.0f;
 constexpr float kProgressPerSecond = 0.2f;
 constexpr float kUnlockPageDelay = 0.5f;
 // What the page grants when the scene has no page registry to say so.
-constexpr int kDefaultRewardCoins = 1000;
 constexpr int kDefaultStars = 3;
-
-UiHandler* Registry(World& world) {
-    if (UiHandler* h = UiHandler::_instance.get()) return h;
-    return world.FindFirst<UiHandler>(true);
-}
-
-GameManager* RunController(World& world) {
-    if (GameManager* gm = GameManager::Instance.get()) return gm;
-    return world.FindFirst<GameManager>(true);
-}
-
-void SetShown(const ObjRef& obj, bool shown) {
-    if (SceneObject* o = obj.get()) o->SetActive(shown);
-}
 
 // A float as a short decimal: at most seven significant digits, no trailing zeros.
 std::string ShortDecimal(float value) {
@@ -84,12 +71,12 @@ void levelcompleteui::OnShown() {
 
     if (shownInThisScene_) return;
     shownInThisScene_ = true;
-    int reward = kDefaultRewardCoins;
+    int reward = kLevelRewardCoins;
     if (UiHandler* registry = Registry(world()))
         reward = registry->RewardCoins;
     else
         log::Error("levelcompleteui: no page registry; the default reward is paid");
-    if (UiText* label = Reward_text.get()) label->text = "+" + std::to_string(reward);
+    if (UiText* label = Reward_text.get()) label->text = Cat("+", reward);
     StoreManager::AddCoins(reward, true);
     if (UiText* label = levelInfoTxt.get())
         label->text = "Level " + std::to_string(GameManager::level + 1);
@@ -135,7 +122,9 @@ TimedSequence levelcompleteui::CalcFishProgress() {
     const float c = static_cast<float>(lvlcompleteCount);
     const float T = levelsTarget;
     bar->SetFillAmount((c - 1) / T);
-    if (UiText* text = upgradeunlocktext.get()) text->text = ShortDecimal((c - 1) / T * 100) + "%";
+    // Completions counted past the target (pages left early) still read a full bar.
+    if (UiText* text = upgradeunlocktext.get())
+        text->text = ShortDecimal(std::clamp((c - 1) / T * 100, 0.0f, 100.0f)) + "%";
     co_await WaitForSeconds(kProgressDelay);
 
     // A page left before its bar was full lets the next completion count past the target; the
@@ -202,7 +191,7 @@ void levelcompleteui::call_chestpage() {
 
 void levelcompleteui::call_videoreward() {
     log::Info("call_videoreward");
-    if (!ShowRewardedVideoIfPresent(kCoinVideoReward))
+    if (!AdManager::ShowVideoFor(kRewardCoinFlight))
         log::Error("levelcompleteui: no ad manager; no video");
 }
 

@@ -13,6 +13,12 @@ class UiAnimator;
 class UiImage;
 class UiText;
 
+// What every levelcompleteui shares, for the whole run of the app.
+struct LevelCompleteState {
+    int lvlcompleteCount = 0;
+    int lvlCompleteForKeys = 0;
+};
+
 class levelcompleteui final : public Component {
     FC_COMPONENT(levelcompleteui)
 public:
@@ -23,8 +29,11 @@ public:
     std::vector<Ref<UiAnimator>> Star_Animators;  // each star object also has an image and a source
     ObjRef chestBtn;
 
-    static inline int lvlcompleteCount = 0;
-    static inline int lvlCompleteForKeys = 0;
+    // The process-wide state (LevelCompleteState), one struct: survives scene reloads, assigned
+    // back to its initial values on a fresh launch.
+    static inline LevelCompleteState state;
+    static inline int& lvlcompleteCount = state.lvlcompleteCount;
+    static inline int& lvlCompleteForKeys = state.lvlCompleteForKeys;
     float levelsTarget = 5;
 
     void OnShown() override;

@@ -3,16 +3,10 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "run/game_manager.h"
-#include "screens/hud_hooks.h"
+#include "screens/scene_lookup.h"
+#include "services/ad_manager.h"
 
 namespace fc {
-
-namespace {
-
-constexpr int kSkipLevelReward = 0;
-constexpr int kCoinVideoReward = 1;
-
-}  // namespace
 
 const MethodTable& Levelfailui::Methods() const {
     static const MethodTable table = MethodTable::For<Levelfailui>()
@@ -24,9 +18,7 @@ const MethodTable& Levelfailui::Methods() const {
 
 void Levelfailui::call_retry() {
     log::Info("call_retry");
-    GameManager* gm = GameManager::Instance.get();
-    if (!gm) gm = world().FindFirst<GameManager>(true);
-    if (gm)
+    if (GameManager* gm = RunController(world()))
         gm->RestartButton();
     else
         log::Error("Levelfailui: no run controller");
@@ -34,14 +26,21 @@ void Levelfailui::call_retry() {
 
 void Levelfailui::call_skiplvl() {
     log::Info("call_skiplvl");
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm) gm = world().FindFirst<GameManager>(true);
+    // A skip already under way: a second video would pay nothing.
+    if (gm && gm->LevelChangeUnderWay()) {
+        log::Info("call_skiplvl: a level change is already under way");
+        return;
+    }
     // Unlike the HUD's skip, this one never skips without a video.
-    if (!ShowRewardedVideoIfPresent(kSkipLevelReward))
+    if (!AdManager::ShowVideoFor(kRewardSkipLevel))
         log::Error("Levelfailui: no ad manager; no skip");
 }
 
 void Levelfailui::call_videoreward() {
     log::Info("call_videoreward");
-    if (!ShowRewardedVideoIfPresent(kCoinVideoReward))
+    if (!AdManager::ShowVideoFor(kRewardCoinFlight))
         log::Error("Levelfailui: no ad manager; no video");
 }
 

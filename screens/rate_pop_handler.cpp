@@ -5,14 +5,16 @@
 #include "platform/core/log.h"
 #include "platform/core/process.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+#include "platform/services/link_opener.h"
+#include "platform/services/services.h"
 #include "platform/store/key_value_store.h"
 #include "platform/tween/easing.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
-#include "run/level_flow_hooks.h"
-#include "screens/device_services.h"
 #include "screens/rate_settings.h"
+#include "screens/scene_lookup.h"
 #include "services/ad_manager.h"
 
 namespace fc {
@@ -49,10 +51,6 @@ std::optional<RateValues> CurrentRateValues() {
 constexpr float kSlideFrom = 1000.0f;
 constexpr float kSlideTime = 0.4f;
 constexpr int kFirstRateStar = 4;
-
-void SetShown(const ObjRef& obj, bool shown) {
-    if (SceneObject* o = obj.get()) o->SetActive(shown);
-}
 
 void Answered() {
     Store().SetString(kIsRatedKey, "true");
@@ -147,7 +145,7 @@ void RatePopHandler::StarClick(int StarCount) {
 void RatePopHandler::RateClick() {
     Answered();
     std::optional<RateValues> values = CurrentRateValues();
-    LinkOpener* opener = DeviceLinkOpener();
+    LinkOpener* opener = world().GetServices().links;
     if (!opener)
         log::Error("RatePopHandler: no link opener; no store page");
     else if (!values)
@@ -173,23 +171,22 @@ std::string StoreAppPage(const std::string& packageName) {
     return "market://details?id=" + packageName;
 }
 
-void InstallRatePopupHooks() {
-    LevelFlowHooks::rateLevelNumber = []() -> std::optional<int> {
-        std::optional<RateValues> values = CurrentRateValues();
-        if (!values) return std::nullopt;
-        return values->level;
-    };
-    LevelFlowHooks::openRatePopup = [] {
-        std::optional<RateValues> values = CurrentRateValues();
-        SceneObject* page = values ? values->page : nullptr;
-        if (!page) return false;
-        // Showing the page the first time creates the popup, which registers itself.
-        page->SetActive(true);
-        RatePopHandler* popup = RatePopHandler::instance.get();
-        if (!popup) return false;
-        popup->Open();
-        return true;
-    };
+std::optional<int> RateOfferLevel() {
+    std::optional<RateValues> values = CurrentRateValues();
+    if (!values) return std::nullopt;
+    return values->level;
+}
+
+bool OpenRatePopup() {
+    std::optional<RateValues> values = CurrentRateValues();
+    SceneObject* page = values ? values->page : nullptr;
+    if (!page) return false;
+    // Showing the page the first time creates the popup, which registers itself.
+    page->SetActive(true);
+    RatePopHandler* popup = RatePopHandler::instance.get();
+    if (!popup) return false;
+    popup->Open();
+    return true;
 }
 
 }  // namespace fc

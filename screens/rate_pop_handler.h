@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,11 +57,16 @@ public:
     const MethodTable& Methods() const override;
 };
 
-// Points the run controller's rate hooks (LevelFlowHooks) at the ad manager's rate values (its
-// level number, text and popup page) and at the registered popup. Without an ad manager (the
-// game scene launched on its own) the scene's RateSettings stand in; a manager without a popup
-// page of its own uses the scene's. Safe to call more than once.
-void InstallRatePopupHooks();
+// The rate offer, as the level flow asks for it. The values are the ad manager's (its level
+// number, text and popup page); without an ad manager (the game scene launched on its own) the
+// scene's RateSettings stand in, and a manager without a popup page of its own uses the scene's.
+//
+// The level number (1 for the first level) whose completion offers the rate popup; nullopt
+// when there is neither an ad manager nor RateSettings.
+std::optional<int> RateOfferLevel();
+// Shows the rate popup page and opens the popup on it. False when a piece is missing (no page,
+// or no popup registered once the page is shown).
+bool OpenRatePopup();
 
 // The store-app page of the app with this identifier.
 std::string StoreAppPage(const std::string& packageName);

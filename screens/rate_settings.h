@@ -2,7 +2,7 @@
 // text, the popup page and the app's store identifier.
 //
 // These belong to the ad manager, which the catalogue of the start scene may update, and the
-// rate hooks (InstallRatePopupHooks in screens/rate_pop_handler.h) read them there. The game
+// rate offer (RateOfferLevel in screens/rate_pop_handler.h) reads them there. The game
 // scene carries this component as the fallback for a game scene launched without the start
 // scene (no ad manager), and for the popup page, which lives in the game scene.
 #pragma once

@@ -6,11 +6,13 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
+#include "platform/services/services.h"
+#include "platform/services/vibration.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui_animator.h"
 #include "run/game_enums.h"
 #include "run/game_manager.h"
-#include "screens/device_services.h"
+#include "screens/scene_lookup.h"
 #include "screens/ui_handler.h"
 
 namespace fc {
@@ -74,7 +76,7 @@ void Settingsui::OnOffVibration(UiAnimator& animator) {
         return;
     }
     Store().SetInt(kVibrationKey, 1);
-    if (Vibration* motor = DeviceVibration())
+    if (Vibration* motor = world().GetServices().vibration)
         motor->Vibrate(kSwitchOnBuzz);
     else
         log::Error("Settingsui: no vibration service");
@@ -82,13 +84,10 @@ void Settingsui::OnOffVibration(UiAnimator& animator) {
 
 void Settingsui::call_settingsclose() {
     log::Info("call_settingsclose");
-    UiHandler* registry = UiHandler::_instance.get();
-    if (!registry) registry = world().FindFirst<UiHandler>(true);
+    UiHandler* registry = Registry(world());
     SceneObject* page = registry ? registry->Settings_Page.get() : nullptr;
     (page ? page : &object())->SetActive(false);
-    GameManager* gm = GameManager::Instance.get();
-    if (!gm) gm = world().FindFirst<GameManager>(true);
-    if (gm)
+    if (GameManager* gm = RunController(world()))
         gm->gameIsOver = false;
     else
         log::Error("Settingsui: no run controller to let go");

@@ -8,7 +8,9 @@
 #include "platform/core/world.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_manager.h"
-#include "screens/hud_hooks.h"
+#include "screens/levelcomplete_ui.h"
+#include "screens/scene_lookup.h"
+#include "services/ad_manager.h"
 
 namespace fc {
 
@@ -16,32 +18,16 @@ FC_ON_FRESH_LAUNCH([] { UiHandler::_instance = nullptr; });
 
 namespace {
 
-constexpr int kRewardCoins = 1000;
 constexpr int kStarsCollected = 3;
-constexpr int kSkipLevelReward = 0;
 // One key per three completions; the ninth fills the chest and starts the count again.
 constexpr int kCompletionsPerKey = 3;
 constexpr int kKeysPerChest = 3;
-
-void SetShown(const ObjRef& page, bool shown) {
-    if (SceneObject* p = page.get()) p->SetActive(shown);
-}
-
-GameManager* RunController(World& world) {
-    if (GameManager* gm = GameManager::Instance.get()) return gm;
-    return world.FindFirst<GameManager>();
-}
-
-UiHandler* Registry(World& world) {
-    if (UiHandler* h = UiHandler::_instance.get()) return h;
-    return world.FindFirst<UiHandler>();
-}
 
 }  // namespace
 
 void UiHandler::OnSceneStart() {
     _instance = this;
-    RewardCoins = kRewardCoins;
+    RewardCoins = kLevelRewardCoins;
     starsCollected = kStarsCollected;
     SetShown(Settings_Page, false);
     SetShown(Lcomplete_Page, false);
@@ -69,7 +55,7 @@ void ingameui::OnSceneStart() {
 }
 
 void ingameui::ShowKeys() {
-    int& completed = LevelsCompletedForKeys();
+    int& completed = levelcompleteui::lvlCompleteForKeys;
     // Keys are only ever shown here; a fresh scene starts with them hidden.
     for (int key = 0; key < kKeysPerChest; ++key) {
         if (completed < (key + 1) * kCompletionsPerKey) break;
@@ -81,6 +67,9 @@ void ingameui::ShowKeys() {
 
 void ingameui::call_settings() {
     log::Info("call_settings");
+    // The help holds game time at 0, and the page's show runs in game time: a page opened
+    // under the hold would never finish coming in, nor take a tap.
+    if (GameManager* gm = RunController(world())) gm->EndHelpHold();
     if (UiHandler* registry = Registry(world())) SetShown(registry->Settings_Page, true);
     // Holds the run while the page is open; the page lets it go again when it closes.
     if (GameManager* gm = RunController(world())) gm->gameIsOver = true;
@@ -93,13 +82,20 @@ void ingameui::call_reset() {
 
 void ingameui::call_skiplvl() {
     log::Info("call_skiplvl");
+    GameManager* gm = RunController(world());
+    // A skip already under way: a second video would pay nothing.
+    if (gm && gm->LevelChangeUnderWay()) {
+        log::Info("call_skiplvl: a level change is already under way");
+        return;
+    }
     // With an ad service the skip waits for the earned reward; without one it happens now.
-    if (ShowRewardedVideoIfPresent(kSkipLevelReward)) return;
-    if (GameManager* gm = RunController(world())) gm->SkipLevel();
+    if (AdManager::ShowVideoFor(kRewardSkipLevel)) return;
+    if (gm) gm->SkipLevel();
 }
 
 void ingameui::call_upgrade() {
     log::Info("call_upgrade");
+    if (GameManager* gm = RunController(world())) gm->EndHelpHold();  // as for the settings
     if (UiHandler* registry = Registry(world())) {
         SetShown(registry->InagmeUI_Page, false);
         SetShown(registry->Upgrade_Page, true);

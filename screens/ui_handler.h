@@ -10,6 +10,9 @@ namespace fc {
 
 class UiText;
 
+// The coins a completed level pays, unless the scene's registry says otherwise.
+inline constexpr int kLevelRewardCoins = 1000;
+
 class UiHandler final : public Component {
     FC_COMPONENT(UiHandler)
 public:
@@ -22,7 +25,7 @@ public:
     ObjRef Upgradeunlock_Page;
     ObjRef LSkip_Page;
     ObjRef comingSoonPage;
-    int RewardCoins = 1000;
+    int RewardCoins = kLevelRewardCoins;
     int starsCollected = 3;
 
     static inline Ref<UiHandler> _instance;

@@ -11,11 +11,11 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/services/link_opener.h"
+#include "platform/services/services.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_manager.h"
-#include "screens/hud_hooks.h"
-#include "services/service_registry.h"
+#include "screens/scene_lookup.h"
 
 namespace fc {
 
@@ -25,10 +25,7 @@ constexpr int kGameScene = 1;
 
 }  // namespace
 
-FC_ON_FRESH_LAUNCH([] {
-    AdManager::_instance = nullptr;
-    AdManager::rewardType = kNoReward;
-});
+FC_ON_FRESH_LAUNCH([] { AdManager::state = {}; });
 
 void FrameMailbox::Post(std::function<void()> work) {
     std::lock_guard lock(mutex_);
@@ -81,7 +78,7 @@ void AdManager::OnCreated() {
     _instance = this;
     world().Keep(object());
     mailbox_ = std::make_shared<FrameMailbox>(&world());
-    if (RewardedAds* ads = services::Ads())
+    if (RewardedAds* ads = world().GetServices().ads)
         ads->Initialize([] {});
     else
         log::Error("AdManager: no rewarded-video service; videos are not offered");
@@ -100,7 +97,7 @@ void AdManager::ShowRewarded() {
 }
 
 void AdManager::RequestRewarded() {
-    RewardedAds* ads = services::Ads();
+    RewardedAds* ads = world().GetServices().ads;
     if (!ads) return;
     std::shared_ptr<RewardedAd> ad = ads->CreateRewardedAd(_rewardedAdUnit);
     if (!ad) return;
@@ -128,7 +125,7 @@ void AdManager::OnRewardedEarned() {
     World& w = world();
     switch (rewardType) {
         case kRewardSkipLevel:
-            if (GameManager* gm = w.FindFirst<GameManager>())
+            if (GameManager* gm = RunController(w))
                 gm->SkipLevel();
             else
                 log::Error("AdManager: no active GameManager to pay the skip");
@@ -162,7 +159,7 @@ void AdManager::Callnextscene() {
 }
 
 void AdManager::RateUS() {
-    LinkOpener* opener = services::Links();
+    LinkOpener* opener = world().GetServices().links;
     if (!opener) {
         log::Error("AdManager: no link opener; no store page");
         return;
@@ -174,14 +171,12 @@ std::string StoreWebPage(const std::string& packageName) {
     return "https://apps.fishcatch.example/store/details?id=" + packageName;
 }
 
-void InstallAdManagerHook() {
-    SetRewardedVideoHook([](int code) {
-        AdManager* manager = AdManager::Instance();
-        if (!manager) return false;
-        AdManager::rewardType = code;
-        manager->ShowRewarded();
-        return true;
-    });
+bool AdManager::ShowVideoFor(RewardCode code) {
+    AdManager* manager = Instance();
+    if (!manager) return false;
+    rewardType = code;
+    manager->ShowRewarded();
+    return true;
 }
 
 // --- Buttons -------------------------------------------------------------------------------
@@ -210,7 +205,7 @@ const MethodTable& RewardButton::Methods() const {
 void RewardButton::OnSceneStart() {
     const auto& children = object().Children();
     if (children.size() < 2) return;
-    if (UiText* label = children[1]->Get<UiText>()) label->text = "+" + std::to_string(rewardCount);
+    if (UiText* label = children[1]->Get<UiText>()) label->text = Cat("+", rewardCount);
 }
 
 void RewardButton::AddReward() {

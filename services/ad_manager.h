@@ -20,12 +20,15 @@ namespace fc {
 
 class World;
 
-// Reward codes, the values of AdManager::rewardType.
-inline constexpr int kNoReward = -1;
-inline constexpr int kRewardSkipLevel = 0;
-inline constexpr int kRewardCoinFlight = 1;
-inline constexpr int kRewardShopCoins = 2;
-inline constexpr int kRewardChestKeys = 3;
+// Reward codes: what a watched video pays, the values of AdManager::rewardType (an int, since
+// scene data and scenarios may write any value; an unknown one pays nothing).
+enum RewardCode : int {
+    kNoReward = -1,
+    kRewardSkipLevel = 0,   // the level is skipped
+    kRewardCoinFlight = 1,  // the coin flight of the level pages
+    kRewardShopCoins = 2,   // the shop's video coins
+    kRewardChestKeys = 3,   // the chest page's keys are refilled
+};
 
 // Hands notifications that arrive on the ad service's threads to the frame thread of the
 // manager's world. Closed when the manager goes, after which posts are dropped.
@@ -38,6 +41,14 @@ public:
 private:
     std::mutex mutex_;
     World* world_;
+};
+
+class AdManager;
+
+// What every AdManager shares, for the whole run of the app.
+struct AdManagerState {
+    Ref<AdManager> _instance;
+    int rewardType = kNoReward;
 };
 
 class AdManager final : public Component {
@@ -55,11 +66,18 @@ public:
     std::string Ratetext;
     std::string Adsinpagesnum;
 
-    static inline Ref<AdManager> _instance;
-    static inline int rewardType = kNoReward;
+    // The process-wide state (AdManagerState), one struct: survives scene reloads, assigned back
+    // to its initial values on a fresh launch.
+    static inline AdManagerState state;
+    static inline Ref<AdManager>& _instance = state._instance;
+    static inline int& rewardType = state.rewardType;
 
     // The registered manager; looks one up in the loaded scenes when none is registered.
     static AdManager* Instance();
+    // Writes `code` and shows a video through the live manager (nothing is shown while no
+    // video is loaded). False, doing nothing, when there is no manager: the caller then pays at
+    // once.
+    static bool ShowVideoFor(RewardCode code);
 
     AdManager() = default;
     AdManager(const AdManager& other);
@@ -92,10 +110,6 @@ private:
 
 // The store's web page of the app with this identifier.
 std::string StoreWebPage(const std::string& packageName);
-
-// Installs the HUD's rewarded-video hook: write the code and show a video through the live
-// manager, or report that there is none.
-void InstallAdManagerHook();
 
 // Shows a video without choosing a reward: the last code written is paid.
 class ShowRewardedAdButton final : public Component {

@@ -5,12 +5,12 @@
 #include "platform/core/world.h"
 #include "platform/services/analytics.h"
 #include "platform/services/local_notifications.h"
-#include "services/service_registry.h"
+#include "platform/services/services.h"
 
 namespace fc {
 
 void NotificationManager::Notifcations() {
-    LocalNotifications* service = services::Notifications();
+    LocalNotifications* service = world().GetServices().notifications;
     if (!service) {
         log::Error("NotificationManager: no notification service; no reminders");
         return;
@@ -36,17 +36,17 @@ void NotificationManager::Notifcations() {
 void NotificationManager::SendNotification(const std::string& channel, int notificationID,
                                            const std::string& title, const std::string& text,
                                            int time) {
-    LocalNotifications* service = services::Notifications();
+    LocalNotifications* service = world().GetServices().notifications;
     if (!service) return;
     fc::Notification notification;
     notification.title = title;
     notification.text = text;
-    notification.fireTime = clock() + std::chrono::hours(time);
+    notification.fireTime = world().GetServices().Now() + std::chrono::hours(time);
     service->Send(notification, channel, notificationID);
 }
 
 void AnalyticsInit::OnSceneStart() {
-    Analytics* analytics = services::AnalyticsService();
+    Analytics* analytics = world().GetServices().analytics;
     if (!analytics) {
         log::Error("AnalyticsInit: no analytics service");
         return;

@@ -2,8 +2,6 @@
 // outlives scene loads.
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,11 +24,6 @@ public:
 
     std::string _gameName = "Test";
     std::vector<Notification> _notifications;
-
-    // The device's clock; tests hand in their own.
-    static inline std::function<std::chrono::system_clock::time_point()> clock = [] {
-        return std::chrono::system_clock::now();
-    };
 
     void OnCreated() override { Notifcations(); }
 

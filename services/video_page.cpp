@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+#include "platform/services/services.h"
 #include "platform/services/stand_in_rewarded_ads.h"
 #include "platform/ui/ui_text.h"
 
@@ -17,7 +19,7 @@ const MethodTable& RewardedVideoPage::Methods() const {
 }
 
 void RewardedVideoPage::OnFrame() {
-    VideoControls* video = services::Video();
+    VideoControls* video = world().GetServices().video;
     const bool showing = video && video->IsVideoShowing();
     if (SceneObject* p = page.get(); p && p->ActiveSelf() != showing) p->SetActive(showing);
     if (!showing) return;
@@ -28,7 +30,7 @@ void RewardedVideoPage::OnFrame() {
 }
 
 void RewardedVideoPage::CloseVideo() {
-    if (VideoControls* video = services::Video()) video->Close();
+    if (VideoControls* video = world().GetServices().video) video->Close();
     if (SceneObject* p = page.get()) p->SetActive(false);
 }
 

@@ -9,7 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-#include "services/service_registry.h"
+#include "platform/services/video_controls.h"
 
 namespace fc {
 

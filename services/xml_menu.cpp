@@ -10,6 +10,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/services/link_opener.h"
+#include "platform/services/services.h"
 #include "platform/services/system_link_opener.h"
 #include "platform/services/web_client.h"
 #include "platform/services/web_url_rules.h"
@@ -17,8 +18,9 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "screens/scene_lookup.h"
 #include "services/ad_manager.h"
-#include "services/service_registry.h"
+#include "services/catalogue_download.h"
 
 namespace fc {
 
@@ -26,6 +28,8 @@ namespace {
 
 constexpr int kGameScene = 1;
 constexpr float kCloseButtonDelay = 4.0f;
+// The longest the start scene waits on the network, in unscaled seconds.
+constexpr double kNetworkWait = 1.0;
 constexpr int kValuesPerEntry = 6;
 constexpr float kTileGap = 40.0f;
 
@@ -64,10 +68,6 @@ Sprite PictureFrom(Image&& image, const std::string& url) {
     s.height = image.height;
     s.pixels = std::make_shared<const std::vector<uint8_t>>(std::move(image.rgba));
     return s;
-}
-
-void SetShown(const ObjRef& obj, bool shown) {
-    if (SceneObject* o = obj.get()) o->SetActive(shown);
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ void XMLMenu::NextScene() {
 }
 
 TimedSequence XMLMenu::MenuSequence() {
-    WebClient* web = services::Web();
+    WebClient* web = world().GetServices().web;
     if (!web) {
         log::Info("XMLMenu: no network; on to the game");
         NextScene();
@@ -125,25 +125,39 @@ TimedSequence XMLMenu::MenuSequence() {
         NextScene();
         co_return;
     }
-    auto answer = std::make_shared<Answer<std::string>>();
-    WebRequest request =
-        web->GetText(_link, [answer](const WebResult<std::string>& r) { answer->Set(r); });
-    // The wait holds a plain pointer: the answer outlives it in this frame.
-    const Answer<std::string>* pending = answer.get();
-    co_await WaitUntil{[pending] { return pending->Done(); }};
-    WebResult<std::string> result = answer->Take();
-    if (!result.Ok()) {
-        log::Info("error");
-        NextScene();
-        request.Release();
-        co_return;
+    // The wait for the network is short: the download goes on after the scene has moved on,
+    // and whatever comes in is kept for the next launch.
+    const World* clock = &world();
+    const double deadline = clock->Time().unscaledTime + kNetworkWait;
+    std::shared_ptr<const CatalogueAnswer> answer =
+        world().Get<CatalogueDownload>().Start(*web, _link);
+    std::string text = KeptCatalogue();
+    if (!text.empty()) {
+        log::Info("XMLMenu: showing the kept catalogue; the new one is kept for the next launch");
+    } else {
+        const CatalogueAnswer* pending = answer.get();
+        // A frame at a time rather than a waiting condition: nothing to copy into the wait.
+        while (!pending->Done() && clock->Time().unscaledTime < deadline)
+            co_await WaitForNextFrame{};
+        if (!answer->Done()) {
+            log::Info(
+                "XMLMenu: no catalogue within a second; on to the game, the download goes on");
+            NextScene();
+            co_return;
+        }
+        WebResult<std::string> result = answer->Result();
+        if (!result.Ok()) {
+            log::Info("error");
+            NextScene();
+            co_return;
+        }
+        text = std::move(result.value);
     }
-    co_await ProcessCatalogue(std::move(result.value));
+    co_await ProcessCatalogue(std::move(text), deadline);
     log::Info("Loading Menu Ad");
-    request.Release();
 }
 
-TimedSequence XMLMenu::ProcessCatalogue(std::string text) {
+TimedSequence XMLMenu::ProcessCatalogue(std::string text, double pictureDeadline) {
     const XmlDocument doc = XmlDocument::Parse(text);
     text.clear();
     if (!doc.Ok()) {
@@ -164,6 +178,7 @@ TimedSequence XMLMenu::ProcessCatalogue(std::string text) {
                        " dropped"));
         entries.resize(kMaxMenuEntries);
     }
+    bool menuShown = false;
     for (const XmlNode& entry : entries) {
         XmlNode c[kValuesPerEntry];
         XmlNode node = entry.FirstChild();
@@ -187,16 +202,22 @@ TimedSequence XMLMenu::ProcessCatalogue(std::string text) {
         }
         const std::string pictureUrl = c[1].TextContent();
         Sprite picture;
-        WebClient* web = services::Web();
+        WebClient* web = world().GetServices().web;
         auto answer = std::make_shared<Answer<Image>>();
         WebRequest request;
         if (web) {
             request =
                 web->GetImage(pictureUrl, [answer](const WebResult<Image>& r) { answer->Set(r); });
+            // Until the menu is up the player looks at the loading popup: the same short wait
+            // as for the catalogue. A picture that misses it counts as failed.
             const Answer<Image>* pending = answer.get();
-            co_await WaitUntil{[pending] { return pending->Done(); }};
+            const World* clock = &world();
+            const bool bounded = !menuShown;
+            while (!pending->Done() && !(bounded && clock->Time().unscaledTime >= pictureDeadline))
+                co_await WaitForNextFrame{};
+            if (!answer->Done()) log::Info("XMLMenu: no picture within a second");
         }
-        WebResult<Image> image = web ? answer->Take() : WebResult<Image>{};
+        WebResult<Image> image = web && answer->Done() ? answer->Take() : WebResult<Image>{};
         request.Release();
         if (!image.Ok()) {
             log::Info("error");
@@ -209,6 +230,7 @@ TimedSequence XMLMenu::ProcessCatalogue(std::string text) {
         }
         StartSequence(CloseButtonSequence());
         SetShown(_menuadd, true);
+        menuShown = true;
         AddTile(picture, c[0].TextContent());
     }
 }
@@ -276,7 +298,7 @@ void PromoApp::OnClick() {
         log::Error(Cat("PromoApp: link refused (", why, ")"));
         return;
     }
-    LinkOpener* opener = services::Links();
+    LinkOpener* opener = world().GetServices().links;
     if (!opener) {
         log::Error("PromoApp: no link opener");
         return;

@@ -5,6 +5,11 @@
 // A catalogue that cannot be fetched or used, or an entry not marked for showing, sends the
 // player on to the game scene at once.
 //
+// The network is waited for at most a second (unscaled) while the loading popup shows: for the
+// catalogue, then for the pictures until the menu is up; a picture that misses it counts as
+// failed. The last good catalogue is kept in the store (catalogue_download.h): when there is
+// one it is shown at once, and this launch's download, however late, is kept for the next.
+//
 // Catalogue: the elements "app" under an element "apps", anywhere, in document order. Each is
 // read by the position of its first six child nodes, whatever their names: 1 the app's link,
 // 2 its picture's address, 3 the show flag ("1" exactly), 4 the rate level number, 5 the rate
@@ -51,7 +56,7 @@ public:
 
 private:
     TimedSequence MenuSequence();
-    TimedSequence ProcessCatalogue(std::string text);
+    TimedSequence ProcessCatalogue(std::string text, double pictureDeadline);
     TimedSequence CloseButtonSequence();
     // The ad manager's Callnextscene; without a manager the game scene is loaded directly.
     void NextScene();

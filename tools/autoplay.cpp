@@ -1,15 +1,13 @@
 #include "tools/autoplay.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "collection/box_slider.h"
 #include "collection/collector_box.h"
-#include "collection/score_manager.h"
-#include "content/launcher.h"
 #include "platform/core/log.h"
 #include "platform/core/physics.h"
 #include "platform/ui/ui_button.h"
@@ -194,85 +192,6 @@ void AutoplayBot::Drive(World& world) {
     }
     input.FeedPointerMove({px, kScreenH * 0.7f});
     lastPointerX_ = px;
-}
-
-std::string FormatLevelLine(const LevelResult& r) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "level %d  %-9s  %6.1f s  red %d  yellow %d  green %d",
-                  r.index + 1, r.completed ? "complete" : "failed", r.simulatedSeconds, r.reds,
-                  r.yellows, r.greens);
-    return buf;
-}
-
-AutoplayReport PlayLevels(content::Game& game, int levels, int triesPerLevel,
-                          const std::function<void(const LevelResult&)>& onLevel,
-                          double maxSecondsPerAttempt) {
-    AutoplayReport report;
-    AutoplayBot bot;
-    const float dt = 1.0f / 60.0f;
-    auto wallStart = std::chrono::steady_clock::now();
-    int completions = 0, triesHere = 0;
-    // A launch into the start scene reaches the game scene after a few frames.
-    for (int i = 0; i < 600 && !GameManager::Instance.get(); ++i) game.world().Tick(dt);
-    while (completions < levels) {
-        World& world = game.world();
-        GameManager* gm = GameManager::Instance.get();
-        if (!gm) break;
-        LevelResult r;
-        r.index = GameManager::level;
-        double t = 0;
-        bool ended = false;
-        bot.Reset();
-        while (t < maxSecondsPerAttempt) {
-            bot.Drive(world);
-            world.Tick(dt);
-            t += dt;
-            gm = GameManager::Instance.get();
-            if (!gm) break;
-            if (Shown(gm->lcompletePanel)) {
-                r.completed = true;
-                ended = true;
-                break;
-            }
-            if (Shown(gm->endPanel)) {
-                ended = true;
-                break;
-            }
-        }
-        r.simulatedSeconds = t;
-        r.reds = ScoreManager::targetReds;
-        r.yellows = ScoreManager::targetYellows;
-        r.greens = ScoreManager::targetGreens;
-        report.simulatedSeconds += t;
-        report.levels.push_back(r);
-        if (onLevel) onLevel(r);
-        if (r.completed) {
-            ++completions;
-            triesHere = 0;
-        } else if (++triesHere >= triesPerLevel) {
-            report.gaveUp = true;
-            break;
-        }
-        if (!gm) break;
-        // Move on the way a player would: next after a completion, retry otherwise.
-        if (r.completed && completions < levels) {
-            if (GameManager::level >= static_cast<int>(gm->levels.size()) - 1) {
-                report.endOfTable = true;
-                break;
-            }
-            gm->NextLevel();
-        } else if (!r.completed) {
-            gm->RestartButton();
-        }
-        (void)ended;
-        // The reload happens at the end of the next frame.
-        world.Tick(dt);
-        report.simulatedSeconds += dt;
-    }
-    report.completed = completions;
-    report.wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    return report;
 }
 
 }  // namespace fc::tools

@@ -14,7 +14,9 @@
 #include "economy/upgrade_handler.h"
 #include "platform/core/random.h"
 #include "platform/services/fake_rewarded_ads.h"
+#include "platform/services/services.h"
 #include "platform/store/key_value_store.h"
+#include "platform/store/memory_store.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_system.h"
@@ -22,7 +24,6 @@
 #include "run/game_manager.h"
 #include "screens/levelcomplete_ui.h"
 #include "services/ad_manager.h"
-#include "services/service_registry.h"
 #include "tools/json.h"
 
 namespace fc::tools {
@@ -67,19 +68,38 @@ std::string RestAfter(const std::string& line, int n) {
 
 }  // namespace
 
+void ScenarioRunner::AddStep(std::string name, ExtraStep step) {
+    steps_[std::move(name)] = std::move(step);
+}
+
 void AddGameDumpField(std::string name, DumpField field) {
     GameFields().emplace_back(std::move(name), std::move(field));
 }
 
 ScenarioRunner::ScenarioRunner(content::Game& game, std::ostream& out) : game_(game), out_(out) {
-    if (!services::Ads()) {
+    services_ = game.UsedServices();
+    if (!services_) {
+        ownServices_ = std::make_unique<Services>();
+        ownStore_ = std::make_unique<MemoryStore>();
+        ownServices_->store = ownStore_.get();
+        services_ = ownServices_.get();
+        game.UseServices(*services_);
+        if (game.Launched()) game.world().SetServices(*services_);
+    }
+    if (!services_->ads) {
         ads_ = std::make_unique<FakeRewardedAds>();
-        services::SetAds(ads_.get());
+        services_->ads = ads_.get();
     }
 }
 
 ScenarioRunner::~ScenarioRunner() {
-    if (ads_ && services::Ads() == ads_.get()) services::SetAds(nullptr);
+    // The game's world goes with services of the runner's own; it keeps the ones it came with.
+    if (ownServices_) game_ = content::Game{};
+    if (ads_ && services_->ads == ads_.get()) services_->ads = nullptr;
+}
+
+KeyValueStore& ScenarioRunner::Kv() const {
+    return services_->store ? *services_->store : Store();
 }
 
 std::shared_ptr<FakeRewardedAd> ScenarioRunner::ShownVideo() const {
@@ -138,7 +158,7 @@ bool ScenarioRunner::Step(const std::string& line, std::string* error) {
     }
     if (op == "wipe") {
         if (!args(0)) return fail("wipe takes nothing");
-        Store().DeleteAll();
+        Kv().DeleteAll();
         return true;
     }
     if (op == "launch" || op == "launch-game") {
@@ -150,12 +170,12 @@ bool ScenarioRunner::Step(const std::string& line, std::string* error) {
         long long v = 0;
         if (!args(2) || !ToInt(w[2], v) || v < INT32_MIN || v > INT32_MAX)
             return fail("store-int takes KEY and a 32-bit whole number");
-        Store().SetInt(w[1], static_cast<int>(v));
+        Kv().SetInt(w[1], static_cast<int>(v));
         return true;
     }
     if (op == "store-text") {
         if (w.size() < 2) return fail("store-text takes KEY and VALUE");
-        Store().SetString(w[1], RestAfter(line, 2));
+        Kv().SetString(w[1], RestAfter(line, 2));
         return true;
     }
     if (!needWorld()) return fail("the game is not launched yet: start with launch or launch-game");
@@ -253,6 +273,10 @@ bool ScenarioRunner::Step(const std::string& line, std::string* error) {
         out_ << Dump() << "\n";
         return true;
     }
+    if (const auto extra = steps_.find(op); extra != steps_.end()) {
+        std::vector<std::string> rest(w.begin() + 1, w.end());
+        return extra->second(rest, error);
+    }
     return fail("unknown step " + JsonString(op));
 }
 
@@ -268,7 +292,7 @@ std::string ScenarioRunner::Dump() {
     }
     j << ",\"store\":{";
     bool first = true;
-    for (const auto& [key, value] : Store().Entries()) {
+    for (const auto& [key, value] : Kv().Entries()) {
         j << (first ? "" : ",") << JsonString(key) << ":";
         if (std::holds_alternative<int>(value))
             j << std::get<int>(value);

@@ -20,16 +20,21 @@
 //                          then it closes (paid on the next frame)
 //   ad-close               the video on screen is closed early: no reward
 //   dump                   print one line of JSON with the state (see DumpState)
+// A front end may add steps of its own (AddStep), e.g. the window's "screenshot FILE".
 // "#" starts a comment. The end of the script prints a final dump. A step that cannot run
 // stops the script with an error naming the line.
 //
-// Rewarded videos: unless an ad service is installed already, the runner installs a scripted
-// one for its lifetime, so a video loads only at ad-load and ends only at ad-finish/ad-close.
+// Rewarded videos: unless the game's services hold an ad service already, the runner puts a
+// scripted one there for its lifetime, so a video loads only at ad-load and ends only at
+// ad-finish/ad-close. A game without services (content::Game::UseServices) gets a set of the
+// runner's own for its lifetime: that scripted ad service and an empty in-memory store (the
+// game's world then ends with the runner).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -44,6 +49,8 @@ class Game;
 
 namespace fc {
 class FakeRewardedAds;
+class KeyValueStore;
+struct Services;
 class FakeRewardedAd;
 }  // namespace fc
 
@@ -71,6 +78,11 @@ public:
     // One step; false and `error` when it cannot run.
     bool Step(const std::string& line, std::string* error);
 
+    // A step a front end adds (e.g. the window's "screenshot FILE"): it gets the words after
+    // the step's name and says false, with the reason in `error`, when it cannot run.
+    using ExtraStep = std::function<bool(const std::vector<std::string>& args, std::string* error)>;
+    void AddStep(std::string name, ExtraStep step);
+
     // One line of JSON with the state of the game now; the log lines since the last dump.
     std::string Dump();
 
@@ -83,7 +95,12 @@ private:
     std::optional<uint64_t> seed_;
     bool keyUpPending_ = false;
     std::string pendingKey_;
+    KeyValueStore& Kv() const;              // the game's store, written before a launch too
     std::unique_ptr<FakeRewardedAds> ads_;  // installed by this runner, else null
+    std::unique_ptr<KeyValueStore> ownStore_;
+    std::unique_ptr<Services> ownServices_;  // when the game came without services
+    Services* services_ = nullptr;
+    std::map<std::string, ExtraStep> steps_;
 };
 
 }  // namespace fc::tools

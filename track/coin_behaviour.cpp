@@ -10,26 +10,7 @@
 
 namespace fc {
 
-namespace {
-
-// The coin group state as at program start.
-void ResetCoinGroups() {
-    CoinBehaviour::xvals = std::vector<float>{-0.9f, 0.0f, 0.9f};
-    CoinBehaviour::yOffset = 0.34f;
-    CoinBehaviour::spawnedSofar = 0;
-    CoinBehaviour::totalTobeSpawned = 5;
-    CoinBehaviour::indexx = 1;
-    CoinBehaviour::matIndex = 0;
-    CoinBehaviour::lastPosIndex = 0;
-    CoinBehaviour::lastmatIndex = 0;
-    CoinBehaviour::columnProbability = 100;
-    CoinBehaviour::isZigzag = false;
-    CoinBehaviour::zigzagCount = 0;
-}
-
-}  // namespace
-
-FC_ON_FRESH_LAUNCH(ResetCoinGroups);
+FC_ON_FRESH_LAUNCH([] { CoinBehaviour::state = {}; });
 
 namespace {
 

@@ -8,24 +8,41 @@
 
 namespace fc {
 
+// What every CoinBehaviour shares, for the whole run of the app.
+struct CoinGroupState {
+    std::vector<float> xvals{-0.9f, 0.0f, 0.9f};
+    float yOffset = 0.34f;
+    int spawnedSofar = 0;
+    int totalTobeSpawned = 5;
+    int indexx = 1;
+    int matIndex = 0;
+    int lastPosIndex = 0;
+    int lastmatIndex = 0;
+    int columnProbability = 100;
+    bool isZigzag = false;
+    int zigzagCount = 0;
+};
+
 class CoinBehaviour final : public Component {
     FC_COMPONENT(CoinBehaviour)
 public:
     ObjRef _coin;     // the body, moved into its column
     ObjRef coinSkin;  // the spinning skin with the coin mesh
 
-    // Shared by every coin; they survive scene reloads and reset at a launch.
-    static inline std::vector<float> xvals{-0.9f, 0.0f, 0.9f};
-    static inline float yOffset = 0.34f;
-    static inline int spawnedSofar = 0;
-    static inline int totalTobeSpawned = 5;
-    static inline int indexx = 1;
-    static inline int matIndex = 0;
-    static inline int lastPosIndex = 0;
-    static inline int lastmatIndex = 0;
-    static inline int columnProbability = 100;
-    static inline bool isZigzag = false;
-    static inline int zigzagCount = 0;
+    // The process-wide state (CoinGroupState), one struct: survives scene reloads, assigned back
+    // to its initial values on a fresh launch.
+    static inline CoinGroupState state;
+    static inline std::vector<float>& xvals = state.xvals;
+    static inline float& yOffset = state.yOffset;
+    static inline int& spawnedSofar = state.spawnedSofar;
+    static inline int& totalTobeSpawned = state.totalTobeSpawned;
+    static inline int& indexx = state.indexx;
+    static inline int& matIndex = state.matIndex;
+    static inline int& lastPosIndex = state.lastPosIndex;
+    static inline int& lastmatIndex = state.lastmatIndex;
+    static inline int& columnProbability = state.columnProbability;
+    static inline bool& isZigzag = state.isZigzag;
+    static inline int& zigzagCount = state.zigzagCount;
 
     void OnSceneStart() override;  // the placement
     void OnFrame() override;       // the spin

@@ -4,6 +4,7 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "run/game_manager.h"
+#include "screens/scene_lookup.h"
 #include "track/spawner.h"
 
 namespace fc {
@@ -30,7 +31,7 @@ TrackPathObject* FindTrack(World& world) {
 // --- The carrier ------------------------------------------------------------------------------
 
 void FollowPath::OnCreated() {
-    _gManager = world().FindFirst<GameManager>();
+    _gManager = RunController(world());
     path = FindTrack(world());
     if (!path) log::Error(Cat("FollowPath on ", object().name, ": no track tagged Path"));
     distanceTravelled = RandFloat(0.0f, path ? path->Length() : 0.0f);

@@ -6,6 +6,7 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "run/game_manager.h"
+#include "screens/scene_lookup.h"
 #include "track/coin_behaviour.h"
 #include "track/follow_path.h"
 
@@ -39,7 +40,7 @@ void Spawner::OnFrame() {
     PlaceAtDistance();
     // Developer shortcut: finish the level at once.
     if (world().GetInput().KeyWentDown("F")) {
-        if (GameManager* gm = world().FindFirst<GameManager>()) gm->ShowLevelComplete();
+        if (GameManager* gm = RunController(world())) gm->ShowLevelComplete();
     }
 }
 

@@ -15,7 +15,7 @@ int Usage(const char* why) {
         stderr,
         "usage: fishcatch [--headless | --window] [--autoplay] [--levels N] [--seed S]\n"
         "                 [--script FILE] [--store FILE] [--frames N] [--screenshot FILE]\n"
-        "                 [--verbose]\n");
+        "                 [--monkey N] [--verbose]\n");
     return 2;
 }
 
@@ -72,6 +72,11 @@ ParseResult ParseOptions(int argc, char** argv, bool windowByDefault) {
             if (!v || !ParseCount(v, 0, kMaxFramesOption, n))
                 return fail(CountRule("--frames", 0, kMaxFramesOption).c_str());
             o.frames = static_cast<long long>(n);
+        } else if (a == "--monkey") {
+            const char* v = value();
+            if (!v || !ParseCount(v, 1, kMaxMonkeyOption, n))
+                return fail(CountRule("--monkey", 1, kMaxMonkeyOption).c_str());
+            o.monkey = static_cast<long long>(n);
         } else if (a == "--script") {
             const char* v = value();
             if (!v) return fail("--script takes a file");
@@ -97,10 +102,13 @@ ParseResult ParseOptions(int argc, char** argv, bool windowByDefault) {
         return fail("--screenshot needs the window, not --headless");
     if (!o.screenshot.empty() && !o.script.empty())
         return fail("--screenshot and --script do not go together");
-    if (window && !o.script.empty()) return fail("--script runs headless only");
-    // A script always runs headless; so does everything else unless the window is wanted.
-    o.window =
-        !headless && o.script.empty() && (window || windowByDefault || !o.screenshot.empty());
+    if (o.monkey > 0 && (window || !o.screenshot.empty() || !o.script.empty() || o.autoplay))
+        return fail("--monkey runs headless, alone");
+    // A script runs headless unless --window asks for it in the window (where its step
+    // "screenshot FILE" writes the picture); the monkey always runs headless; everything else
+    // runs headless unless the window is wanted.
+    o.window = !headless && o.monkey < 0 &&
+               (o.script.empty() ? window || windowByDefault || !o.screenshot.empty() : window);
     return r;
 }
 

@@ -1,7 +1,7 @@
 // The command line both front ends share.
 //
 //   fishcatch [--headless | --window] [--autoplay] [--levels N] [--seed S] [--script FILE]
-//             [--store FILE] [--frames N] [--screenshot FILE] [--verbose]
+//             [--store FILE] [--frames N] [--screenshot FILE] [--monkey N] [--verbose]
 //
 // `fishcatch` plays headless unless --window or --screenshot asks for the window;
 // `fishcatch-desktop` opens the window unless --headless asks for none.
@@ -16,6 +16,7 @@ namespace fc::app {
 // The largest counts the options take; a larger one is refused, not wrapped or clamped.
 inline constexpr uint64_t kMaxLevelsOption = 1'000'000;
 inline constexpr uint64_t kMaxFramesOption = 1'000'000'000;  // about 190 days at 60 a second
+inline constexpr uint64_t kMaxMonkeyOption = 1'000'000'000;  // random events
 
 struct Options {
     bool window = false;
@@ -27,6 +28,7 @@ struct Options {
     std::string store;
     long long frames = -1;  // -1: not given
     std::string screenshot;
+    long long monkey = -1;  // -1: not given; else random events to send (headless only)
     bool quiet = true;
 };
 

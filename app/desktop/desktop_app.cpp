@@ -2,17 +2,25 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <future>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
+#include "app/cli/headless_play.h"
+#include "app/cli/program.h"
+#include "app/desktop/letterbox.h"
 #include "app/desktop/screenshot.h"
 #include "content/services_setup.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/log.h"
 #include "platform/render/font_atlas.h"
-#include "platform/render/gl_api.h"
+#include "platform/render/gl_device.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/ui/ui_canvas.h"
+#include "tools/scenario.h"
 
 namespace fc::app {
 namespace {
@@ -43,6 +51,8 @@ void Say(const std::string& line) {
     log::Info(text);
 }
 
+DesktopApp::DesktopApp() = default;
+
 DesktopApp::~DesktopApp() {
     Close();
 }
@@ -56,13 +66,14 @@ void DesktopApp::Close() {
     autoplay_.reset();
     game_ = {};
     device_.reset();
-    SetStore(nullptr);
+    services_.Shutdown();
     store_.reset();
 }
 
 DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     options_ = o;
-    fixedStep_ = !o.screenshot.empty();
+    // A screenshot or a script is not for anyone's eyes: fixed steps, silent, progress in memory.
+    fixedStep_ = !o.screenshot.empty() || !o.script.empty();
     log::SetEcho(!o.quiet);
     // The assets, the sounds and the font take as long as the window: make them meanwhile.
     struct Prepared {
@@ -74,7 +85,7 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     std::future<Prepared> preparing = std::async(std::launch::async, [] {
         Prepared p;
         p.ok = content::Game::Prepare(p.errors);
-        p.font = LoadUiFont(&p.fontNotice);
+        p.font = LoadUiFont(kFontVariable, &p.fontNotice);
         return p;
     });
     switch (window_.Open(fixedStep_, why)) {
@@ -88,12 +99,11 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     if (window_.Offscreen() && fixedStep_) Say("no display: rendering offscreen");
 
     if (!o.store.empty())
-        store_ = SqliteStore::Open(o.store);
+        store_ = OpenProgressStore(o.store);
     else if (fixedStep_)
         store_ = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
     else
-        store_ = SqliteStore::Open(DefaultStorePath());
-    SetStore(store_.get());
+        store_ = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
     open_ = true;
 
     if (!fixedStep_) {
@@ -116,7 +126,10 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         return Start::Failed;
     }
 
-    content::InstallDesktopServices(content::ServiceSettingsFromEnv());
+    content::ServiceSettings settings = content::ServiceSettingsFromEnv();
+    settings.userAgent = kUserAgent;
+    content::FillDesktopServices(services_, settings, std::move(store_));
+    game_.UseServices(services_);
     game_.Launch(content::kFirstScene, o.seed);
     world().Get<GlRenderer>().Attach(device_.get());
     // Nothing reads back what was played here: keep only a moment of it, not ten seconds.
@@ -125,12 +138,12 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     audio_.Pause(false);
     Resized();
     if (o.autoplay) {
-        autoplay_ = std::make_unique<AutoplayDriver>(
-            o.levelsGiven ? o.levels : 0, fixedStep_ ? 0.5f : 1.5f,
-            [](const tools::LevelResult& r) {
-                std::printf("%s\n", tools::FormatLevelLine(r).c_str());
-                std::fflush(stdout);
-            });
+        // The end pages stay up a moment, so someone watching sees how the level went.
+        autoplay_ = std::make_unique<tools::AutoplaySession>(
+            tools::SessionSettings{.levels = o.levelsGiven ? o.levels : 0,
+                                   .pageSeconds = fixedStep_ ? 0.5 : 1.5,
+                                   .startFrames = 0},
+            tools::PrintLevelLine);
     }
     pacer_ = FramePacer(window_.RefreshHz(), window_.Vsync());
     return Start::Ok;
@@ -140,9 +153,27 @@ void DesktopApp::Resized() {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     window_.WindowSize(ww, wh);
     window_.DrawableSize(dw, dh);
+    drawable_[0] = dw;
+    drawable_[1] = dh;
     input_.SetSizes(ww, wh, dw, dh);
-    world().GetInput().SetScreenSize(input_.DrawableSize());
-    device_->SetViewport(dw, dh);
+    // The portrait game keeps its whole canvas in view: bars fill the rest of the window.
+    const GameArea area = FitGameArea(dw, dh);
+    input_.SetGameArea({static_cast<float>(area.x), static_cast<float>(area.y)});
+    world().GetInput().SetScreenSize(
+        {static_cast<float>(area.width), static_cast<float>(area.height)});
+    device_->SetViewport(area.width, area.height);
+    device_->SetFramebuffer(dw, dh, area.x, dh - area.y - area.height);
+}
+
+void DesktopApp::FollowSize() {
+    // Some window managers change the size without an event (a full-screen toggle among
+    // them): the drawable is checked every frame.
+    int dw = 0, dh = 0;
+    window_.DrawableSize(dw, dh);
+    if (dw != drawable_[0] || dh != drawable_[1]) {
+        Resized();
+        redraw_ = true;
+    }
 }
 
 void DesktopApp::HandleEvent(const SDL_Event& e) {
@@ -152,6 +183,7 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
         switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
                 Resized();
                 redraw_ = true;
                 break;
@@ -179,7 +211,10 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
         }
     }
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        // A held pointer would be left hanging on a picture that moves under it.
+        input_.Release(world().GetInput());
         window_.ToggleFullscreen();
+        FollowSize();
         return;
     }
     // The bot has the pointer while it plays; keys still reach the game.
@@ -190,6 +225,7 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
 bool DesktopApp::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    FollowSize();
     return !quit_;
 }
 
@@ -229,14 +265,89 @@ void DesktopApp::Present() {
 }
 
 void DesktopApp::FinishGpu() {
-    glFinish();
+    device_->Finish();
+}
+
+std::vector<uint8_t> DesktopApp::Picture() const {
+    return device_->ReadPixels();
+}
+
+int DesktopApp::PictureWidth() const {
+    return device_->FramebufferWidth();
+}
+
+int DesktopApp::PictureHeight() const {
+    return device_->FramebufferHeight();
 }
 
 bool DesktopApp::SavePicture(const std::string& path, std::string* why) {
     return WritePng(path, PictureWidth(), PictureHeight(), Picture(), why);
 }
 
+bool DesktopApp::ScreenshotNow(const std::string& path, std::string* why) {
+    // A script's launches make new worlds: this one is drawn at the window's size, then the
+    // pointer goes back to the script's own screen.
+    Input& input = world().GetInput();
+    const Vec2 scripted = input.ScreenSize();
+    GlRenderer& renderer = world().Get<GlRenderer>();
+    renderer.Attach(device_.get());
+    Resized();
+    renderer.Render();
+    const bool ok = SavePicture(path, why);
+    input.SetScreenSize(scripted);
+    return ok;
+}
+
+int DesktopApp::RunScript() {
+    std::ifstream in(options_.script);
+    if (!in) {
+        Say("cannot read the script " + options_.script);
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    tools::ScenarioRunner runner(game_, std::cout);
+    runner.AddStep("screenshot", [this](const std::vector<std::string>& args, std::string* why) {
+        if (args.size() != 1) {
+            if (why) *why = "screenshot takes one file name";
+            return false;
+        }
+        std::string writeWhy;
+        if (!ScreenshotNow(args[0], &writeWhy)) {
+            if (why) *why = "cannot write " + args[0] + ": " + writeWhy;
+            return false;
+        }
+        return true;
+    });
+    runner.AddStep("window", [this](const std::vector<std::string>& args, std::string* why) {
+        const int w = args.size() == 2 ? std::atoi(args[0].c_str()) : 0;
+        const int h = args.size() == 2 ? std::atoi(args[1].c_str()) : 0;
+        if (w < 1 || h < 1) {
+            if (why) *why = "window takes a width and a height in pixels";
+            return false;
+        }
+        SDL_SetWindowSize(window_.sdl(), w, h);
+        // The display server resizes in its own time: a moment for it to answer; the
+        // driver's buffers take the new size at a swap.
+        for (int i = 0; i < 25; ++i) {
+            SDL_Delay(10);
+            PumpEvents();
+            Present();
+        }
+        return true;
+    });
+    std::string error;
+    if (options_.seed) runner.Step("seed " + std::to_string(*options_.seed), &error);
+    // The world the window opened with stands until the script launches its own.
+    game_.world().GetInput().SetScreenSize(UiCanvas::kReferenceSize);
+    const bool ok = runner.Run(text.str(), &error);
+    std::cout.flush();
+    if (!ok) Say(options_.script + ": " + error);
+    return ok ? 0 : 1;
+}
+
 int DesktopApp::Run() {
+    if (!options_.script.empty()) return RunScript();
     using Clock = FramePacer::Clock;
     const long long frames = options_.frames >= 0 ? options_.frames
                              : fixedStep_         ? kScreenshotFrames
@@ -279,7 +390,8 @@ int DesktopApp::Run() {
         if (!more || (frames >= 0 && done >= frames)) break;
         if (!fixedStep_) std::this_thread::sleep_for(pacer_.WaitAfter(Clock::now()));
     }
-    return 0;
+    // As the headless run: a level that failed all its tries is a failed run.
+    return autoplay_ && autoplay_->Report().gaveUp ? 1 : 0;
 }
 
 }  // namespace fc::app

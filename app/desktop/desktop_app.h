@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "app/cli/options.h"
-#include "app/desktop/autoplay_driver.h"
 #include "app/desktop/frame_pacer.h"
 #include "app/desktop/game_window.h"
 #include "app/desktop/sdl_audio.h"
 #include "app/desktop/sdl_input.h"
 #include "content/launcher.h"
-#include "platform/render/gl_device.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/services/services.h"
 #include "platform/store/key_value_store.h"
+#include "tools/autoplay_session.h"
+
+namespace fc {
+class GlDevice;  // its header speaks GL: it stays out of the front end's headers
+}
 
 namespace fc::app {
 
@@ -25,7 +29,7 @@ class DesktopApp {
 public:
     enum class Start { Ok, NoDisplay, Failed };
 
-    DesktopApp() = default;
+    DesktopApp();
     ~DesktopApp();
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
@@ -42,29 +46,38 @@ public:
     // Back from a pause: sound on, and the next step is one nominal frame.
     void Resume();
     // The bot's pointer (with --autoplay), one tick of the world (which draws), the bot's
-    // answer to an end page. False when the autoplay has played the levels asked for.
+    // answer to an end page. False when the autoplay run is over: the levels asked for are
+    // played, the table is finished, or a level failed three times in a row.
     bool Step(float dt);
     void Present();
     // Waits for the driver to finish what was submitted (so a timing leaves it out).
     void FinishGpu();
 
     // The whole loop, until the window closes, the frames or levels asked for are done, or
-    // the screenshot is written. Returns the exit code.
+    // the screenshot is written; with --script, the script instead. Returns the exit code.
     int Run();
 
     World& world() { return game_.world(); }
     const RenderStats& LastRender() { return world().Get<GlRenderer>().LastFrame(); }
     GameWindow& Window() { return window_; }
-    const AutoplayDriver* Autoplay() const { return autoplay_.get(); }
-    // The framebuffer as drawn: RGBA rows top first, PictureWidth() x PictureHeight().
-    std::vector<uint8_t> Picture() const { return device_->ReadPixels(); }
-    int PictureWidth() const { return device_->Width(); }
-    int PictureHeight() const { return device_->Height(); }
+    const tools::AutoplaySession* Autoplay() const { return autoplay_.get(); }
+    // The framebuffer as drawn, bars and all: RGBA rows top first, PictureWidth() x
+    // PictureHeight().
+    std::vector<uint8_t> Picture() const;
+    int PictureWidth() const;
+    int PictureHeight() const;
     bool SavePicture(const std::string& path, std::string* why);
+    // Draws the world as it stands now and writes the picture (the script step "screenshot").
+    bool ScreenshotNow(const std::string& path, std::string* why);
 
 private:
+    // --script: the scripted scenario, stepped without drawing, with the window's own steps
+    // "screenshot FILE" and "window W H" (resizes the window).
+    int RunScript();
     void HandleEvent(const SDL_Event& e);
     void Resized();
+    // Resized() when the drawable's size differs from the last one seen.
+    void FollowSize();
     void Close();
 
     Options options_;
@@ -72,13 +85,15 @@ private:
     GameWindow window_;
     SdlInput input_;
     AudioOutput audio_;
-    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<KeyValueStore> store_;  // until it goes into services_
+    Services services_;                     // outlives game_ and its worlds
     std::unique_ptr<GlDevice> device_;
     content::Game game_;
-    std::unique_ptr<AutoplayDriver> autoplay_;
+    std::unique_ptr<tools::AutoplaySession> autoplay_;
     FramePacer pacer_;
     bool minimised_ = false, unfocused_ = false, wasPaused_ = false;
-    bool redraw_ = false;  // the window needs its picture again
+    bool redraw_ = false;       // the window needs its picture again
+    int drawable_[2] = {0, 0};  // the drawable's size at the last Resized()
     bool quit_ = false;
     bool open_ = false;
 };

@@ -84,9 +84,19 @@ GameWindow::Outcome GameWindow::Open(bool offscreenOk, std::string* why) {
     return Outcome::Ok;
 }
 
+bool GameWindow::Fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void GameWindow::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!Fullscreen()) {
+        // The windowed size comes back on the way out, whatever the window manager keeps.
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window_, 0);
+    if (windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
 }
 
 double GameWindow::RefreshHz() const {

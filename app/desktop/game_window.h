@@ -28,7 +28,9 @@ public:
     SDL_Window* sdl() const { return window_; }
     void WindowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
     void DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
+    // Full screen on the desktop's resolution, and back to the size the window had.
     void ToggleFullscreen();
+    bool Fullscreen() const;
     void Swap() { SDL_GL_SwapWindow(window_); }
 
     bool Vsync() const { return vsync_; }
@@ -44,6 +46,7 @@ private:
     SDL_GLContext context_ = nullptr;
     bool vsync_ = false;
     bool offscreen_ = false;
+    int windowedW_ = 0, windowedH_ = 0;
 };
 
 }  // namespace fc::app

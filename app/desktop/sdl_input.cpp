@@ -11,12 +11,13 @@ void SdlInput::SetSizes(int windowW, int windowH, int drawableW, int drawableH) 
 }
 
 Vec2 SdlInput::FromWindow(int x, int y) const {
-    return {static_cast<float>(x) * drawable_.x / window_.x,
-            static_cast<float>(y) * drawable_.y / window_.y};
+    return Vec2{static_cast<float>(x) * drawable_.x / window_.x,
+                static_cast<float>(y) * drawable_.y / window_.y} -
+           areaOrigin_;
 }
 
 Vec2 SdlInput::FromTouch(float x, float y) const {
-    return {x * drawable_.x, y * drawable_.y};
+    return Vec2{x * drawable_.x, y * drawable_.y} - areaOrigin_;
 }
 
 void SdlInput::Down(Input& input, Vec2 p) {

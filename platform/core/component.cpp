@@ -39,28 +39,26 @@ bool Component::IsActiveAndEnabled() const {
     return enabled_ && object_ && registered_ && object_->ActiveInHierarchy();
 }
 
-namespace {
-const Method& Require(const Component& c, std::string_view method) {
-    const Method* m = c.Methods().Find(method);
+const Method& RequireMethod(const Component& c, std::string_view name, std::string_view use) {
+    const Method* m = c.Methods().Find(name);
     if (!m) {
-        // A programming error: the method must be listed in the component's Methods().
-        std::fprintf(stderr,
-                     "fatal: %.*s has no method \"%.*s\" to schedule; list it in Methods()\n",
+        std::fprintf(stderr, "fatal: %.*s has no method \"%.*s\" to %.*s; list it in Methods()\n",
                      static_cast<int>(c.TypeName().size()), c.TypeName().data(),
-                     static_cast<int>(method.size()), method.data());
+                     static_cast<int>(name.size()), name.data(), static_cast<int>(use.size()),
+                     use.data());
         std::abort();
     }
     return *m;
 }
-}  // namespace
 
 void Component::Schedule(std::string_view method, float delaySeconds) {
-    world().ScheduleCall(*this, Require(*this, method), delaySeconds, 0.0f);
+    world().ScheduleCall(*this, RequireMethod(*this, method, "schedule"), delaySeconds, 0.0f);
 }
 
 void Component::ScheduleRepeating(std::string_view method, float firstDelay, float period) {
     assert(period > 0 && "a repeating call needs a period above 0");
-    world().ScheduleCall(*this, Require(*this, method), firstDelay, period > 0 ? period : 1e-3f);
+    world().ScheduleCall(*this, RequireMethod(*this, method, "schedule"), firstDelay,
+                         period > 0 ? period : 1e-3f);
 }
 
 void Component::CancelScheduled(std::string_view method) {

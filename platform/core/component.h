@@ -78,6 +78,11 @@ private:
     std::vector<Method> methods_;
 };
 
+// The method `c` lists under `name`. An unknown name is a programming error: it aborts at once
+// with a line naming the component, the name and the fix. `use` says what the name was wanted
+// for ("schedule", "bind to a button").
+const Method& RequireMethod(const Component& c, std::string_view name, std::string_view use);
+
 class Component {
 public:
     virtual ~Component() = default;

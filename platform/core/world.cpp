@@ -1,12 +1,14 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/frame_system.h"
 #include "platform/core/log.h"
+#include "platform/services/services.h"  // the struct only: no link to the services
 
 namespace fc {
 
@@ -34,14 +36,32 @@ int SlotOf(const Component* c) {
 
 namespace {
 thread_local World* g_current = nullptr;
+// The newest of this thread's live worlds; each links to the live one made before it, so that
+// whatever order worlds go in, the newest left becomes current again. A plain pointer, so a
+// world that outlives the thread's own variables still finds it.
+thread_local World* g_newest = nullptr;
+// Serial numbers of worlds, unique in the process: ids carry the one of the world that made
+// them. 0 is left for "no world", so a zeroed id names none.
+std::atomic<uint32_t> g_nextSerial{1};
+
+uint32_t NextSerial() {
+    uint32_t serial = g_nextSerial.fetch_add(1, std::memory_order_relaxed);
+    if (serial == 0) serial = g_nextSerial.fetch_add(1, std::memory_order_relaxed);
+    return serial;
 }
+}  // namespace
 
 World* World::Current() {
     return g_current;
 }
 
-World::World() : physics_(*this) {
-    previous_ = g_current;
+World::World()
+    : physics_(*this),
+      serial_(NextSerial()),
+      ownOutside_(std::make_unique<Services>()),
+      outside_(ownOutside_.get()) {
+    previous_ = g_newest;
+    g_newest = this;
     g_current = this;
     slots_.push_back({});  // index 0 is never used, so a zeroed id is always null
 }
@@ -59,7 +79,12 @@ World::~World() {
     systems_.clear();
     services_.clear();
     while (!serviceOrder_.empty()) serviceOrder_.pop_back();
-    g_current = before == this ? previous_ : before;
+    for (World** link = &g_newest; *link; link = &(*link)->previous_) {
+        if (*link != this) continue;
+        *link = previous_;
+        break;
+    }
+    g_current = before != this ? before : g_newest;
 }
 
 void World::AddService(std::type_index type, std::shared_ptr<void> service, FrameSystem* system) {
@@ -135,7 +160,7 @@ SceneObject& World::AllocObject(std::string name) {
         slots_.push_back({});
     }
     Slot& slot = slots_[index];
-    slot.object.reset(new SceneObject(*this, {index, slot.generation}, std::move(name)));
+    slot.object.reset(new SceneObject(*this, {index, slot.generation, serial_}, std::move(name)));
     return *slot.object;
 }
 
@@ -262,13 +287,6 @@ void World::Keep(SceneObject& object) {
         for (SceneObject* c : o.children_) mark(*c);
     };
     mark(*root);
-}
-
-SceneObject* World::Resolve(ObjectId id) const {
-    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    if (s.generation != id.generation || !s.object || s.object->dead_) return nullptr;
-    return s.object.get();
 }
 
 // --- Registration and activation ----------------------------------------------------------
@@ -470,7 +488,8 @@ void World::RunScheduledCalls() {
                 next = &c;
         }
         if (!next) break;
-        Component* target = detail::ResolveComponent(next->object, next->slot);
+        SceneObject* owner = Resolve(next->object);
+        Component* target = owner ? owner->ComponentAt(next->slot) : nullptr;
         const Method* m = next->method;
         if (!target || !target->registered_) {
             next->cancelled = true;
@@ -625,9 +644,7 @@ void World::RemoveNow(SceneObject& obj) {
         o->activeCached_ = false;
     }
     for (auto& t : tasks_)
-        if (SceneObject* owner = slots_[t->owner.index].object.get();
-            owner && slots_[t->owner.index].generation == t->owner.generation && owner->dead_)
-            t->cancelled = true;
+        if (SceneObject* owner = Occupant(t->owner); owner && owner->dead_) t->cancelled = true;
     if (obj.parent_ && !obj.parent_->dead_) std::erase(obj.parent_->children_, &obj);
     pendingRemovals_.push_back(&obj);  // freed by ApplyRemovals
 }

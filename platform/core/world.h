@@ -38,6 +38,7 @@
 namespace fc {
 
 class FrameSystem;
+struct Services;
 
 inline constexpr int kKeptScene = -1;
 inline constexpr float kMaxCatchUp = 0.25f;  // seconds of physics owed by one frame at most
@@ -49,7 +50,8 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world on this thread's frame loop (the most recently made one still alive).
+    // The world on this thread's frame loop: the one ticking, else the most recently made one
+    // still alive. Ref<> handles resolve against it; a handle of any other world reads as empty.
     static World* Current();
 
     // --- Scenes ---------------------------------------------------------------------------
@@ -80,7 +82,12 @@ public:
     void Destroy(SceneObject& object, float delaySeconds = 0);
     // Keeps a root object (and its children) alive across scene changes.
     void Keep(SceneObject& object);
-    SceneObject* Resolve(ObjectId id) const;
+    // The live object an id names, or nullptr: for a null id, a dead object's (its slot may
+    // hold another by now) and an id made by another world.
+    SceneObject* Resolve(ObjectId id) const {
+        SceneObject* o = Occupant(id);
+        return o && !o->dead_ ? o : nullptr;
+    }
     int ObjectCount() const { return liveObjects_; }
 
     // --- Finds over the loaded scenes (active objects unless told otherwise) ---------------
@@ -112,6 +119,12 @@ public:
     Input& GetInput() { return input_; }
     MainThreadQueue& Queue() { return queue_; }
     Physics& GetPhysics() { return physics_; }
+
+    // The outside services this world's game reaches (platform/services/services.h). A world
+    // starts with an empty set of its own (no services, no store); the front end hands it the
+    // set it owns before the first scene is built and keeps that alive as long as the world.
+    Services& GetServices() const { return *outside_; }
+    void SetServices(Services& services) { outside_ = &services; }
 
     // A per-world service, made on first use with a World& argument.
     template <class S>
@@ -190,6 +203,14 @@ private:
         }
     }
     SceneObject& AllocObject(std::string name);
+    // What an id of this world names, dead or alive, until its slot is freed. Inline, like
+    // Resolve: every Ref read and every tween of every frame comes through here.
+    SceneObject* Occupant(ObjectId id) const {
+        // Another world's handle (or a null one) names nothing here.
+        if (id.world != serial_ || id.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.generation == id.generation ? s.object.get() : nullptr;
+    }
     SceneObject& NewObject(std::string name, SceneObject* parent, bool isTemplate);
     struct Placement {
         Vec3 position;
@@ -224,6 +245,7 @@ private:
     Physics physics_;
     float physicsOwed_ = 0;
 
+    const uint32_t serial_;  // this world's number in the process, carried by its ids
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     int liveObjects_ = 0;
@@ -251,6 +273,8 @@ private:
     std::vector<FrameSystem*> systems_;
     std::vector<std::shared_ptr<void>> serviceOrder_;  // destroyed in reverse order of making
     World* previous_ = nullptr;
+    std::unique_ptr<Services> ownOutside_;
+    Services* outside_ = nullptr;
 };
 
 }  // namespace fc

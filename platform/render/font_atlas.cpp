@@ -99,14 +99,15 @@ FontAtlas BakeFontAtlas(const std::vector<uint8_t>& ttf, float emPixels, std::st
     return atlas;
 }
 
-std::string FindUiFontFile() {
-    if (const char* p = std::getenv("FISHCATCH_FONT"); p && *p) return p;
+std::string FindUiFontFile(const char* overrideVariable) {
+    if (const char* p = overrideVariable ? std::getenv(overrideVariable) : nullptr; p && *p)
+        return p;
     for (const char* place : kUsualPlaces)
         if (Exists(place)) return place;
     return "";
 }
 
-FontAtlas LoadUiFont(std::string* notice) {
+FontAtlas LoadUiFont(const char* overrideVariable, std::string* notice) {
     auto fallback = [&](const std::string& why) {
         if (notice)
             *notice = why +
@@ -114,7 +115,7 @@ FontAtlas LoadUiFont(std::string* notice) {
                       "package has the proper one)";
         return BuiltInFontAtlas();
     };
-    const std::string path = FindUiFontFile();
+    const std::string path = FindUiFontFile(overrideVariable);
     if (path.empty()) return fallback("font: DejaVuSans-Bold.ttf was not found");
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),

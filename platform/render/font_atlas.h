@@ -2,9 +2,9 @@
 // place them. The bitmap also holds a small solid block, so plain coloured quads and text draw
 // from the same texture.
 //
-// The font is DejaVu Sans Bold, found at run time (FISHCATCH_FONT, then the usual Debian
-// places). Without it the game still shows its text in a plain built-in face, and says so once.
-// Characters the font lacks are left out, never drawn as boxes.
+// The font is DejaVu Sans Bold, found at run time (the front end's font variable, then the usual
+// Debian places). Without it the game still shows its text in a plain built-in face, and says
+// so once. Characters the font lacks are left out, never drawn as boxes.
 #pragma once
 
 #include <cstdint>
@@ -47,11 +47,12 @@ struct FontAtlas {
 FontAtlas BakeFontAtlas(const std::vector<uint8_t>& ttf, float emPixels, std::string* error);
 // Printable ASCII in a plain segment face made in code.
 FontAtlas BuiltInFontAtlas();
-// Where the UI font is: $FISHCATCH_FONT when set, else the first of the usual places that
-// exists; "" when none does.
-std::string FindUiFontFile();
+// Where the UI font is: the file the environment variable `overrideVariable` names when it is
+// set (the front end chooses the variable; null: none), else the first of the usual places
+// that exists; "" when none does.
+std::string FindUiFontFile(const char* overrideVariable);
 // The UI font, baked; the built-in face when the file is missing or unreadable, with
 // `notice` saying what happened (left empty when all went well).
-FontAtlas LoadUiFont(std::string* notice);
+FontAtlas LoadUiFont(const char* overrideVariable, std::string* notice);
 
 }  // namespace fc

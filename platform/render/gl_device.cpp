@@ -39,6 +39,13 @@ void GlDevice::SetViewport(int width, int height) {
     height_ = std::max(1, height);
 }
 
+void GlDevice::SetFramebuffer(int width, int height, int areaX, int areaY) {
+    fbWidth_ = std::max(1, width);
+    fbHeight_ = std::max(1, height);
+    areaX_ = std::max(0, areaX);
+    areaY_ = std::max(0, areaY);
+}
+
 namespace {
 
 struct Stopwatch {
@@ -73,15 +80,20 @@ void GlDevice::Draw(GLenum mode, size_t first, size_t count) {
     ++drawCalls_;
 }
 
+void GlDevice::Finish() const {
+    glFinish();
+}
+
 std::vector<uint8_t> GlDevice::ReadPixels() const {
-    const size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height_));
+    const int w = FramebufferWidth(), h = FramebufferHeight();
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(h));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<uint8_t> out(bottomUp.size());
-    for (int y = 0; y < height_; ++y)
+    for (int y = 0; y < h; ++y)
         std::memcpy(&out[static_cast<size_t>(y) * row],
-                    &bottomUp[static_cast<size_t>(height_ - 1 - y) * row], row);
+                    &bottomUp[static_cast<size_t>(h - 1 - y) * row], row);
     for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
     return out;
 }

@@ -3,6 +3,7 @@
 // draw calls. Made and destroyed with the context current; the front end owns it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,10 +26,19 @@ public:
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
-    // The framebuffer's size in pixels.
+    // The area the game draws in, in pixels: the whole framebuffer, or (SetFramebuffer) a
+    // part of a larger one whose rest is drawn black.
     void SetViewport(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // The whole framebuffer and where the game's area sits in it (x from the left, y from the
+    // bottom). Without a call, the framebuffer is the game's area.
+    void SetFramebuffer(int width, int height, int areaX, int areaY);
+    int FramebufferWidth() const { return std::max(fbWidth_, width_); }
+    int FramebufferHeight() const { return std::max(fbHeight_, height_); }
+    int AreaX() const { return areaX_; }
+    int AreaY() const { return areaY_; }
+    bool HasBars() const { return FramebufferWidth() > width_ || FramebufferHeight() > height_; }
 
     const FontAtlas& Font() const { return font_; }
     GLuint FontTexture() const { return fontTexture_; }
@@ -50,8 +60,10 @@ public:
         driverMs_ = 0;
     }
 
-    // The framebuffer now, RGBA, rows top first, fully opaque.
+    // The whole framebuffer now, RGBA, rows top first, fully opaque.
     std::vector<uint8_t> ReadPixels() const;
+    // Waits until the driver has done everything submitted so far.
+    void Finish() const;
 
 private:
     GlDevice() = default;
@@ -68,6 +80,7 @@ private:
     size_t capacity_[kStreamCount][kRing] = {};
     int next_[kStreamCount] = {};
     int width_ = 1, height_ = 1;
+    int fbWidth_ = 0, fbHeight_ = 0, areaX_ = 0, areaY_ = 0;
     int drawCalls_ = 0;
     double driverMs_ = 0;
 };

@@ -44,12 +44,21 @@ void GlRenderer::Render() {
     device_->ResetCounts();
     stats_ = {};
     const Vec2 pixels{static_cast<float>(device_->Width()), static_cast<float>(device_->Height())};
-    glViewport(0, 0, device_->Width(), device_->Height());
+    glDepthMask(GL_TRUE);
+    if (device_->HasBars()) {
+        // The bars round the game's area are black; the game draws only inside it.
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, device_->FramebufferWidth(), device_->FramebufferHeight());
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(device_->AreaX(), device_->AreaY(), device_->Width(), device_->Height());
+    }
+    glViewport(device_->AreaX(), device_->AreaY(), device_->Width(), device_->Height());
 
     const std::optional<CameraView> view = MainCameraView(world_, pixels);
     const Color bg = view ? view->background : Color::Black();
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Drawn again without a tick between (the window uncovered while the game is paused), the
@@ -63,6 +72,8 @@ void GlRenderer::Render() {
         DrawParticles(*view);
     }
     DrawUi();
+
+    glDisable(GL_SCISSOR_TEST);
 
     if (++framesSincePrune_ >= kPruneEveryFrames) {
         framesSincePrune_ = 0;

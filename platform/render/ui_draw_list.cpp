@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "platform/core/world.h"
+#include "platform/render/ui_icons.h"
+#include "platform/render/ui_shapes.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
@@ -40,6 +42,8 @@ Vec2 EdgePoint(const UiBox& box, float degrees) {
 
 void UiDrawList::Build(const World& world, const FontAtlas& font) {
     vertices_.clear();
+    offset_ = {0, 0};
+    fade_ = 1;
     draws_.clear();
     std::vector<const UiCanvas*> canvases;
     for (const SceneObject* root : world.Roots()) Order(*root, canvases);
@@ -47,13 +51,28 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
     std::stable_sort(canvases.begin(), canvases.end(), [](const UiCanvas* a, const UiCanvas* b) {
         return a->sortOrder < b->sortOrder;
     });
-    for (const UiCanvas* canvas : canvases) Walk(canvas->object(), *canvas, font);
+    for (const UiCanvas* canvas : canvases) {
+        canvasVertices_ = vertices_.size();
+        canvasDraws_ = draws_.size();
+        canvasLastCount_ = draws_.empty() ? 0 : draws_.back().count;
+        Walk(canvas->object(), *canvas, font);
+    }
+}
+
+void UiDrawList::DropCanvasSoFar() {
+    vertices_.resize(canvasVertices_);
+    draws_.resize(canvasDraws_);
+    if (!draws_.empty()) draws_.back().count = canvasLastCount_;
 }
 
 void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font) {
     if (!object.ActiveInHierarchy()) return;
     // A canvas inside this one draws in its own turn.
     if (&object != &canvas.object() && object.Get<UiCanvas>()) return;
+    const float savedFade = fade_;
+    if (const auto* button = object.Get<UiButton>();
+        button && button->enabled() && !button->IsInteractable())
+        fade_ *= kNotReadyAlpha;
     const float scale = canvas.Scale();
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component* c = object.ComponentAt(i);
@@ -62,7 +81,54 @@ void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const F
         else if (const auto* text = dynamic_cast<const UiText*>(c))
             AddText(*text, scale, font);
     }
+    // The children of a raised button held down sink with its face.
+    const Vec2 saved = offset_;
+    if (const auto* image = object.Get<UiImage>(); image && image->raised && image->IsDrawn()) {
+        if (const auto* button = object.Get<UiButton>(); button && button->IsPressed())
+            offset_.y -= Sink(*image, scale);
+    }
     for (const SceneObject* child : object.Children()) Walk(*child, canvas, font);
+    offset_ = saved;
+    fade_ = savedFade;
+}
+
+float UiDrawList::Sink(const UiImage& image, float scale) {
+    const auto* rect = image.object().Get<UiRect>();
+    if (!rect || !image.raised) return 0;
+    const UiBox box = rect->CanvasRect();
+    return std::clamp(std::min(box.Width(), box.Height()) * scale * kLipShare, kLipMin, kLipMax);
+}
+
+void UiDrawList::Shaped(const UiImage& image, const UiBox& canvasBox, float scale, Color c,
+                        bool pressed, const FontAtlas& font) {
+    const size_t before = vertices_.size();
+    c.a *= fade_;
+    ShapeBuilder s(vertices_, font.solidUv);
+    UiBox px{canvasBox.min * scale + offset_, canvasBox.max * scale + offset_};
+    const float radius = image.cornerRadius * scale;
+    if (image.raised) {
+        const float lip = Sink(image, scale);
+        const float sink = pressed ? lip : 0;
+        const Vec2 up{0, lip}, down{0, sink};
+        // The soft shadow: two faint layers under the lip, the lower one wider.
+        const Color shadow{0, 0, 0, 0.16f * c.a};
+        s.RoundedRect(px.min + Vec2{-1, -1}, px.max - up + Vec2{1, -1}, radius + 1, shadow);
+        s.RoundedRect(px.min + Vec2{1, 1}, px.max - up + Vec2{-1, -lip * 0.4f}, radius, shadow);
+        Color lipColor = Shade(c, kLipShade);
+        s.RoundedRect(px.min + Vec2{1, 2}, px.max - up - Vec2{1, 0}, radius, lipColor);
+        const UiBox face{px.min + up - down, px.max - down};
+        s.RoundedRect(face.min, face.max, radius, c);
+        // A band of light across the face's upper half.
+        const float inset = std::max(2.0f, radius * 0.35f);
+        const Color light{1, 1, 1, 0.16f * c.a};
+        s.RoundedRect({face.min.x + inset, face.Center().y}, face.max - Vec2{inset, inset},
+                      std::max(0.0f, radius - inset), light);
+        px = face;
+    } else if (image.cornerRadius > 0 || image.icon == Icon::None) {
+        s.RoundedRect(px.min, px.max, radius, c);
+    }
+    if (image.icon != Icon::None) DrawIcon(s, image.icon, px, c);
+    draws_.back().count += vertices_.size() - before;
 }
 
 void UiDrawList::Use(bool sprite, const Sprite* image) {
@@ -83,6 +149,9 @@ void UiDrawList::Use(bool sprite, const Sprite* image) {
 }
 
 void UiDrawList::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c, float shear) {
+    min = min + offset_;
+    max = max + offset_;
+    c.a *= fade_;
     // uvMin belongs to the top left corner.
     const UiVertex bl{min, {uvMin.x, uvMax.y}, c}, br{{max.x, min.y}, uvMax, c},
         tl{{min.x + shear, max.y}, uvMin, c}, tr{{max.x + shear, max.y}, {uvMax.x, uvMin.y}, c};
@@ -100,8 +169,17 @@ void UiDrawList::AddImage(const UiImage& image, float scale, const FontAtlas& fo
         c.g *= kPressedShade;
         c.b *= kPressedShade;
     }
+    if (image.coversBelow) DropCanvasSoFar();
     if (c.a <= 0) return;
     const bool sprite = image.HasSprite();
+    if (image.IsShaped() && image.fillMethod != FillMethod::Radial) {
+        const UiBox shown = image.FilledRect();
+        if (shown.Width() <= 0 || shown.Height() <= 0) return;
+        const auto* button = image.object().Get<UiButton>();
+        Use(false, nullptr);
+        Shaped(image, shown, scale, c, button && button->IsPressed(), font);
+        return;
+    }
     Use(sprite, &image.sprite);
     // The solid colour reads one covered texel; a sprite spans its whole texture.
     const Vec2 solid = font.solidUv;
@@ -139,18 +217,41 @@ void UiDrawList::Radial(const UiImage& image, float scale, Vec2 uvScale, Color c
     for (float a : {corner, 180.0f - corner, 180.0f + corner, 360.0f - corner})
         if (a < sweep) angles.push_back(a);
     angles.push_back(sweep);
+    c.a *= fade_;
     const Vec2 centre = box.Center();
-    const UiVertex mid{centre * scale, uv(centre), c};
+    const UiVertex mid{centre * scale + offset_, uv(centre), c};
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
         const Vec2 a = EdgePoint(box, dir * angles[i]), b = EdgePoint(box, dir * angles[i + 1]);
-        const UiVertex va{a * scale, uv(a), c}, vb{b * scale, uv(b), c};
+        const UiVertex va{a * scale + offset_, uv(a), c}, vb{b * scale + offset_, uv(b), c};
         vertices_.insert(vertices_.end(), {mid, va, vb});
         draws_.back().count += 3;
     }
 }
 
+void UiDrawList::Outline(const UiText& text, float scale) {
+    // Eight copies round each glyph make the ring; a ninth, lower and fainter, the shadow.
+    constexpr float kDiagonal = 0.7071f;
+    const Vec2 ring[] = {{1, 0},  {kDiagonal, kDiagonal},   {0, 1},  {-kDiagonal, kDiagonal},
+                         {-1, 0}, {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}};
+    const float r = text.outline * scale;
+    auto copies = [&](Vec2 offset, float alpha) {
+        for (const GlyphQuad& g : layout_.glyphs) {
+            if (g.color.a <= 0) continue;
+            Color c = text.outlineColor;
+            // The label's fade (and a rich run's alpha) fades its outline too.
+            c.a *= alpha * g.color.a;
+            if (c.a <= 0) continue;
+            Quad(g.min * scale_ + offset, g.max * scale_ + offset, g.uvMin, g.uvMax, c,
+                 g.shear * scale_);
+        }
+    };
+    copies({0, -1.8f * r}, kShadowAlpha);
+    for (const Vec2& d : ring) copies(d * r, 1.0f);
+}
+
 void UiDrawList::AddText(const UiText& text, float scale, const FontAtlas& font) {
     if (!text.IsActiveAndEnabled() || text.text.empty()) return;
+    scale_ = scale;
     const auto* rect = text.object().Get<UiRect>();
     if (!rect) return;
     const UiBox box = rect->CanvasRect();
@@ -172,6 +273,7 @@ void UiDrawList::AddText(const UiText& text, float scale, const FontAtlas& font)
     LayOutText(font, runs_, box, text.alignment, own, layout_);
     if (layout_.glyphs.empty()) return;
     Use(false, nullptr);
+    if (text.outline > 0) Outline(text, scale * own);
     for (const GlyphQuad& g : layout_.glyphs) {
         if (g.color.a <= 0) continue;
         Quad(g.min * scale, g.max * scale, g.uvMin, g.uvMax, g.color, g.shear * scale);

@@ -3,8 +3,14 @@
 // children, siblings in order, an object's components in order), so what is drawn last is on
 // top, as the pointer routing sees it.
 //
+// An image that covers what is below it (UiImage::coversBelow) drops what its canvas drew
+// before it.
+//
 // Images are solid colours or sprites, whole or filled (horizontal, vertical, radial); a
-// button's own image darkens while it is held down. Labels are laid out with the UI font.
+// button's own image darkens while it is held down. Labels are laid out with the UI font; an
+// outlined label's ring and shadow come first, under its glyphs. Rounded, raised and icon
+// images are tessellated shapes (ui_shapes.h, ui_icons.h) in the same solid-colour draws.
+// A button that is shown but not interactable is drawn faint, with everything on it.
 // Colours are the drawn colours: own colour, rect tint, the groups' alpha.
 //
 // Vertices are in framebuffer pixels, origin bottom left, y up. Draws that share a texture
@@ -15,6 +21,7 @@
 
 #include "platform/render/font_atlas.h"
 #include "platform/render/text_layout.h"
+#include "platform/render/ui_vertex.h"
 #include "platform/ui/sprite.h"
 
 namespace fc {
@@ -25,12 +32,6 @@ class UiCanvas;
 class UiImage;
 class UiText;
 
-struct UiVertex {
-    Vec2 position;
-    Vec2 uv;
-    Color color;
-};
-
 struct UiDraw {
     bool sprite = false;  // false: the font atlas (text and solid colours)
     Sprite image;         // the sprite drawn, when `sprite`
@@ -40,6 +41,15 @@ struct UiDraw {
 class UiDrawList {
 public:
     static constexpr float kPressedShade = 0.7f;
+    static constexpr float kShadowAlpha = 0.45f;  // of a label's outline colour
+    // A shown button that takes no taps yet (not interactable) and all it holds are drawn
+    // this faint, so the player sees it is not ready.
+    static constexpr float kNotReadyAlpha = 0.45f;
+    // A raised image's lip: this share of its shorter side, within these pixels.
+    static constexpr float kLipShare = 0.09f, kLipMin = 3, kLipMax = 12;
+    static constexpr float kLipShade = 0.62f;  // the lip's colour, of the face's
+    // The pixels a raised image's face sinks while held down (its lip's height then).
+    static float Sink(const UiImage& image, float scale);
 
     void Build(const World& world, const FontAtlas& font);
 
@@ -50,12 +60,23 @@ private:
     void Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font);
     void AddImage(const UiImage& image, float scale, const FontAtlas& font);
     void AddText(const UiText& text, float scale, const FontAtlas& font);
+    // The outline and shadow of the glyphs just laid out; `scale` turns canvas units of the
+    // text into framebuffer pixels.
+    void Outline(const UiText& text, float scale);
     void Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c, float shear = 0);
+    void Shaped(const UiImage& image, const UiBox& canvasBox, float scale, Color c, bool pressed,
+                const FontAtlas& font);
     void Radial(const UiImage& image, float scale, Vec2 uvScale, Color c, const FontAtlas& font);
     void Use(bool sprite, const Sprite* image);
+    void DropCanvasSoFar();
 
     std::vector<UiVertex> vertices_;
     std::vector<UiDraw> draws_;
+    // Where the canvas being walked began: vertices, draws, and the count of the draw before.
+    size_t canvasVertices_ = 0, canvasDraws_ = 0, canvasLastCount_ = 0;
+    float scale_ = 1;    // the canvas scale of the label being drawn
+    Vec2 offset_{0, 0};  // pixels everything moves: the sink of pressed raised ancestors
+    float fade_ = 1;     // alpha everything is drawn with: buttons not ready yet
     std::vector<TextRun> runs_;
     TextLayout layout_;
 };

@@ -150,7 +150,8 @@ struct CurlWebClient::Worker {
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::OnBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "fishcatch");
+        if (!settings.userAgent.empty())
+            curl_easy_setopt(e, CURLOPT_USERAGENT, settings.userAgent.c_str());
         if (!ConfigureHop(*t) || curl_multi_add_handle(multi, e) != CURLM_OK) {
             curl_easy_cleanup(e);
             Fail(t->job, "could not start the transfer");

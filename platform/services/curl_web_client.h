@@ -40,6 +40,7 @@ struct WebClientSettings {
     int maxImageSide = 4096;               // pixels; a bigger picture fails
     int64_t maxImagePixels = 1024 * 1024;  // width × height; a bigger picture fails
     int maxRedirects = 5;                  // one more fails
+    std::string userAgent;                 // how requests introduce themselves; "": no User-Agent
 };
 
 class CurlWebClient : public WebClient {

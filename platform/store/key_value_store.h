@@ -2,12 +2,20 @@
 //
 // One flat namespace of case-sensitive keys; each key holds either a signed 32-bit integer or a
 // text (any bytes, the empty text included, kept exactly as written). A key holds one type at a
-// time: the last write wins and sets the type, and reading a key as the other type gives the
-// default, as if it were absent.
+// time: the last write wins and sets the type.
 //
-// Game code reaches the store through fc::Store(). Until a store is installed with SetStore,
-// that is a process-wide in-memory store, so code and tests run without a file. The app installs
-// a SqliteStore (platform/store/sqlite_store.h) at start-up.
+// Reading a key as the other type: a text that is a whole decimal number (digits with an
+// optional sign, nothing else) reads as that number when the integer is asked for, clamped to
+// the 32-bit range; any other text, and any integer asked for as a text, reads as the default,
+// as if the key were absent. Reading never changes what is stored.
+//
+// A durable store may find values it cannot hold as they are (an integer beyond 32 bits written
+// by something else): it reads them clamped to the 32-bit range, says so in the log, and keeps
+// the stored value until the game writes a new one.
+//
+// Game code reaches the store through fc::Store(): the store in the services of the world on
+// this thread (World::Current(), platform/services/services.h). The front end puts a
+// SqliteStore (platform/store/sqlite_store.h) there; a test puts a MemoryStore there.
 //
 // Key names can be declared once with their type and used everywhere:
 //
@@ -16,7 +24,6 @@
 //     fc::Store().SetInt(kLevelsFinished, level + 1);
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,7 +50,8 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
     virtual ~KeyValueStore() = default;
 
-    // The integer under key; defaultValue (or 0) when the key is absent or holds a text.
+    // The integer under key; a text that is a number reads as the number (clamped); defaultValue
+    // (or 0) when the key is absent or holds any other text.
     int GetInt(std::string_view key, int defaultValue) const;
     int GetInt(std::string_view key) const { return GetInt(key, 0); }
     int GetInt(IntKey key, int defaultValue) const { return GetInt(key.name, defaultValue); }
@@ -75,6 +83,11 @@ public:
     // Every key with its value, sorted by key (byte order).
     virtual std::vector<Entry> Entries() const = 0;
 
+    // What the player should be told about this store, in the game's own words; "" while all is
+    // well. A durable store sets it when progress cannot be saved ("progress can't be saved: …")
+    // or was found damaged, and clears it when saving works again. Safe from any thread.
+    virtual std::string Notice() const { return {}; }
+
 private:
     // What a backend provides; the typed getters and setters above are built on these.
     virtual std::optional<Value> Find(std::string_view key) const = 0;
@@ -82,33 +95,13 @@ private:
     virtual void Put(std::string_view key, Value value) = 0;
 };
 
-// The store that game code uses: the one installed with SetStore, else the process-wide
-// in-memory store.
+// The store that game code uses: the current world's services' store.
+//
+// With no current world, or a world whose services hold no store, there is nowhere to remember
+// anything: each such call writes an error line and hands out an empty scratch store of this
+// thread, wiped at every such call. Nothing written there is kept, and nothing read there is
+// left over from an earlier write, so a missing store shows as "nothing stored", never as a
+// second store that quietly keeps progress.
 KeyValueStore& Store();
-
-// Installs store for all later Store() calls; the caller keeps ownership and keeps it alive
-// until it is replaced. nullptr goes back to the process-wide in-memory store (which keeps
-// whatever was written to it).
-void SetStore(KeyValueStore* store);
-
-// Installs a store for as long as it lives and then puts back the one installed before.
-// Default-constructed, it installs a fresh, empty in-memory store of its own: a test that
-// starts with `fc::ScopedStore store;` sees a fresh install.
-class ScopedStore {
-public:
-    ScopedStore();
-    explicit ScopedStore(KeyValueStore& store);
-    ~ScopedStore();
-    ScopedStore(const ScopedStore&) = delete;
-    ScopedStore& operator=(const ScopedStore&) = delete;
-
-    KeyValueStore& store() const { return *store_; }
-    KeyValueStore* operator->() const { return store_; }
-
-private:
-    std::unique_ptr<KeyValueStore> owned_;
-    KeyValueStore* store_;
-    KeyValueStore* previous_;
-};
 
 }  // namespace fc

@@ -1,25 +1,23 @@
 #include "platform/store/sqlite_store.h"
 
+#include <signal.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/store/save_problem.h"
 
 namespace fc {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The "type" column: which of ivalue / tvalue holds the key's value.
-constexpr int kIntType = 1;
-constexpr int kTextType = 2;
 
 // Files SQLite keeps next to the database; they belong to it and move with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -28,6 +26,8 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, tvalue BLOB)";
 constexpr const char* kSelectAll = "SELECT key, type, ivalue, tvalue FROM kv";
+constexpr const char* kInMemory = "; progress is kept in memory for this run";
+constexpr const char* kCannotSave = "progress can't be saved: ";
 constexpr const char* kUpsert =
     "INSERT INTO kv(key, type, ivalue, tvalue) VALUES(?1, ?2, ?3, ?4) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, ivalue = excluded.ivalue, "
@@ -75,6 +75,10 @@ std::string_view ColumnBytes(sqlite3_stmt* statement, int column) {
     return {static_cast<const char*>(data), static_cast<size_t>(size)};
 }
 
+std::string EntriesText(size_t n) {
+    return n == 1 ? "1 entry" : Cat(n, " entries");
+}
+
 // False only for a file that is certainly not a database: readable, not empty, and without
 // the header every SQLite file starts with.
 bool MayBeDatabase(const std::string& path) {
@@ -99,6 +103,9 @@ struct StatementGuard {
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path,
                                                SqliteStoreOptions options) {
+    // Past a file size limit (ulimit -f) the kernel kills the writer with SIGXFSZ; ignored, the
+    // write fails with EFBIG instead and is handled like a full disk.
+    signal(SIGXFSZ, SIG_IGN);
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, options));
     store->OpenFile();
     return store;
@@ -119,12 +126,33 @@ bool SqliteStore::IsPersistent() const {
     return db_ != nullptr;
 }
 
+bool SqliteStore::SavePending() {
+    std::lock_guard lock(mutex_);
+    if (db_ && (wipePending_ || !dirty_.empty())) Flush("unsaved changes");
+    return !wipePending_ && dirty_.empty();
+}
+
+int SqliteStore::UnsavedChanges() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(dirty_.size()) + (wipePending_ ? 1 : 0);
+}
+
+std::string SqliteStore::Notice() const {
+    std::lock_guard lock(mutex_);
+    return notice_;
+}
+
+void SqliteStore::Tell(const std::string& line, std::string notice) {
+    log::Error(line);
+    if (!notice.empty()) notice_ = std::move(notice);
+    if (options_.onFault) options_.onFault(line);
+}
+
 void SqliteStore::OpenFile() {
     std::lock_guard lock(mutex_);
-    const std::string inMemory = "; progress is kept in memory for this run";
-
     if (path_.empty()) {
-        log::Error(Cat("progress store: no file path given", inMemory));
+        Tell(Cat("progress store: no file path given", kInMemory),
+             Cat(kCannotSave, "there is no place to keep it"));
         return;
     }
     std::error_code ec;
@@ -132,55 +160,118 @@ void SqliteStore::OpenFile() {
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
         if (ec) {
-            log::Error(Cat("progress store ", path_, ": cannot create its folder (", ec.message(),
-                           ")", inMemory));
+            Tell(Cat("progress store ", path_, ": cannot create its folder (", ec.message(), ")",
+                     kInMemory),
+                 Cat(kCannotSave, SaveProblem(SQLITE_CANTOPEN, ec.value(), path_)));
             return;
         }
     }
 
+    // Only the holder of the lock writes the file (or moves it aside); any other store reads it.
+    // The lock file sits beside the file itself, however the path reaches it.
+    fs::path real = fs::weakly_canonical(path_, ec);
+    std::string why;
+    lock_ = FileLock::Try((ec ? path_ : real.string()) + ".lock", &why);
+    if (!lock_.held()) {
+        std::string note;
+        Adopt(ReadOnly(), &note);
+        if (lock_.state() == FileLock::State::HeldByOther) {
+            Tell(Cat("progress store ", path_, " is in use: ", why, "; read ",
+                     EntriesText(cache_.size()), note, " and playing without saving", kInMemory),
+                 Cat(kCannotSave, "another copy of the game is using it"));
+        } else {
+            Tell(Cat("progress store ", path_, ": ", why, "; read ", EntriesText(cache_.size()),
+                     note, kInMemory),
+                 Cat(kCannotSave,
+                     lock_.error() == EACCES || lock_.error() == EROFS || lock_.error() == EPERM
+                         ? SaveProblem(SQLITE_READONLY, lock_.error(), path_)
+                         : Cat("its lock file cannot be used (", why, ")")));
+        }
+        return;
+    }
+
     Attempt first = TryOpen();
-    std::string skippedNote =
-        first.skipped > 0 ? Cat("; skipped ", first.skipped, " unreadable entries") : "";
+    if (first.outcome == Outcome::Damaged) {
+        OpenDamaged(std::move(first));
+        return;
+    }
+    // A file that cannot be written may still be read on its own (read-only media, say).
+    if (first.outcome == Outcome::Unusable && first.rows.values.empty()) first.rows = ReadOnly();
+    std::string note;
+    Adopt(std::move(first.rows), &note);
     switch (first.outcome) {
         case Outcome::Ok:
-            if (first.skipped > 0) {
-                log::Error(Cat("progress store ", path_, ": loaded ", cache_.size(), " keys",
-                               skippedNote));
-            } else {
+            if (note.empty()) {
                 log::Info(Cat("progress store ", path_, ": loaded ", cache_.size(), " keys"));
+            } else {
+                Tell(Cat("progress store ", path_, ": loaded ", cache_.size(), " keys", note), {});
             }
             return;
         case Outcome::Locked:
-            log::Error(Cat("progress store ", path_, " is locked by another process (",
-                           first.reason, ")", skippedNote, inMemory));
+            Tell(Cat("progress store ", path_, " is locked by another program (", first.reason, ")",
+                     note, kInMemory),
+                 Cat(kCannotSave, SaveProblem(first.rc, first.sysErrno, path_)));
             return;
         case Outcome::Unusable:
-            log::Error(Cat("progress store ", path_, " cannot be used (", first.reason, ")",
-                           skippedNote, inMemory));
+            Tell(Cat("progress store ", path_, " cannot be used (", first.reason, ")", note,
+                     kInMemory),
+                 Cat(kCannotSave, SaveProblem(first.rc, first.sysErrno, path_)));
             return;
         case Outcome::Damaged:
-            break;
+            return;  // handled above
     }
+}
 
-    // Damaged: keep the file for whoever wants to look at it and start afresh.
-    cache_.clear();
+// Keeps the file for whoever wants to look at it and starts afresh with what could be read.
+void SqliteStore::OpenDamaged(Attempt damaged) {
+    RowsRead kept = std::move(damaged.rows);
+    const size_t keptCount = kept.values.size();
+    const std::string what = Cat("progress store ", path_, " is damaged (", damaged.reason, ")");
+    std::string note;
     std::string movedTo;
     std::string moveError;
     if (!MoveAside(&movedTo, &moveError)) {
-        log::Error(Cat("progress store ", path_, " is damaged (", first.reason,
-                       ") and could not be moved aside (", moveError, ")", inMemory));
+        Adopt(std::move(kept), &note);
+        Tell(Cat(what, " and could not be moved aside (", moveError, "); read ",
+                 EntriesText(keptCount), note, kInMemory),
+             Cat(kCannotSave, "the progress file is damaged and cannot be replaced"));
         return;
     }
     Attempt fresh = TryOpen();
     if (fresh.outcome != Outcome::Ok) {
-        cache_.clear();
         CloseDatabase();
-        log::Error(Cat("progress store ", path_, " is damaged (", first.reason, "); moved it to ",
-                       movedTo, " but could not start a new one (", fresh.reason, ")", inMemory));
+        Adopt(std::move(kept), &note);
+        Tell(Cat(what, "; moved it to ", movedTo, " but could not start a new one (", fresh.reason,
+                 "); read ", EntriesText(keptCount), note, kInMemory),
+             Cat(kCannotSave, SaveProblem(fresh.rc, fresh.sysErrno, path_)));
         return;
     }
-    log::Error(Cat("progress store ", path_, " is damaged (", first.reason, "); moved it to ",
-                   movedTo, " and started with empty progress"));
+    Adopt(std::move(kept), &note);
+    Tell(Cat(what, "; moved it to ", movedTo, " and carried ", EntriesText(keptCount),
+             " that could be read into a new one", note),
+         keptCount == 0 ? "saved progress was damaged and nothing of it could be read"
+                        : Cat("saved progress was damaged: kept the ", EntriesText(keptCount),
+                              " that could be read"));
+    // The new file is empty: every row kept goes into it, in one transaction (whose failure,
+    // the disk being full say, is told after this and replaces the notice).
+    for (const auto& entry : cache_) dirty_.insert(entry.first);
+    if (!dirty_.empty()) Flush("the entries kept from the damaged file");
+}
+
+void SqliteStore::Adopt(RowsRead rows, std::string* note) {
+    cache_ = std::move(rows.values);
+    if (rows.skipped > 0) *note += Cat("; skipped ", rows.skipped, " unreadable entries");
+    if (!rows.clamped.empty()) {
+        *note +=
+            "; read integers beyond the 32-bit range as the nearest one and kept them as "
+            "stored:";
+        for (const auto& [key, number] : rows.clamped) *note += Cat(" \"", key, "\" ", number);
+    }
+}
+
+RowsRead SqliteStore::ReadOnly() {
+    if (!MayBeDatabase(path_)) return {};
+    return ReadRowsOf(path_, static_cast<int>(options_.busyTimeout.count()));
 }
 
 SqliteStore::Attempt SqliteStore::TryOpen() {
@@ -188,15 +279,16 @@ SqliteStore::Attempt SqliteStore::TryOpen() {
     cache_.clear();
 
     // Classifies a failure; the caller closes the connection for every outcome but Ok.
-    auto fail = [](int rc, std::string reason, Outcome otherwise = Outcome::Unusable) {
+    auto fail = [this](int rc, std::string reason) {
         Outcome outcome = IsBusy(rc)     ? Outcome::Locked
                           : IsDamage(rc) ? Outcome::Damaged
-                                         : otherwise;
-        return Attempt{outcome, std::move(reason)};
+                                         : Outcome::Unusable;
+        return Attempt{outcome, std::move(reason), rc, db_ ? sqlite3_system_errno(db_) : 0};
     };
 
     // Anything else is told apart before SQLite sees it, so that nothing of it gets touched.
-    if (!MayBeDatabase(path_)) return Attempt{Outcome::Damaged, "not a database file"};
+    if (!MayBeDatabase(path_))
+        return Attempt{Outcome::Damaged, "not a database file", SQLITE_NOTADB};
 
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
@@ -219,33 +311,47 @@ SqliteStore::Attempt SqliteStore::TryOpen() {
         // cannot be read for other reasons (permissions, I/O errors) is left where it is.
         Attempt attempt = fail(rc, error);
         CloseDatabase();
+        // Rows of our table in a file with damage elsewhere are still worth having.
+        if (attempt.outcome == Outcome::Damaged && error.rfind("not a progress store", 0) != 0) {
+            attempt.rows = SalvageRows(path_);
+        }
         return attempt;
     }
 
     // The write probe: journal mode, the table, and the write lock taken and released.
     bool writable = sqlite3_db_readonly(db_, "main") == 0;
     if (!writable) error = "the file is read-only";
+    int probeRc = writable ? SQLITE_OK : SQLITE_READONLY;
     if (writable &&
         (!Exec("PRAGMA journal_mode=WAL", &error) || !Exec("PRAGMA synchronous=NORMAL", &error) ||
          !Exec("BEGIN IMMEDIATE", &error) || !Exec(kCreateTable, &error) ||
          !Exec("COMMIT", &error))) {
         writable = false;
+        probeRc = sqlite3_extended_errcode(db_);
     }
     if (!writable) {
-        rc = sqlite3_extended_errcode(db_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        Attempt attempt = fail(rc, error);
+        Attempt attempt = fail(probeRc, error);
         if (attempt.outcome == Outcome::Damaged) attempt.outcome = Outcome::Unusable;
         // Whatever can be read is better than defaults for this run.
-        std::string ignored;
-        Load(&attempt.skipped, &ignored);
+        attempt.rows = ReadRows(db_);
         CloseDatabase();
         return attempt;
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-    int skipped = 0;
-    rc = Load(&skipped, &error);
+    RowsRead rows = ReadRows(db_);
+    if (rows.damaged) {
+        Attempt attempt = fail(rows.rc, rows.error);
+        attempt.outcome = Outcome::Damaged;
+        CloseDatabase();
+        attempt.rows = SalvageRows(path_);
+        // The rows read through the journal before the damage was met are the newer ones.
+        for (auto& [key, value] : rows.values) attempt.rows.values.insert_or_assign(key, value);
+        return attempt;
+    }
+    rc = rows.rc;
+    error = rows.error;
     if (rc == SQLITE_OK &&
         (!Prepare(&upsert_, kUpsert, &error) || !Prepare(&delete_, kDelete, &error) ||
          !Prepare(&deleteAll_, kDeleteAll, &error) ||
@@ -256,10 +362,11 @@ SqliteStore::Attempt SqliteStore::TryOpen() {
     if (rc != SQLITE_OK) {
         Attempt attempt = fail(rc, error);
         if (attempt.outcome == Outcome::Damaged) attempt.outcome = Outcome::Unusable;
+        attempt.rows = std::move(rows);
         CloseDatabase();
         return attempt;
     }
-    return Attempt{Outcome::Ok, {}, skipped};
+    return Attempt{Outcome::Ok, {}, SQLITE_OK, 0, std::move(rows)};
 }
 
 int SqliteStore::CheckLayout(std::string* problem) {
@@ -312,48 +419,6 @@ int SqliteStore::QuickCheck(std::string* problem) {
     if (!report.empty()) {
         *problem = Cat("integrity check: ", report);
         return SQLITE_CORRUPT;
-    }
-    return SQLITE_OK;
-}
-
-int SqliteStore::Load(int* skipped, std::string* error) {
-    cache_.clear();
-    *skipped = 0;
-    StatementGuard select;
-    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select.statement, nullptr);
-    if (rc != SQLITE_OK) {
-        *error = ErrorText(db_, rc);
-        return rc;
-    }
-    while ((rc = sqlite3_step(select.statement)) == SQLITE_ROW) {
-        sqlite3_stmt* row = select.statement;
-        int keyType = sqlite3_column_type(row, 0);
-        if (keyType != SQLITE_TEXT && keyType != SQLITE_BLOB) {
-            ++*skipped;
-            continue;
-        }
-        std::string key(ColumnBytes(row, 0));
-        int type = sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int(row, 1) : 0;
-        if (type == kIntType && sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
-            sqlite3_int64 number = sqlite3_column_int64(row, 2);
-            if (number >= std::numeric_limits<int>::min() &&
-                number <= std::numeric_limits<int>::max()) {
-                cache_.insert_or_assign(std::move(key), Value(static_cast<int>(number)));
-                continue;
-            }
-        } else if (type == kTextType) {
-            int storage = sqlite3_column_type(row, 3);
-            if (storage == SQLITE_BLOB || storage == SQLITE_TEXT) {
-                cache_.insert_or_assign(std::move(key), Value(std::string(ColumnBytes(row, 3))));
-                continue;
-            }
-        }
-        ++*skipped;
-    }
-    if (rc != SQLITE_DONE) {
-        *error = ErrorText(db_, rc);
-        cache_.clear();
-        return sqlite3_extended_errcode(db_);
     }
     return SQLITE_OK;
 }
@@ -428,32 +493,33 @@ void SqliteStore::Put(std::string_view key, Value value) {
     } else {
         it->second = std::move(value);
     }
-    if (!db_) return;
     dirty_.insert(it->first);
-    Flush(Cat("\"", key, "\""));
+    if (db_) Flush(Cat("\"", key, "\""));
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
     if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
-    if (!db_) return;
     // Also when the cache has no such key: the file may hold a row that could not be loaded.
     dirty_.insert(std::string(key));
-    Flush(Cat("the deletion of \"", key, "\""));
+    if (db_) Flush(Cat("the deletion of \"", key, "\""));
 }
 
 void SqliteStore::DeleteAll() {
     std::lock_guard lock(mutex_);
     cache_.clear();
-    if (!db_) return;
     dirty_.clear();
     wipePending_ = true;
-    Flush("the deletion of all keys");
+    if (db_) Flush("the deletion of all keys");
 }
 
 bool SqliteStore::StepStatement(sqlite3_stmt* statement) {
     int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) lastError_ = ErrorText(db_, rc);
+    if (rc != SQLITE_DONE) {
+        lastError_ = ErrorText(db_, rc);
+        lastRc_ = sqlite3_extended_errcode(db_);
+        lastErrno_ = sqlite3_system_errno(db_);
+    }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return rc == SQLITE_DONE;
@@ -467,12 +533,12 @@ bool SqliteStore::SyncKey(const std::string& key) {
     }
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const int* number = std::get_if<int>(&it->second)) {
-        sqlite3_bind_int(upsert_, 2, kIntType);
+        sqlite3_bind_int(upsert_, 2, kIntRowType);
         sqlite3_bind_int(upsert_, 3, *number);
         sqlite3_bind_null(upsert_, 4);
     } else {
         const std::string& text = std::get<std::string>(it->second);
-        sqlite3_bind_int(upsert_, 2, kTextType);
+        sqlite3_bind_int(upsert_, 2, kTextRowType);
         sqlite3_bind_null(upsert_, 3);
         // A zero-length blob, not NULL, for the empty text.
         sqlite3_bind_blob(upsert_, 4, text.empty() ? "" : text.data(),
@@ -493,8 +559,11 @@ void SqliteStore::Flush(std::string_view what) {
         if (ok) ok = StepStatement(commit_);
         if (!ok && !sqlite3_get_autocommit(db_)) {
             std::string error = lastError_;
+            int rc = lastRc_, sysErrno = lastErrno_;
             StepStatement(rollback_);
             lastError_ = error;
+            lastRc_ = rc;
+            lastErrno_ = sysErrno;
         }
     }
 
@@ -503,31 +572,33 @@ void SqliteStore::Flush(std::string_view what) {
         wipePending_ = false;
         if (failing_) {
             failing_ = false;
+            notice_.clear();
             log::Info(Cat("progress store ", path_, ": saving works again"));
         }
         return;
     }
     if (!failing_) {
         failing_ = true;
-        log::Error(Cat("progress store ", path_, ": could not save ", what, " (", lastError_,
-                       "); keeping it in memory and trying again with the next change"));
+        Tell(Cat("progress store ", path_, ": could not save ", what, " (", lastError_,
+                 "); keeping it in memory and trying again with the next change"),
+             Cat(kCannotSave, SaveProblem(lastRc_, lastErrno_, path_)));
     }
 }
 
-std::string DefaultStorePath() {
-    auto env = [](const char* name) -> std::string {
-        const char* value = std::getenv(name);
+std::string DefaultStorePath(const StorePlace& place) {
+    auto env = [](const std::string& name) -> std::string {
+        const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
         return value ? value : "";
     };
-    if (std::string path = env("FISHCATCH_STORE"); !path.empty()) return path;
+    if (std::string path = env(place.overrideVariable); !path.empty()) return path;
     // A relative XDG_DATA_HOME is not valid and is ignored, as the XDG rules ask.
     if (std::string data = env("XDG_DATA_HOME"); !data.empty() && data.front() == '/') {
-        return (fs::path(data) / "fishcatch" / "progress.db").string();
+        return (fs::path(data) / place.folder / place.fileName).string();
     }
     if (std::string home = env("HOME"); !home.empty()) {
-        return (fs::path(home) / ".local" / "share" / "fishcatch" / "progress.db").string();
+        return (fs::path(home) / ".local" / "share" / place.folder / place.fileName).string();
     }
-    return "fishcatch-progress.db";
+    return place.folder + "-" + place.fileName;
 }
 
 }  // namespace fc

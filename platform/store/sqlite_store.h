@@ -4,16 +4,24 @@
 // cache and is committed to the file before the setter returns (WAL journal, so a value that
 // was set survives the process being killed right after).
 //
+// One store holds a file at a time: Open takes an exclusive lock on "<path>.lock" and keeps it
+// while the store lives (the kernel lets it go when the process ends). A second store on the
+// same file, in this process or another, reads the values the file holds and plays without
+// saving: its writes stay in its memory, so it can never undo what the holder saved.
+//
 // Open never fails. What it does with a file it cannot use, always with one error line:
 //   - missing: created, with its folders;
+//   - held by another store: read, never written (above);
 //   - damaged (not a database, truncated, failing its integrity check, not a progress store):
-//     renamed aside to "<path>.damaged-YYYYMMDD-HHMMSS" (with its -wal/-shm files) and replaced
-//     by an empty store at the original path;
-//   - locked by another process past the busy timeout, or not writable: left untouched; the
+//     the rows that can still be read are kept, the file is renamed aside to
+//     "<path>.damaged-YYYYMMDD-HHMMSS" (with its -wal/-shm files) and a new store at the
+//     original path starts with the rows kept;
+//   - locked by another program past the busy timeout, or not writable: left untouched; the
 //     store keeps its values in memory for this run (starting from whatever could be read).
-// A write that fails later (disk full, file locked or made read-only) keeps the value in the
-// cache and writes one error line; changes that could not be saved are saved with the next
-// write that succeeds. The next failure after a success writes a line again.
+// A write that fails later (disk full, file size limit, file locked or made read-only) keeps
+// the value in the cache and writes one error line; changes that could not be saved are saved
+// with the next write that succeeds. The next failure after a success writes a line again.
+// Every fault also sets Notice() and goes to options.onFault.
 #pragma once
 
 #include <chrono>
@@ -24,7 +32,9 @@
 #include <set>
 #include <string>
 
+#include "platform/store/file_lock.h"
 #include "platform/store/key_value_store.h"
+#include "platform/store/sqlite_rows.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,6 +44,10 @@ namespace fc {
 struct SqliteStoreOptions {
     // How long opening or writing waits for another process's lock before giving up.
     std::chrono::milliseconds busyTimeout{200};
+    // Called with the error line of every fault the player should hear of (after it went to
+    // the log), e.g. to print it where a quiet front end still prints. Called with the store's
+    // lock held: it must not use the store.
+    std::function<void(const std::string& line)> onFault;
 };
 
 class SqliteStore final : public KeyValueStore {
@@ -43,9 +57,15 @@ public:
     ~SqliteStore() override;
 
     const std::string& path() const { return path_; }
-    // True while writes go to the file; false when the file could not be used at open and
-    // values live in memory only.
+    // True while writes go to the file; false when the file could not be used at open (or is
+    // held by another store) and values live in memory only.
     bool IsPersistent() const;
+    // Tries once more to save the changes that failed to save; true when the file holds every
+    // change of this store (always false for a store that lives in memory and was changed).
+    bool SavePending();
+    // Keys whose value in the file differs from this store's (a pending wipe counts as one).
+    int UnsavedChanges() const;
+    std::string Notice() const override;
 
     void DeleteAll() override;
     void DeleteKey(std::string_view key) override;
@@ -56,7 +76,9 @@ private:
     struct Attempt {
         Outcome outcome;
         std::string reason;
-        int skipped = 0;  // rows that could not be read as a value
+        int rc = 0;          // the SQLite result behind it
+        int sysErrno = 0;    // and the system's error, when there was one
+        RowsRead rows = {};  // what could be read
     };
 
     SqliteStore(std::string path, SqliteStoreOptions options);
@@ -66,14 +88,19 @@ private:
     void Put(std::string_view key, Value value) override;
 
     void OpenFile();
+    void OpenDamaged(Attempt damaged);
     Attempt TryOpen();
+    // Reads what it can without ever writing, for a store that does not hold the file.
+    RowsRead ReadOnly();
+    void Adopt(RowsRead rows, std::string* note);
     bool Exec(const char* sql, std::string* error);
     int QuickCheck(std::string* problem);
     int CheckLayout(std::string* problem);
-    int Load(int* skipped, std::string* error);
     bool Prepare(sqlite3_stmt** statement, const char* sql, std::string* error);
     bool MoveAside(std::string* movedTo, std::string* error);
     void CloseDatabase();
+    // An error line for the log and options_.onFault; a non-empty notice replaces Notice().
+    void Tell(const std::string& line, std::string notice);
 
     // Writes the dirty keys (and a pending wipe) to the file; logs the first failure in a row.
     void Flush(std::string_view what);
@@ -84,6 +111,7 @@ private:
     const SqliteStoreOptions options_;
 
     mutable std::mutex mutex_;
+    FileLock lock_;
     std::map<std::string, Value, std::less<>> cache_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
@@ -97,13 +125,23 @@ private:
     bool wipePending_ = false;                  // DeleteAll has not reached the file yet
     bool failing_ = false;                      // the last write failed (and was logged)
     std::string lastError_;
+    int lastRc_ = 0;
+    int lastErrno_ = 0;
+    std::string notice_;
 };
 
-// Where the game keeps its progress file:
-//   $FISHCATCH_STORE                             a full file path, when set and not empty;
-//   $XDG_DATA_HOME/fishcatch/progress.db         when XDG_DATA_HOME is an absolute path;
-//   $HOME/.local/share/fishcatch/progress.db     when HOME is set;
-//   fishcatch-progress.db                        in the working folder otherwise.
-std::string DefaultStorePath();
+// Whose progress file: the front end says (the names are its own, not the runtime's).
+struct StorePlace {
+    std::string overrideVariable;  // environment variable naming the file outright; "": none
+    std::string folder;            // the program's folder under the user's data folder
+    std::string fileName = "progress.db";
+};
+
+// Where a program keeps its progress file, for a place {VAR, folder, file}:
+//   $VAR                                   a full file path, when set and not empty;
+//   $XDG_DATA_HOME/folder/file             when XDG_DATA_HOME is an absolute path;
+//   $HOME/.local/share/folder/file         when HOME is set;
+//   folder-file                            in the working folder otherwise.
+std::string DefaultStorePath(const StorePlace& place);
 
 }  // namespace fc

@@ -1,6 +1,8 @@
 #include "platform/ui/ui_button.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -29,7 +31,17 @@ void UiButton::ClearListeners() {
 }
 
 void UiButton::Bind(Component& target, std::string method, std::optional<int> arg) {
-    bindings.push_back({Ref<Component>(target), std::move(method), arg});
+    const Method& m = RequireMethod(target, method, "bind to a button");
+    if (m.takesInt != arg.has_value()) {
+        // As much a slip of the scene's author as a wrong name: the tap would pass a made-up 0
+        // or drop the number.
+        std::fprintf(stderr, "fatal: %.*s's method \"%s\" %s; bind it %s\n",
+                     static_cast<int>(target.TypeName().size()), target.TypeName().data(),
+                     method.c_str(), m.takesInt ? "takes a number" : "takes no number",
+                     m.takesInt ? "with one" : "without one");
+        std::abort();
+    }
+    bindings_.push_back({Ref<Component>(target), std::move(method), arg});
 }
 
 bool UiButton::IsInteractable() const {
@@ -38,7 +50,7 @@ bool UiButton::IsInteractable() const {
 
 void UiButton::Invoke() {
     // Copies: a handler may change the lists while they are walked.
-    const std::vector<Binding> bound = bindings;
+    const std::vector<Binding> bound = bindings_;
     for (const Binding& b : bound) {
         Component* target = b.target.get();
         if (!target) {

@@ -4,8 +4,11 @@
 //
 // Scene bindings name a method of a component (as listed in its method table), with an
 // optional int argument; they are authored data and follow template cloning (a binding to a
-// component inside the template calls the copy's component). Listeners are code: closures
-// added at run time, kept by the button they were added to and never copied to clones.
+// component inside the template calls the copy's component). A binding is checked when it is
+// made: a name the target does not list, or an argument the method does not take (or a missing
+// one it needs), aborts at once, as an unknown scheduled call does, instead of failing on the
+// first tap. Listeners are code: closures added at run time, kept by the button they were added
+// to and never copied to clones.
 //
 // A non-interactable button still takes the pointer, so it blocks what lies under it, but it
 // does nothing. A disabled button component takes no pointer input at all.
@@ -34,12 +37,11 @@ public:
     };
 
     bool interactable = true;
-    std::vector<Binding> bindings;
 
     UiButton() = default;
     // Copies the authored state (flag, bindings); listeners and the pressed state stay behind.
     UiButton(const UiButton& other)
-        : Component(other), interactable(other.interactable), bindings(other.bindings) {}
+        : Component(other), interactable(other.interactable), bindings_(other.bindings_) {}
 
     ListenerId AddListener(std::function<void()> listener);
     bool RemoveListener(ListenerId id);  // false when there is no such listener
@@ -63,6 +65,7 @@ public:
 
 private:
     friend class UiSystem;
+    std::vector<Binding> bindings_;
     std::vector<std::pair<ListenerId, std::function<void()>>> listeners_;
     ListenerId nextId_ = 1;
     bool pressed_ = false;

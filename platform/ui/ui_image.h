@@ -10,12 +10,23 @@
 // take the pointer like a button does: a press on it goes to the nearest button on it or its
 // ancestors, or nowhere — a popup's backdrop blocks the page under it that way. Images do not
 // catch the pointer unless asked, so icons and labels over a button never steal its presses.
+//
+// `coversBelow` makes a shown image own its canvas: what the canvas drew before it (the HUD,
+// the pages under a page) is not drawn at all, so a translucent page dims the 3D scene behind
+// the canvas and nothing else shows through.
+//
+// Shapes (for images without a sprite): `cornerRadius` rounds the corners (canvas units);
+// `raised` draws the image as a raised key, a darker lip under its face and a soft drop
+// shadow, all inside its rect; while its button is held down the face sinks onto the lip and
+// the image's children sink with it. `icon` draws one of the game's icons (ui_icon.h) in the
+// rect, in the image's colour, over the rounded face when there is one.
 #pragma once
 
 #include "platform/core/component.h"
 #include "platform/math/vec.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_box.h"
+#include "platform/ui/ui_icon.h"
 
 namespace fc {
 
@@ -29,6 +40,10 @@ public:
     FillMethod fillMethod = FillMethod::None;
     bool fillReversed = false;
     bool catchesPointer = false;
+    bool coversBelow = false;
+    float cornerRadius = 0;
+    bool raised = false;
+    Icon icon = Icon::None;
 
     float FillAmount() const { return fill_; }
     void SetFillAmount(float amount);
@@ -37,6 +52,10 @@ public:
     void SetAlpha(float alpha);  // clamped to 0…1, NaN → 0
 
     bool HasSprite() const { return !sprite.Empty(); }
+    // Drawn as shapes (rounded, raised or an icon) rather than one quad.
+    bool IsShaped() const {
+        return !HasSprite() && (cornerRadius > 0 || raised || icon != Icon::None);
+    }
     // Active, enabled and (with a fill method) filled above 0.
     bool IsDrawn() const;
     // The colour drawn: own colour × the rect's tint × the enclosing groups' alpha.

@@ -19,8 +19,13 @@ check() {  # check WHY EXPECTED_EXIT PATTERN -- command...
     fi
 }
 
-check "autoplay prints a line per level and the ratio" 0 "x real time" -- \
+check "autoplay prints a line per level" 0 "^level 1  complete" -- \
     "$bin" --headless --autoplay --levels 1 --seed 1
+check "autoplay prints the totals and the ratio" 0 "x real time" -- \
+    "$bin" --headless --autoplay --levels 1 --seed 1
+printf 'reds,greens,yellows\n3,3,3\n4,4,4\n' >"$dir/two.csv"
+check "autoplay past the last level stops there and says so" 0 "level table is finished" -- \
+    env FISHCATCH_LEVELS="$dir/two.csv" "$bin" --headless --autoplay --levels 5 --seed 1
 printf 'reds,greens\n3,x\n' >"$dir/broken.csv"
 check "a broken level table refuses to start, naming level and field" 1 "level 0, greens" -- \
     env FISHCATCH_LEVELS="$dir/broken.csv" "$bin" --headless --autoplay --levels 1
@@ -46,4 +51,11 @@ check "progress kept in a file survives a new process" 0 '"LevelsFinished":1' --
            '$bin' --headless --store '$dir/p.db' --script '$dir/next.script' >/dev/null &&
            printf 'launch\ndump\n' >'$dir/look.script' &&
            '$bin' --headless --store '$dir/p.db' --script '$dir/look.script'"
+printf 'not a database' >"$dir/damaged.db"
+check "a damaged progress file is told and moved aside" 0 "is damaged (not a database file)" -- \
+    "$bin" --headless --autoplay --levels 1 --seed 1 --store "$dir/damaged.db"
+check "a second copy on a progress file in use says so and exits 3" 3 "another copy of the game" -- \
+    sh -c "'$bin' --headless --frames 100000000 --store '$dir/held.db' >/dev/null & holder=\$!;
+           sleep 0.5; '$bin' --headless --autoplay --levels 1 --seed 1 --store '$dir/held.db';
+           code=\$?; kill \$holder; exit \$code"
 exit $fail

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tests/game/collection_fixture.h"
+#include "tests/game/test_services.h"
 
 namespace fc::test {
 namespace {
@@ -13,6 +14,7 @@ class SoundScene {
 public:
     explicit SoundScene(std::optional<int> musicIsOn = {}, std::optional<int> soundsIsOn = {},
                         std::function<void(SoundRig&)> configure = {}) {
+        world.SetServices(services);
         FreshLaunch();
         if (musicIsOn) Store().SetInt(kMusicIsOnKey, *musicIsOn);
         if (soundsIsOn) Store().SetInt(kSoundsIsOnKey, *soundsIsOn);
@@ -31,7 +33,7 @@ public:
     AudioSource& music() const { return *rig.music; }
     AudioSource& fx(int source) const { return rig.Effect(source); }
 
-    ScopedStore store;
+    TestServices services;
     LogCapture log;
     World world;
     SoundRig rig;
@@ -357,14 +359,21 @@ TEST(ButtonSound, ButtonsClickThroughOneSharedListener) {
 
 TEST(ButtonSound, AButtonStartingBeforeAnySoundManagerStaysSilent) {
     FreshLaunch();
+    TestServices services;
     World w;
+    w.SetServices(services);
     SceneObject& o = w.Create("Button");
     auto& button = o.Add<UiButton>();
     o.Add<ButtonSound>();
     w.Tick(kFrame);
     EXPECT_EQ(button.ListenerCount(), 0);
+    // A sound manager that comes afterwards does not make it click: it never listened.
+    SoundRig rig = SoundRig::Build(w);
+    w.Tick(kFrame);
+    ASSERT_EQ(SoundManager::obj.get(), rig.manager);
     button.Invoke();
-    SUCCEED();
+    EXPECT_FALSE(rig.Effect(3).IsPlaying());
+    FreshLaunch();
 }
 
 TEST(SoundManager, AFreshLaunchSwitchesBothBackOn) {

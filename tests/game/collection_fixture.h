@@ -40,8 +40,9 @@
 #include "platform/ui/ui_label.h"
 #include "run/game_enums.h"
 #include "run/game_manager.h"
-#include "screens/hud_hooks.h"
+#include "screens/levelcomplete_ui.h"
 #include "screens/ui_handler.h"
+#include "tests/game/test_services.h"
 #include "track/coin_behaviour.h"
 #include "track/follow_path.h"
 #include "track/spawner.h"
@@ -141,9 +142,10 @@ struct CollectionSetup {
 class CollectionScene {
 public:
     explicit CollectionScene(CollectionSetup setup = {}) : setup_(std::move(setup)) {
+        world.SetServices(services);
         FreshLaunch();
         SeedRandom(11);
-        LevelsCompletedForKeys() = setup_.completionsForKeys;
+        levelcompleteui::lvlCompleteForKeys = setup_.completionsForKeys;
         Store().SetInt(kLevelsFinishedKey, setup_.storedLevel);
         if (setup_.storedTokens) Store().SetInt(kTokenKey, *setup_.storedTokens);
         for (const char* name : {"green_coin", "red_coin", "yellow_coin"})
@@ -157,7 +159,7 @@ public:
     }
     ~CollectionScene() {
         FreshLaunch();
-        LevelsCompletedForKeys() = 0;
+        levelcompleteui::lvlCompleteForKeys = 0;
     }
     CollectionScene(const CollectionScene&) = delete;
     CollectionScene& operator=(const CollectionScene&) = delete;
@@ -236,7 +238,7 @@ public:
         return box.object().GetAllInChildren<MeshRenderer>(true);
     }
 
-    ScopedStore store;
+    TestServices services;
     World world;
     std::vector<MaterialPtr> coinMats;
     std::vector<MaterialPtr> boxMats;

@@ -117,7 +117,7 @@ TEST(Chests, OpenRandomChestBeforeTheThirdPickOpensTheLastPickedAgain) {
 
 TEST(Chests, TheVideoRefillsTheKeysThreeTimesPerLevel) {
     EconomyScene s;
-    AdStandIn ads(true);
+    AdStandIn ads(s.world);
     s.chestPage->SetActive(true);
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
@@ -126,7 +126,7 @@ TEST(Chests, TheVideoRefillsTheKeysThreeTimesPerLevel) {
         EXPECT_EQ(s.keysVideo->ActiveSelf(), round < 3) << "offered after three videos";
         if (round == 3) break;
         s.chests->WatchVideo();
-        EXPECT_EQ(ads.codes.back(), 3);
+        EXPECT_EQ(ads.codes().back(), 3);
         s.chests->WatchVideoToGetKeys();
         EXPECT_FALSE(s.keysVideo->ActiveSelf());
         EXPECT_EQ(s.chests->Views(), round + 1);

@@ -4,7 +4,7 @@
 // (nine fish models), a coin-video component, and balance labels on three pages.
 //
 // Every scene starts from a fresh launch with an empty store and seeded draws; the rewarded
-// video hook is set to "no ad service" unless a test installs its own.
+// videos find no ad manager unless a test makes one (AdStandIn).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,30 +33,13 @@
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_rect.h"
 #include "run/game_enums.h"
-#include "screens/hud_hooks.h"
 #include "screens/ui_handler.h"
+#include "tests/game/ad_stand_in.h"
+#include "tests/game/test_services.h"
 
 namespace fc::test {
 
 inline constexpr float kEcoFrame = 1.0f / 60.0f;
-
-// Stands in for the ad service for as long as it lives: records the reward codes asked for.
-class AdStandIn {
-public:
-    explicit AdStandIn(bool present) {
-        previous_ = SetRewardedVideoHook([this, present](int code) {
-            codes.push_back(code);
-            return present;
-        });
-    }
-    ~AdStandIn() { SetRewardedVideoHook(std::move(previous_)); }
-    AdStandIn(const AdStandIn&) = delete;
-    AdStandIn& operator=(const AdStandIn&) = delete;
-    std::vector<int> codes;
-
-private:
-    RewardedVideoHook previous_;
-};
 
 struct EconomySetup {
     std::function<void()> beforeLoad;  // runs after the fresh launch, before the scene is built
@@ -64,7 +47,8 @@ struct EconomySetup {
 
 class EconomyScene {
 public:
-    explicit EconomyScene(EconomySetup setup = {}) : noAds_(false) {
+    explicit EconomyScene(EconomySetup setup = {}) {
+        world.SetServices(services);
         FreshLaunch();
         SeedRandom(5);
         if (setup.beforeLoad) setup.beforeLoad();
@@ -100,7 +84,7 @@ public:
         return n;
     }
 
-    ScopedStore store;
+    TestServices services;
     World world;
 
     UiHandler* registry = nullptr;
@@ -287,8 +271,6 @@ private:
         videoCoins->genPoint = genPoint;
         videoCoins->destinPoint = destinPoint;
     }
-
-    AdStandIn noAds_;
 };
 
 // Lines of the log equal to `text`.

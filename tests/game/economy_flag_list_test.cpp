@@ -2,11 +2,12 @@
 
 #include "platform/services/base64.h"
 #include "tests/game/economy_fixture.h"
+#include "tests/game/test_services.h"
 
 namespace fc::test {
 namespace {
 
-constexpr const char* kKey = "vehicleBought";
+constexpr TextKey kKey = GameEnums::charactersBought;
 
 std::string Text(std::vector<uint8_t> bytes) {
     return Base64Encode(bytes);
@@ -27,7 +28,7 @@ int RepairLines(const LogCapture& log) {
 
 class FlagList : public ::testing::Test {
 protected:
-    ScopedStore store;
+    StoreWorld store;
 };
 
 TEST_F(FlagList, TheTwoKnownTextsRoundTrip) {
@@ -138,7 +139,7 @@ TEST_F(FlagList, DamagedOwnedListsAreRepairedWithoutLosingAFish) {
              Store().SetString(kKey, Text({2, 9}));
          },
          {0}},
-        {"an integer under the key", [] { Store().SetInt(kKey, 7); }, {0}},
+        {"an integer under the key", [] { Store().SetInt(kKey.name, 7); }, {0}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.damage);

@@ -53,9 +53,9 @@ TEST(CoinFlights, EachPaysItsAmountOnTimeAndLeavesNoCoinBehind) {
 
 TEST(CoinFlights, WithAnAdServiceTheButtonOnlyAsksForTheVideo) {
     EconomyScene s;
-    AdStandIn ads(true);
+    AdStandIn ads(s.world);
     s.videoCoins->WatchVideoToGetCoins();
-    EXPECT_EQ(ads.codes, std::vector<int>{1});
+    EXPECT_EQ(ads.codes(), std::vector<int>{1});
     EXPECT_EQ(EconomyScene::CoinCopies(s.videoCoin), 0);
     s.Run(2.5f);
     EXPECT_EQ(Coins(), 0);
@@ -116,14 +116,51 @@ TEST(CoinFlights, ChestCoinsRingOnlyWithSoundsOn) {
     }
 }
 
-TEST(CoinFlights, HidingTheOwnerBeforeTheCreditPaysNothing) {
-    EconomyScene s;
-    s.videoCoins->CollectCoinAnimation();
-    s.Run(1.0f);
-    s.hudPage->SetActive(false);
-    s.Run(2.5f);
-    EXPECT_EQ(Coins(), 0);
-    EXPECT_EQ(EconomyScene::CoinCopies(s.videoCoin), 0);
+TEST(CoinFlights, LeavingThePageDuringAFlightCreditsWhatWasEarnedOnce) {
+    // The coin videos pay from the HUD's side, the shop's from its page.
+    auto coinVideo = [](EconomyScene& s) { s.videoCoins->CollectCoinAnimation(); };
+    auto shopVideo = [](EconomyScene& s) {
+        s.shopPage->SetActive(true);
+        s.shop->AddCoinsFromVideo();
+    };
+    auto hideHud = [](EconomyScene& s) { s.hudPage->SetActive(false); };
+    auto hideShop = [](EconomyScene& s) { s.shopPage->SetActive(false); };
+    auto nextLevel = [](EconomyScene& s) { s.Reload(); };
+    struct Row {
+        const char* fault;
+        std::function<void(EconomyScene&)> earn;
+        int flights;
+        std::function<void(EconomyScene&)> leave;
+        float leaveAt;  // seconds after the first flight
+        int paid;
+    } rows[] = {
+        {"a coin video's coins were lost when its page was left", coinVideo, 1, hideHud, 1.0f,
+         1000},
+        {"a page left just before the credit lost the coins", coinVideo, 1, hideHud, 1.95f, 1000},
+        {"two flights under way: one of them was lost", coinVideo, 2, hideHud, 0.5f, 2000},
+        {"a scene left (a next level) during the flight lost its coins", coinVideo, 1, nextLevel,
+         1.0f, 1000},
+        {"the shop's video coins were lost when the shop was left", shopVideo, 1, hideShop, 1.0f,
+         1000},
+        {"two shop videos under way: the second was not paid its larger reward", shopVideo, 2,
+         hideShop, 0.5f, 3000},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.fault);
+        EconomyScene s;
+        for (int f = 0; f < r.flights; ++f) r.earn(s);
+        s.Run(r.leaveAt);
+        EXPECT_EQ(Coins(), 0) << "paid before the flight landed";
+        r.leave(s);
+        EXPECT_EQ(Coins(), r.paid) << "credited when the page is left";
+        s.Run(3.0f);
+        EXPECT_EQ(Coins(), r.paid) << "credited twice: on leaving and when the flight ended";
+        if (r.leave.target<decltype(hideHud)>()) {
+            s.hudPage->SetActive(true);
+            s.Run(3.0f);
+            EXPECT_EQ(Coins(), r.paid) << "shown again, the page paid again";
+        }
+    }
 }
 
 TEST(CoinFlights, MissingPiecesDoNotCrash) {

@@ -8,14 +8,15 @@
 #include "economy/store_manager.h"
 #include "economy/upgrade_handler.h"
 #include "economy/upgrade_unlock_ui.h"
+#include "platform/core/log.h"
 #include "platform/core/process.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
-#include "run/level_flow_hooks.h"
 #include "screens/ui_handler.h"
+#include "tests/game/test_services.h"
 
 namespace fc::test {
 namespace {
@@ -25,16 +26,11 @@ protected:
     void SetUp() override {
         std::vector<std::string> errors;
         ASSERT_TRUE(content::Game::Prepare(errors)) << (errors.empty() ? "" : errors[0]);
+        game.UseServices(services);
         game.Launch(content::kFirstScene, 3);
         Run(0.1f);
     }
-    // The game installs its process-wide hooks; tests after these find them as they were.
-    void TearDown() override {
-        LevelFlowHooks::completionsForKeys = savedCount_;
-        LevelFlowHooks::rateLevelNumber = savedRateLevel_;
-        LevelFlowHooks::openRatePopup = savedOpenRate_;
-        FreshLaunch();
-    }
+    void TearDown() override { FreshLaunch(); }
     World& world() { return game.world(); }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) world().Tick(1.0f / 60);
@@ -54,13 +50,8 @@ protected:
         return status && status->txt ? status->txt->text : "<none>";
     }
 
-    ScopedStore store;
+    TestServices services;
     content::Game game;
-
-private:
-    decltype(LevelFlowHooks::completionsForKeys) savedCount_ = LevelFlowHooks::completionsForKeys;
-    decltype(LevelFlowHooks::rateLevelNumber) savedRateLevel_ = LevelFlowHooks::rateLevelNumber;
-    decltype(LevelFlowHooks::openRatePopup) savedOpenRate_ = LevelFlowHooks::openRatePopup;
 };
 
 TEST_F(EconomyPages, TheShopHasNineTilesInFishOrderWithPrices) {
@@ -77,7 +68,7 @@ TEST_F(EconomyPages, TheShopHasNineTilesInFishOrderWithPrices) {
         const std::string price =
             tile->FindChild("UpgradePrice")->GetInChildren<UiText>(true)->text;
         EXPECT_EQ(price, i == 0 ? "Select" : std::to_string(shop->Price(i)));
-        EXPECT_EQ(tile->FindChild("VideoBtn") != nullptr, i > 0);
+        EXPECT_EQ(tile->FindChild("VideoBtn"), nullptr) << "a tile offers no video of its own";
     }
     EXPECT_EQ(shop->UpgradePreview->ChildCount(), 9);
     UiText* reward = Named("VideoRewardCoins").Get<UiText>();
@@ -102,6 +93,32 @@ TEST_F(EconomyPages, TheHudOpensTheShopWhereAFishIsBoughtAndBackLeaves) {
     EXPECT_TRUE(UiHandler::_instance->InagmeUI_Page->ActiveSelf());
 }
 
+TEST_F(EconomyPages, NoShopButtonGivesAFishWithoutItsPrice) {
+    // Every control of the shop, pressed with each fish previewed and no coins to pay with:
+    // a tile's "AD" button gave its fish at once, with no video and no coins.
+    Press("UpgradeButton");
+    SceneObject& shopPage = Named("Upgrade");
+    ASSERT_TRUE(shopPage.ActiveInHierarchy());
+    UpgradeHandler* shop = shopPage.Get<UpgradeHandler>();
+    ASSERT_NE(shop, nullptr);
+    UiSystem& ui = world().Get<UiSystem>();
+    int pressed = 0;
+    for (int fish = 1; fish < 9; ++fish) {
+        Press(("Tile" + std::to_string(fish)).c_str());
+        for (UiButton* b : shopPage.GetAllInChildren<UiButton>()) {
+            if (b->object().name == "ShopBackButton") continue;
+            if (b->object().ActiveInHierarchy() && b->IsInteractable() && ui.Click(*b)) ++pressed;
+        }
+        Run(0.1f);
+    }
+    EXPECT_GT(pressed, 8 * 9) << "the tiles, buy and the page's video at least";
+    const std::vector<bool> owned = ReadFlagList(GameEnums::charactersBought, false, 9);
+    ASSERT_EQ(owned.size(), 9u);
+    for (int fish = 1; fish < 9; ++fish) EXPECT_FALSE(owned[fish]) << "fish " << fish << " free";
+    EXPECT_EQ(StoreManager::GetCoins(), 0);
+    EXPECT_NE(shop->Methods().Find("WatchToUnlock"), nullptr) << "kept for scene data";
+}
+
 TEST_F(EconomyPages, AChestPickPaysAndShowsTheBackControl) {
     SceneObject& chestPage = Named("Chest");
     chestPage.SetActive(true);
@@ -114,7 +131,7 @@ TEST_F(EconomyPages, AChestPickPaysAndShowsTheBackControl) {
     EXPECT_EQ(chests->RandChest(), 4);
     Run(2.1f);
     EXPECT_EQ(StoreManager::GetCoins(), prize);
-    EXPECT_EQ(BalanceOn(chestPage), "+" + std::to_string(prize));
+    EXPECT_EQ(BalanceOn(chestPage), Cat("+", prize));
     EXPECT_TRUE(Named("ChestBackButton").ActiveSelf());
     Press("ChestBackButton");
     EXPECT_FALSE(chestPage.ActiveSelf());

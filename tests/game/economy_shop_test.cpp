@@ -5,7 +5,7 @@
 namespace fc::test {
 namespace {
 
-constexpr const char* kKey = "vehicleBought";
+constexpr TextKey kKey = GameEnums::charactersBought;
 
 bool OwnedInStore(int fish) {
     std::vector<bool> f = ReadFlagList(kKey, false, 9);
@@ -129,7 +129,7 @@ TEST(Shop, TappingFishZeroAfterFiveKeepsThePriceLabel) {
 
 TEST(Shop, ThreeVideosPayOneTwoAndThreeThousandAndTheButtonGoesOff) {
     EconomyScene s;
-    AdStandIn ads(true);
+    AdStandIn ads(s.world);
     s.shopPage->SetActive(true);
     const int pays[] = {1000, 2000, 3000};
     const char* labels[] = {"2000", "3000", "3000"};
@@ -137,8 +137,8 @@ TEST(Shop, ThreeVideosPayOneTwoAndThreeThousandAndTheButtonGoesOff) {
     for (int v = 0; v < 3; ++v) {
         SCOPED_TRACE(v);
         s.shopVideoBtn->Invoke();
-        EXPECT_EQ(ads.codes.size(), static_cast<size_t>(v + 1));
-        EXPECT_EQ(ads.codes.back(), 2);
+        EXPECT_EQ(ads.codes().size(), static_cast<size_t>(v + 1));
+        EXPECT_EQ(ads.codes().back(), 2);
         EXPECT_EQ(s.shopVideoBtn->interactable, v < 2) << "off on the third press only";
         s.shop->AddCoinsFromVideo();
         EXPECT_EQ(EconomyScene::CoinCopies(s.shopCoin), 10);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "tests/game/economy_fixture.h"
+#include "tests/game/test_services.h"
 
 namespace fc::test {
 namespace {
@@ -12,7 +13,7 @@ class Wallet : public ::testing::Test {
 protected:
     void SetUp() override { FreshLaunch(); }
     void TearDown() override { FreshLaunch(); }
-    ScopedStore store;
+    StoreWorld store;
 };
 
 TEST_F(Wallet, FreshInstallReadsZeroAndWritesNothing) {

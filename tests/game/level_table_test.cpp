@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "content/shipped_levels.h"
 #include "run/level_table.h"
 
 namespace fc {
@@ -129,12 +127,7 @@ TEST(LevelTable, EachFieldKeepsToTheRangeALevelCanUse) {
 }
 
 TEST(LevelTable, TheShippedTableLoadsWhole) {
-    const std::string path = FC_CONTENT_DIR "/levels.csv";
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    std::stringstream text;
-    text << in.rdbuf();
-    auto r = ParseLevelTable(text.str(), {3, 6});
+    auto r = ParseLevelTable(content::ShippedLevelTable(), {3, 6});
     EXPECT_TRUE(r.Ok()) << (r.errors.empty() ? "" : r.errors[0]);
     EXPECT_EQ(r.levels.size(), 40u);
 }

@@ -6,8 +6,7 @@
 //
 // The scene is rebuilt on every reload from the same recipe, so the parts below always name the
 // current scene's objects. Materials outlive the reloads, as assets do. Every test starts from a
-// fresh launch with an empty store and seeded draws, and the level flow's hooks are put back
-// afterwards.
+// fresh launch with an empty store (the world's services) and seeded draws.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,8 +36,8 @@
 #include "platform/ui/ui_label.h"
 #include "run/game_enums.h"
 #include "run/game_manager.h"
-#include "run/level_flow_hooks.h"
 #include "screens/ui_handler.h"
+#include "tests/game/test_services.h"
 #include "track/coin_behaviour.h"
 #include "track/follow_path.h"
 #include "track/spawner.h"
@@ -147,9 +146,8 @@ public:
     static Vec3 KeyRest(int k) { return {100.0f + 60.0f * static_cast<float>(k), 40, 0}; }
     static constexpr Vec3 kKeyScale{0.8f, 0.8f, 0.8f};
 
-    RunScene()
-        : savedHooks_(Hooks{LevelFlowHooks::completionsForKeys, LevelFlowHooks::rateLevelNumber,
-                            LevelFlowHooks::openRatePopup}) {
+    RunScene() {
+        world.SetServices(services);
         FreshLaunch();
         SeedRandom(11);
         levels = ThreeLevels();
@@ -169,9 +167,6 @@ public:
     }
     ~RunScene() {
         onScoreLabel = nullptr;  // the test's own state goes before the scene does
-        LevelFlowHooks::completionsForKeys = savedHooks_.completions;
-        LevelFlowHooks::rateLevelNumber = savedHooks_.rateLevel;
-        LevelFlowHooks::openRatePopup = savedHooks_.openPopup;
         FreshLaunch();
     }
     RunScene(const RunScene&) = delete;
@@ -237,20 +232,13 @@ public:
     MaterialPtr roadMat, enviMat;
     std::map<std::string, ClipPtr> clips;
 
-    ScopedStore store;  // a fresh install
+    TestServices services;  // a fresh store
     LogCapture logs;
     World world;
     Parts parts;
     int builds = 0;
 
 private:
-    struct Hooks {
-        std::function<int()> completions;
-        std::function<std::optional<int>()> rateLevel;
-        std::function<bool()> openPopup;
-    };
-    Hooks savedHooks_;
-
     static SceneObject& Page(World& w, const char* name, bool shown) {
         SceneObject& page = w.Create(name);
         page.SetActive(shown);

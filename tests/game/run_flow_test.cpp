@@ -6,6 +6,9 @@
 #include <string>
 
 #include "run_fixture.h"
+#include "screens/levelcomplete_ui.h"
+#include "screens/rate_pop_handler.h"
+#include "screens/rate_settings.h"
 
 namespace fc::test {
 namespace {
@@ -37,7 +40,7 @@ TEST(RunFlow, CompletionShowsThePageAfterTwoSecondsOrFourWithAKeyFlyingIn) {
         SCOPED_TRACE(c.fault);
         RunScene scene;
         scene.Start();
-        LevelFlowHooks::fallbackCompletionsForKeys = c.completions;
+        levelcompleteui::lvlCompleteForKeys = c.completions;
         const RunScene::Parts& p = scene.parts;
         scene.ReachTargets();
         scene.gm().CheckLevelComplete();
@@ -335,49 +338,46 @@ TEST(RunFlow, TheAudioButtonClicksAndFlipsTheStoredFlag) {
 TEST(RunFlow, TheRateOfferComesOneSecondAfterTheCompletePageWhenDue) {
     struct Case {
         const char* fault;
-        std::optional<int> offerLevel;  // the ad manager's level number; nullopt: none
+        std::optional<int> offerLevel;  // the scene's rate level number; nullopt: no rate values
         const char* isRated;            // stored "IsRated", nullptr when absent
-        bool popupOpens;                // the hook reports an opened popup
-        int opens;                      // calls of the open hook
+        bool hasPage;                   // the rate values name a popup page
+        bool shown;                     // the popup page is shown
         const char* errorLine;          // besides the trigger's own line
     };
     const Case cases[] = {
-        {"the trigger level (number 1) with no answer yet offers the popup", 1, nullptr, true, 1,
+        {"the trigger level (number 1) with no answer yet offers the popup", 1, nullptr, true, true,
          nullptr},
-        {"level numbers count from 1, not from the index", 0, nullptr, true, 0, nullptr},
-        {"another level's number offers nothing", 3, nullptr, true, 0, nullptr},
-        {"an answered popup is never offered again", 1, "true", true, 0, nullptr},
-        {"no ad manager: skipped with one error line", std::nullopt, nullptr, true, 0,
+        {"level numbers count from 1, not from the index", 0, nullptr, true, false, nullptr},
+        {"another level's number offers nothing", 3, nullptr, true, false, nullptr},
+        {"an answered popup is never offered again", 1, "true", true, false, nullptr},
+        {"no ad manager: skipped with one error line", std::nullopt, nullptr, true, false,
          "GameManager: no ad manager; no rate popup"},
-        {"no popup to open: one error line", 1, nullptr, false, 1,
+        {"no popup to open: one error line", 1, nullptr, false, false,
          "GameManager: no rate popup to open"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         RunScene scene;
         if (c.isRated) Store().SetString(kIsRatedKey, c.isRated);
-        int opens = 0;
-        if (c.offerLevel) {
-            const int offer = *c.offerLevel;
-            LevelFlowHooks::rateLevelNumber = [offer] { return std::optional<int>(offer); };
-        } else {
-            LevelFlowHooks::rateLevelNumber = nullptr;
-        }
-        LevelFlowHooks::openRatePopup = [&] {
-            ++opens;
-            return c.popupOpens;
-        };
         scene.Start();
+        SceneObject& page = scene.world.Create("RatePage");
+        page.SetActive(false);
+        page.Add<RatePopHandler>();
+        if (c.offerLevel) {
+            auto& settings = scene.world.Create("RateSettings").Add<RateSettings>();
+            settings.Ratelvlnum = *c.offerLevel;
+            if (c.hasPage) settings.Ratepopup = &page;
+        }
         scene.gm().ShowLevelComplete();
         scene.Run(2.0f + kAfter);
         ASSERT_TRUE(scene.parts.completePage->ActiveSelf());
         scene.logs.Clear();
         scene.Run(1.0f + kBefore - kAfter);
-        EXPECT_EQ(opens, 0) << "not before 1 s";
+        EXPECT_FALSE(page.ActiveSelf()) << "not before 1 s";
         scene.Run(2 * kAfter);
         const std::string triggerLine = Cat(1, "Level Number", c.isRated ? c.isRated : "false");
         EXPECT_EQ(scene.logs.Count(triggerLine), 1);
-        EXPECT_EQ(opens, c.opens);
+        EXPECT_EQ(page.ActiveSelf(), c.shown);
         if (c.errorLine) {
             EXPECT_EQ(scene.logs.Count(c.errorLine), 1);
         }
@@ -407,7 +407,7 @@ TEST(RunFlow, MissingScenePiecesAreSkippedWithOneErrorLine) {
          [](RunScene& s) { EXPECT_TRUE(s.parts.failPage->ActiveSelf()); }},
         {"no HUD: a key completion must still show the complete page",
          [](RunScene& s) -> SceneObject& {
-             LevelFlowHooks::fallbackCompletionsForKeys = 2;
+             levelcompleteui::lvlCompleteForKeys = 2;
              return s.parts.hud->object();
          },
          "ShowLevelComplete", "GameManager: no ingameui in the scene; no key icon",

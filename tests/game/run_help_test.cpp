@@ -160,16 +160,52 @@ TEST(RunHelp, OnlyTheFirstLevelHasTheHelp) {
     }
 }
 
+TEST(RunHelp, ACompletionOrALevelChangeDuringTheHoldLetsTheGameGo) {
+    struct Case {
+        const char* fault;
+        const char* step;
+        bool reloads;  // the step ends in a reload (else in the level-complete page)
+    };
+    const Case cases[] = {
+        {"a skip during the hold froze its wait: the reload never came", "SkipLevel", true},
+        {"a next level during the hold carried the hold into the next level", "NextLevel", true},
+        {"a completion (the shortcut key) during the hold froze its sequence: no page",
+         "ShowLevelComplete", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunScene scene;
+        scene.Load();
+        scene.Run(3.1f);
+        ASSERT_TRUE(Held(scene));
+        EXPECT_TRUE(scene.gm().CallMethod(c.step));
+        EXPECT_FALSE(Held(scene)) << "the hold ends with the level";
+        EXPECT_FALSE(scene.parts.helps[0]->ActiveSelf()) << "no help page left over the level";
+        EXPECT_FALSE(scene.parts.helps[1]->ActiveSelf());
+        scene.Run(2.1f);
+        if (c.reloads) {
+            ASSERT_EQ(scene.builds, 2);
+            EXPECT_EQ(GameManager::level, 1);
+            EXPECT_FALSE(Held(scene));
+            const float distance = scene.parts.carrier->distanceTravelled;
+            scene.Run(0.5f);
+            EXPECT_NE(scene.parts.carrier->distanceTravelled, distance) << "the new level runs";
+        } else {
+            EXPECT_EQ(scene.builds, 1);
+            EXPECT_TRUE(scene.parts.completePage->ActiveSelf());
+        }
+    }
+}
+
 TEST(RunHelp, AHoldCarriedIntoALaterLevelIsLetGo) {
-    // Held on the first level, a skip (its wait stands still) and then a restart bring the
-    // second level up still held; its help never runs, so nothing else could release it.
+    // Held on the first level, a restart after the saved index has moved on (a script, or a
+    // second window writing the store) brings a later level up still held; its help never
+    // runs, so nothing else could release it.
     RunScene scene;
     scene.Load();
     scene.Run(3.1f);
     ASSERT_TRUE(Held(scene));
-    scene.gm().SkipLevel();
-    scene.Run(3);
-    EXPECT_EQ(scene.builds, 1) << "the skip's wait stands still while held";
+    Store().SetInt(kLevelsFinishedKey, 1);
     scene.gm().RestartButton();
     scene.Tick();
     ASSERT_EQ(scene.builds, 2);

@@ -198,6 +198,33 @@ TEST(RunStartup, AnIndexPastTheTableKeepsItsProgressThroughNextAndSkip) {
     }
 }
 
+TEST(RunStartup, ANegativeIndexReadsAsTheFirstLevelAndTheNextChangeStoresOne) {
+    struct Case {
+        const char* fault;
+        const char* step;
+        float wait;  // for the reload
+    };
+    const Case cases[] = {
+        {"next from a negative index stored the index + 1 (the first level again)", "NextLevel",
+         0.1f},
+        {"a skip from a negative index stored the index + 1 (the first level again)", "SkipLevel",
+         2.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunScene scene;
+        Store().SetInt(kLevelsFinishedKey, -4);
+        scene.Start();
+        ASSERT_EQ(GameManager::level, 0);
+        EXPECT_TRUE(scene.gm().CallMethod(c.step));
+        EXPECT_EQ(scene.StoredLevel(), 1);
+        EXPECT_TRUE(scene.logs.Contains("GameManager: the saved level index -4 reads as 0"));
+        scene.Run(c.wait);
+        ASSERT_EQ(scene.builds, 2);
+        EXPECT_EQ(GameManager::level, 1) << "the second level follows the first";
+    }
+}
+
 TEST(RunStartup, ScriptedScenariosReachEveryHandlerByName) {
     RunScene scene;
     scene.Load();

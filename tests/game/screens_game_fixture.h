@@ -16,7 +16,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_manager.h"
-#include "run/level_flow_hooks.h"
+#include "tests/game/test_services.h"
 
 namespace fc::test {
 
@@ -24,15 +24,13 @@ class ScreensGame : public ::testing::Test {
 protected:
     static constexpr float kStep = 1.0f / 60.0f;
 
+    ScreensGame() {
+        setUpWorld.SetServices(services);
+        game.UseServices(services);
+    }
     void SetUp() override {
         std::vector<std::string> errors;
         ASSERT_TRUE(content::Game::Prepare(errors)) << (errors.empty() ? "" : errors[0]);
-    }
-    // The game installs its process-wide hooks; tests after these find them as they were.
-    void TearDown() override {
-        LevelFlowHooks::completionsForKeys = savedCount_;
-        LevelFlowHooks::rateLevelNumber = savedRateLevel_;
-        LevelFlowHooks::openRatePopup = savedOpenRate_;
     }
 
     // A fresh launch into the game scene at the stored level index.
@@ -83,14 +81,12 @@ protected:
         Tick();
     }
 
-    ScopedStore store;
+    TestServices services;
+    // Current before the first launch (and between launches), with the same services, so that a
+    // test may set up the store through Store() before it launches.
+    World setUpWorld;
     LogCapture log;
     content::Game game;
-
-private:
-    decltype(LevelFlowHooks::completionsForKeys) savedCount_ = LevelFlowHooks::completionsForKeys;
-    decltype(LevelFlowHooks::rateLevelNumber) savedRateLevel_ = LevelFlowHooks::rateLevelNumber;
-    decltype(LevelFlowHooks::openRatePopup) savedOpenRate_ = LevelFlowHooks::openRatePopup;
 };
 
 }  // namespace fc::test

@@ -1,27 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "tests/game/ad_stand_in.h"
 #include "tests/game/collection_fixture.h"
 
 namespace fc::test {
 namespace {
-
-// Installs a stand-in ad service for as long as it lives.
-class FakeAds {
-public:
-    explicit FakeAds(bool present) {
-        previous_ = SetRewardedVideoHook([this, present](int code) {
-            codes.push_back(code);
-            return present;
-        });
-    }
-    ~FakeAds() { SetRewardedVideoHook(std::move(previous_)); }
-    FakeAds(const FakeAds&) = delete;
-    FakeAds& operator=(const FakeAds&) = delete;
-    std::vector<int> codes;
-
-private:
-    RewardedVideoHook previous_;
-};
 
 std::string FirstLine(const LogCapture& log) {
     std::vector<LogLine> lines = log.Lines();
@@ -102,14 +85,14 @@ TEST(IngameUi, KeysShowOnePerThreeCompletionsAndTheNinthStartsTheCountAgain) {
         EXPECT_EQ(s.keys[0]->ActiveSelf(), c.k0);
         EXPECT_EQ(s.keys[1]->ActiveSelf(), c.k1);
         EXPECT_EQ(s.keys[2]->ActiveSelf(), c.k2);
-        EXPECT_EQ(LevelsCompletedForKeys(), c.after);
+        EXPECT_EQ(levelcompleteui::lvlCompleteForKeys, c.after);
     }
 }
 
 TEST(IngameUi, KeysAreNeverHiddenByShowKeys) {
     CollectionScene s;
     s.keys[2]->SetActive(true);
-    LevelsCompletedForKeys() = 3;
+    levelcompleteui::lvlCompleteForKeys = 3;
     s.hud->ShowKeys();
     EXPECT_TRUE(s.keys[0]->ActiveSelf());
     EXPECT_TRUE(s.keys[2]->ActiveSelf());
@@ -118,11 +101,11 @@ TEST(IngameUi, KeysAreNeverHiddenByShowKeys) {
 TEST(IngameUi, AHudWithFewerKeyIconsDoesNotFail) {
     CollectionScene s;
     s.hud->activeKeys.resize(1);
-    LevelsCompletedForKeys() = 9;
+    levelcompleteui::lvlCompleteForKeys = 9;
     s.hud->ShowKeys();
     EXPECT_TRUE(s.keys[0]->ActiveSelf());
     EXPECT_FALSE(s.keys[1]->ActiveSelf());
-    EXPECT_EQ(LevelsCompletedForKeys(), 0);
+    EXPECT_EQ(levelcompleteui::lvlCompleteForKeys, 0);
 }
 
 TEST(IngameUi, EveryHandlerLogsItsOwnNameFirst) {
@@ -163,23 +146,22 @@ TEST(IngameUi, ResetReloadsTheScene) {
 TEST(IngameUi, SkipGoesThroughTheAdServiceWhenThereIsOne) {
     struct Case {
         const char* fault;
-        std::optional<bool> adService;  // none installed, present, installed but absent
+        bool adManager;  // a live ad manager with a loaded video
         bool skippedAtOnce;
     } cases[] = {
-        {"no ad service: the level is skipped at once", std::nullopt, true},
-        {"an ad service present: nothing happens until the reward is earned", true, false},
-        {"the service reports no ad manager: skipped at once", false, true},
+        {"no ad manager: the level is skipped at once", false, true},
+        {"an ad manager: nothing happens until the reward is earned", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         CollectionSetup setup;
         setup.levels = {TestLevel(), TestLevel(), TestLevel()};  // not on the last level
         CollectionScene s(setup);
-        std::optional<FakeAds> ads;
-        if (c.adService) ads.emplace(*c.adService);
+        std::optional<AdStandIn> ads;
+        if (c.adManager) ads.emplace(s.world);
         s.hud->call_skiplvl();
         if (ads) {
-            EXPECT_EQ(ads->codes, std::vector<int>{0}) << "the reward code of a skip is 0";
+            EXPECT_EQ(ads->codes(), std::vector<int>{0}) << "the reward code of a skip is 0";
         }
         EXPECT_EQ(s.skipPage->ActiveSelf(), c.skippedAtOnce);
         EXPECT_EQ(Store().GetInt(kLevelsFinishedKey), c.skippedAtOnce ? 2 : 1);
@@ -194,26 +176,37 @@ TEST(IngameUi, UpgradeSwapsTheHudForTheShop) {
     EXPECT_TRUE(s.upgradePage->ActiveSelf());
 }
 
-TEST(IngameUi, HandlersWithoutARegistryOrRunControllerDoNotFail) {
+TEST(IngameUi, HandlersWithoutARegistryOrRunControllerChangeNothing) {
+    TestServices services;
     World w;
+    w.SetServices(services);
     FreshLaunch();
     SceneObject& hudObj = w.Create("HUD");
     auto& hud = hudObj.Add<ingameui>();
     w.Tick(kFrame);
+    LogCapture log;
     hud.call_settings();
     hud.call_reset();
     hud.call_skiplvl();
     hud.call_upgrade();
-    SUCCEED();
+    w.Tick(kFrame);
+    EXPECT_TRUE(hudObj.ActiveSelf()) << "the HUD is not swapped for a page that is not there";
+    EXPECT_EQ(Store().GetInt(kLevelsFinishedKey, -1), -1) << "no level was skipped";
+    std::vector<std::string> said;
+    for (const LogLine& line : log.Lines()) {
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+        said.push_back(line.text);
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"call_settings", "call_reset", "call_skiplvl",
+                                              "call_upgrade"}));
 }
 
-TEST(HudHooks, AFreshLaunchPutsTheKeyCounterBackAndLeavesTheAdHookInstalled) {
-    FakeAds ads(true);
-    LevelsCompletedForKeys() = 7;
+TEST(IngameUi, AFreshLaunchPutsTheKeyCounterBack) {
+    levelcompleteui::lvlCompleteForKeys = 7;
+    levelcompleteui::lvlcompleteCount = 4;
     FreshLaunch();
-    EXPECT_EQ(LevelsCompletedForKeys(), 0);
-    EXPECT_TRUE(ShowRewardedVideoIfPresent(0));
-    EXPECT_EQ(ads.codes, std::vector<int>{0});
+    EXPECT_EQ(levelcompleteui::lvlCompleteForKeys, 0);
+    EXPECT_EQ(levelcompleteui::lvlcompleteCount, 0);
 }
 
 }  // namespace

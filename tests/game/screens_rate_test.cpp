@@ -5,7 +5,6 @@
 #include "platform/services/fake_link_opener.h"
 #include "platform/tween/easing.h"
 #include "run/game_enums.h"
-#include "screens/device_services.h"
 #include "screens/rate_pop_handler.h"
 #include "screens/rate_settings.h"
 #include "tests/game/screens_game_fixture.h"
@@ -17,11 +16,7 @@ class RatePopup : public ScreensGame {
 protected:
     void SetUp() override {
         ScreensGame::SetUp();
-        previous_ = SetDeviceLinkOpener(&links);
-    }
-    void TearDown() override {
-        SetDeviceLinkOpener(previous_);
-        ScreensGame::TearDown();
+        services.links = &links;
     }
 
     // Completes the level and waits past the popup's moment (one second after the page).
@@ -42,7 +37,6 @@ protected:
     FakeLinkOpener links;
 
 private:
-    LinkOpener* previous_ = nullptr;
 };
 
 TEST_F(RatePopup, IsOfferedAfterItsLevelOnly) {
@@ -129,7 +123,7 @@ TEST_F(RatePopup, AnAnswerIsKeptAndNeverAskedAgainWhileClosingAsksAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
-        Store().DeleteKey(kIsRatedKey);
+        Store().DeleteKey(kIsRatedKey.name);
         links = FakeLinkOpener();
         OpenAtTheRateLevel();
         int raised = 0;  // subscribed after the launch, which starts the event empty
@@ -152,7 +146,7 @@ TEST_F(RatePopup, AnAnswerIsKeptAndNeverAskedAgainWhileClosingAsksAgain) {
 }
 
 TEST_F(RatePopup, RatingWithoutALinkOpenerIsStillRemembered) {
-    SetDeviceLinkOpener(nullptr);
+    services.links = nullptr;
     OpenAtTheRateLevel();
     RatePopHandler::instance->StarClick(5);
     ASSERT_TRUE(Tap("RateButton"));

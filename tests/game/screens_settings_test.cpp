@@ -4,7 +4,6 @@
 #include "platform/services/fake_vibration.h"
 #include "platform/ui/ui_animator.h"
 #include "run/game_enums.h"
-#include "screens/device_services.h"
 #include "screens/levelfail_ui.h"
 #include "screens/settings_ui.h"
 #include "screens/ui_base.h"
@@ -18,11 +17,7 @@ class Settings : public ScreensGame {
 protected:
     void SetUp() override {
         ScreensGame::SetUp();
-        previous_ = SetDeviceVibration(&motor);
-    }
-    void TearDown() override {
-        SetDeviceVibration(previous_);
-        ScreensGame::TearDown();
+        services.vibration = &motor;
     }
 
     // Opens the page from the HUD and waits until its buttons take taps.
@@ -35,7 +30,6 @@ protected:
     FakeVibration motor;
 
 private:
-    Vibration* previous_ = nullptr;
 };
 
 TEST_F(Settings, OnAFirstLaunchEveryToggleShowsOn) {
@@ -54,7 +48,7 @@ TEST_F(Settings, ATapFlipsTheToggleStoresItAndAppliesIt) {
     struct Case {
         const char* fault;
         const char* toggle;
-        const char* key;
+        IntKey key;
         const bool* muted;  // the sound manager's switch, or none
     } cases[] = {
         {"the sound toggle mutes the effects", "SoundToggle", kSoundsIsOnKey,

@@ -8,25 +8,21 @@
 #include "economy_fixture.h"
 #include "platform/services/fake_rewarded_ads.h"
 #include "services/ad_manager.h"
-#include "services/service_registry.h"
 
 namespace fc::test {
 namespace {
 
-// The fake ad service for one test, delivering on threads of its own like a device's, and the
-// game's video hook. Made after the scene, whose own set-up installs "no ad service".
+// The fake ad service for one test in the scene's services, delivering on threads of its own
+// like a device's.
 class AdsInstalled {
 public:
-    AdsInstalled() {
+    explicit AdsInstalled(World& world) : world_(world) {
         ads.SetDelivery(CallbackDelivery::Mode::OtherThread);
-        previous_ = services::SetAds(&ads);
-        previousHook_ = SetRewardedVideoHook({});
-        InstallAdManagerHook();
+        world.GetServices().ads = &ads;
     }
     ~AdsInstalled() {
         ads.WaitForDeliveries();
-        services::SetAds(previous_);
-        SetRewardedVideoHook(std::move(previousHook_));
+        world_.GetServices().ads = nullptr;
     }
     AdsInstalled(const AdsInstalled&) = delete;
     AdsInstalled& operator=(const AdsInstalled&) = delete;
@@ -34,8 +30,7 @@ public:
     FakeRewardedAds ads;
 
 private:
-    RewardedAds* previous_ = nullptr;
-    RewardedVideoHook previousHook_;
+    World& world_;
 };
 
 // An ad manager made the way a scene makes one: fields first, then created.
@@ -64,7 +59,7 @@ void WatchFor(EconomyScene& s, AdsInstalled& a, int code) {
     if (code == kNoReward)
         AdManager::Instance()->ShowRewarded();
     else
-        ASSERT_TRUE(ShowRewardedVideoIfPresent(code));
+        ASSERT_TRUE(AdManager::ShowVideoFor(static_cast<RewardCode>(code)));
     ASSERT_TRUE(shown->IsShowing());
     ASSERT_TRUE(shown->FinishWithReward());
     a.ads.WaitForDeliveries();
@@ -88,7 +83,7 @@ TEST(AdRewards, EachCodePaysItsOwnRewardOnTheFrameThread) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);
         EconomyScene s;
-        AdsInstalled a;
+        AdsInstalled a(s.world);
         s.shopPage->SetActive(true);
         s.chestPage->SetActive(true);
         s.Tick();
@@ -102,7 +97,7 @@ TEST(AdRewards, EachCodePaysItsOwnRewardOnTheFrameThread) {
             AdManager::rewardType = r.code;
             AdManager::Instance()->ShowRewarded();
         } else {
-            ASSERT_TRUE(ShowRewardedVideoIfPresent(r.code));
+            ASSERT_TRUE(AdManager::ShowVideoFor(static_cast<RewardCode>(r.code)));
         }
         ASSERT_TRUE(shown->FinishWithReward());
         a.ads.WaitForDeliveries();
@@ -118,7 +113,7 @@ TEST(AdRewards, EachCodePaysItsOwnRewardOnTheFrameThread) {
 
 TEST(AdRewards, TheCodeStaysSoThePlainShowButtonAndRepeatedVideosPayAgain) {
     EconomyScene s;
-    AdsInstalled a;
+    AdsInstalled a(s.world);
     s.chestPage->SetActive(true);
     s.Tick();
     MakeManager(s.world);
@@ -142,10 +137,10 @@ TEST(AdRewards, TheCodeStaysSoThePlainShowButtonAndRepeatedVideosPayAgain) {
     // Two videos on screen at once (the second loaded while the first plays): both pay.
     LoadVideo(a);
     std::shared_ptr<FakeRewardedAd> third = a.ads.LastAd();
-    ASSERT_TRUE(ShowRewardedVideoIfPresent(kRewardChestKeys));
+    ASSERT_TRUE(AdManager::ShowVideoFor(kRewardChestKeys));
     LoadVideo(a);
     std::shared_ptr<FakeRewardedAd> fourth = a.ads.LastAd();
-    ASSERT_TRUE(ShowRewardedVideoIfPresent(kRewardChestKeys));
+    ASSERT_TRUE(AdManager::ShowVideoFor(kRewardChestKeys));
     ASSERT_TRUE(third->IsShowing() && fourth->IsShowing());
     ASSERT_TRUE(fourth->FinishWithReward());
     ASSERT_TRUE(third->FinishWithReward());
@@ -156,7 +151,7 @@ TEST(AdRewards, TheCodeStaysSoThePlainShowButtonAndRepeatedVideosPayAgain) {
 
 TEST(AdManagerLife, TheFirstManagerStaysTheOnlyOneAndKeepsItsLoadedVideo) {
     EconomyScene s;
-    AdsInstalled a;
+    AdsInstalled a(s.world);
     AdManager& first = MakeManager(s.world);
     first.Ratelvlnum = 4;
     LoadVideo(a);
@@ -179,7 +174,7 @@ TEST(AdManagerLife, TheFirstManagerStaysTheOnlyOneAndKeepsItsLoadedVideo) {
 
 TEST(AdManagerLife, AShowStartsTheNextLoadAndASecondShowFindsNothing) {
     EconomyScene s;
-    AdsInstalled a;
+    AdsInstalled a(s.world);
     AdManager& m = MakeManager(s.world);
     LoadVideo(a);
     std::shared_ptr<FakeRewardedAd> first = a.ads.LastAd();
@@ -204,7 +199,7 @@ TEST(AdManagerLife, TestModeNamesTheEmulatorAndTheTestDeviceAndLiveModeNone) {
     for (bool testMode : {true, false}) {
         SCOPED_TRACE(testMode ? "test mode sends no test devices" : "live mode sends test devices");
         EconomyScene s;
-        AdsInstalled a;
+        AdsInstalled a(s.world);
         MakeManager(s.world, "AdManager", testMode);
         ASSERT_NE(a.ads.LastAd(), nullptr);
         EXPECT_EQ(a.ads.LastAd()->AdUnitId(), "unit-1");
@@ -218,12 +213,12 @@ TEST(AdManagerLife, TestModeNamesTheEmulatorAndTheTestDeviceAndLiveModeNone) {
     }
 }
 
-TEST(AdManagerLife, WithoutAManagerTheHookSaysSoAndWithOneItWritesTheCode) {
+TEST(AdManagerLife, WithoutAManagerShowVideoForSaysSoAndWithOneItWritesTheCode) {
     EconomyScene s;
-    AdsInstalled a;
-    EXPECT_FALSE(ShowRewardedVideoIfPresent(kRewardSkipLevel)) << "no manager, yet a video";
+    AdsInstalled a(s.world);
+    EXPECT_FALSE(AdManager::ShowVideoFor(kRewardSkipLevel)) << "no manager, yet a video";
     MakeManager(s.world);
-    EXPECT_TRUE(ShowRewardedVideoIfPresent(kRewardShopCoins)) << "no video loaded still counts";
+    EXPECT_TRUE(AdManager::ShowVideoFor(kRewardShopCoins)) << "no video loaded still counts";
     EXPECT_EQ(AdManager::rewardType, kRewardShopCoins);
 }
 

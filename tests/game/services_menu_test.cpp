@@ -26,16 +26,17 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
-#include "run/level_flow_hooks.h"
+#include "screens/rate_pop_handler.h"
 #include "services/ad_manager.h"
-#include "services/service_registry.h"
 #include "services/xml_menu.h"
+#include "tests/game/test_services.h"
 
 namespace fc::test {
 namespace {
 
 using fc::testing::HttpReply;
 using fc::testing::LocalHttpServer;
+using fc::testing::SharedReply;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -66,34 +67,29 @@ protected:
     void SetUp() override {
         std::vector<std::string> errors;
         ASSERT_TRUE(content::Game::Prepare(errors)) << (errors.empty() ? "" : errors[0]);
-        savedRateLevel_ = LevelFlowHooks::rateLevelNumber;
-        savedOpenRate_ = LevelFlowHooks::openRatePopup;
-        previousWeb_ = services::SetWeb(&web);
-        previousLinks_ = services::SetLinks(&links);
-        previousAds_ = services::SetAds(nullptr);
+        services.web = &web;
+        services.links = &links;
+        game.UseServices(services);
         log::SetEcho(false);
     }
     void TearDown() override {
         log::SetEcho(true);
-        services::SetWeb(previousWeb_);
-        services::SetLinks(previousLinks_);
-        services::SetAds(previousAds_);
         content::SetServiceSettings({});
-        LevelFlowHooks::rateLevelNumber = savedRateLevel_;
-        LevelFlowHooks::openRatePopup = savedOpenRate_;
     }
 
     // The server's answers: the catalogue at /Apps.xml, a picture at /pic.png, text that is
     // no picture at /text.png, 404 elsewhere.
     HttpReply Serve(const std::string& path) {
-        if (path == "/Apps.xml") return catalogue;
+        if (path == "/Apps.xml") return catalogue.Get();
         if (path == "/pic.png") return {200, TinyPng()};
         if (path == "/text.png") return {200, "this is not a picture"};
         return {404, "not here"};
     }
     std::string Pic(const char* path = "/pic.png") const { return server.Url(path); }
 
+    // A first launch on a fresh install: no catalogue kept from an earlier row.
     void LaunchAt(const std::string& url) {
+        Store().DeleteAll();
         content::ServiceSettings s;
         s.catalogueUrl = url;
         content::SetServiceSettings(s);
@@ -116,7 +112,9 @@ protected:
                 o.menuSeen = o.menuSeen || menu->ActiveInHierarchy();
             o.tiles = Tiles();
             if (tiles > 0 && o.tiles >= tiles) return o;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // Paced like real frames: the second the start scene gives the network is a
+            // second of this machine's time, however busy it is.
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
         return o;
     }
@@ -141,9 +139,9 @@ protected:
         return o && o->ActiveInHierarchy();
     }
 
-    ScopedStore store;
+    TestServices services;
     LogCapture log;
-    HttpReply catalogue;
+    SharedReply catalogue;
     LocalHttpServer server{[this](const std::string& path) { return Serve(path); }};
     CurlWebClient web{[] {
         WebClientSettings s;
@@ -153,13 +151,6 @@ protected:
     }()};
     FakeLinkOpener links;
     content::Game game;
-
-private:
-    std::function<std::optional<int>()> savedRateLevel_;
-    std::function<bool()> savedOpenRate_;
-    WebClient* previousWeb_ = nullptr;
-    LinkOpener* previousLinks_ = nullptr;
-    RewardedAds* previousAds_ = nullptr;
 };
 
 TEST_F(Catalogue, TwoShownEntriesMakeTwoTilesInOrderAndTheCloseButtonLeads) {
@@ -170,10 +161,13 @@ TEST_F(Catalogue, TwoShownEntriesMakeTwoTilesInOrderAndTheCloseButtonLeads) {
     ASSERT_EQ(o.scene, content::kStartSceneIndex) << "the menu was skipped";
     ASSERT_EQ(o.tiles, 2);
     EXPECT_TRUE(Shown("MenuPage"));
+    EXPECT_TRUE(game.world().FindByName("MenuPage", true)->Get<UiImage>()->coversBelow)
+        << "the loading page shows through the menu";
     EXPECT_EQ(Tile(0)->_url, "https://apps.example/one") << "tiles out of catalogue order";
     EXPECT_EQ(Tile(1)->_url, "https://apps.example/two");
     EXPECT_TRUE(Tile(0)->_image->HasSprite()) << "the picture did not reach the tile";
     EXPECT_EQ(Tile(0)->_image->sprite.width, 2);
+    EXPECT_EQ(Tile(0)->_image->DrawnColor(), Color::White()) << "the picture is drawn tinted";
     AdManager* ads = AdManager::Instance();
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(ads->Ratelvlnum, 2) << "the last entry decides the rate values";
@@ -202,9 +196,8 @@ TEST_F(Catalogue, TwoShownEntriesMakeTwoTilesInOrderAndTheCloseButtonLeads) {
     ASSERT_EQ(game.world().ActiveScene(), content::kGameSceneIndex);
 
     // The catalogue's rate values drive the game scene's rate popup.
-    ASSERT_TRUE(LevelFlowHooks::rateLevelNumber);
-    EXPECT_EQ(LevelFlowHooks::rateLevelNumber(), std::optional<int>(2));
-    ASSERT_TRUE(LevelFlowHooks::openRatePopup && LevelFlowHooks::openRatePopup());
+    EXPECT_EQ(RateOfferLevel(), std::optional<int>(2));
+    ASSERT_TRUE(OpenRatePopup());
     SceneObject* text = game.world().FindByName("RateText");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->Get<UiText>()->text, "RATE US NOW");
@@ -279,7 +272,8 @@ TEST_F(Catalogue, EverythingElseGoesOnToTheGameSceneWithoutHanging) {
          6},
         {"a missing catalogue (404) stops the start scene", {404, "gone"}, "", "error", 3},
         {"a refused connection stops the start scene", {}, refused, "error", 3},
-        {"a server that never answers hangs the start scene", hang, "", "error", 3},
+        {"a server that never answers hangs the start scene", hang, "",
+         "XMLMenu: no catalogue within a second", 3},
         {"a 50 MB catalogue is taken in", huge, "", "error", 3},
         {"catalogue text that is not XML stops the start scene",
          {200, "<apps><app><a>"},
@@ -334,7 +328,7 @@ TEST_F(Catalogue, AHugeCatalogueKeepsToItsEntryAndPictureCaps) {
     // Pictures handed over already decoded, as another web client might: the menu's own caps
     // must hold whatever the client lets through.
     FakeWebClient fake;
-    services::SetWeb(&fake);
+    services.web = &fake;
     auto picture = [](int w, int h) {
         return Image{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 7)};
     };
@@ -365,6 +359,8 @@ TEST_F(Catalogue, AHugeCatalogueKeepsToItsEntryAndPictureCaps) {
     EXPECT_TRUE(LogStartsWith("XMLMenu: the picture https://pics.example/31.png would take"));
     for (const std::string& url : fake.RequestedUrls())
         EXPECT_NE(url, "https://pics.example/32.png") << "an entry past the cap was fetched";
+    game = {};
+    services.web = &web;
 }
 
 TEST(PromoLinks, OnlyWebAndStoreLinksReachTheSystem) {
@@ -373,9 +369,9 @@ TEST(PromoLinks, OnlyWebAndStoreLinksReachTheSystem) {
         spawned.push_back(argv);
         return true;
     });
-    LinkOpener* previous = services::SetLinks(&opener);
     LogCapture log;
     World w;
+    w.GetServices().links = &opener;
     struct Row {
         const char* fault;
         const char* url;
@@ -401,7 +397,6 @@ TEST(PromoLinks, OnlyWebAndStoreLinksReachTheSystem) {
             EXPECT_EQ(spawned[0].back(), r.url);
         }
     }
-    services::SetLinks(previous);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "content/launcher.h"
 #include "platform/store/key_value_store.h"
+#include "run/game_manager.h"
 #include "tests/tools/scenario_fixture.h"
 #include "tools/scenario.h"
 
@@ -57,9 +58,48 @@ TEST_F(VideoScenario, TheHudSkipWaitsForTheWholeVideo) {
     }
 }
 
+TEST(VideoScenarioSkip, DuringASkipTheButtonsThatChangeTheLevelTakeNoTap) {
+    ASSERT_TRUE(GamePrepared());
+    // A watched skip video, then the next video ready: the two seconds of the skip follow.
+    const std::string hudSkip =
+        "store-int LevelsFinished 2\nlaunch\nframes 3\nad-load ok\nclick SkipButton\n"
+        "ad-finish\nwait 0.5\nad-load ok\n";
+    const std::string failSkip =
+        "store-int LevelsFinished 2\nlaunch\nframes 3\ninvoke GameManager EndPanelActivation\n"
+        "wait 1.5\nad-load ok\nclick FailSkipButton\nad-finish\nwait 0.5\nad-load ok\n";
+    struct Row {
+        const char* fault;
+        std::string script;
+        const char* expected;  // the start of the error the last step ends with
+    } rows[] = {
+        {"the HUD skip could be tapped again: a second video that pays nothing",
+         hudSkip + "click SkipButton\n", "line 9: no shown, interactable button named SkipButton"},
+        {"the HUD restart could be tapped during the skip", hudSkip + "click RestartButton\n",
+         "line 9: no shown, interactable button named RestartButton"},
+        {"the skip handler showed a second video during the skip",
+         hudSkip + "invoke ingameui call_skiplvl\nad-finish\n", "line 10: no rewarded video"},
+        {"the fail page's skip could be tapped again during the skip",
+         failSkip + "click FailSkipButton\n",
+         "line 11: no shown, interactable button named FailSkipButton"},
+        {"the fail page's retry could be tapped during the skip",
+         failSkip + "click FailRetryButton\n",
+         "line 11: no shown, interactable button named FailRetryButton"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.fault);
+        content::Game g;  // the runner gives it services and a fresh store of its own
+        std::ostringstream o;
+        ScenarioRunner run{g, o};
+        std::string error;
+        EXPECT_FALSE(run.Run(r.script, &error));
+        EXPECT_EQ(error.rfind(r.expected, 0), 0u) << error;
+        // The skip itself goes through: the next level comes after the two seconds.
+        EXPECT_EQ(GameManager::level, 3) << "the skip did not happen";
+    }
+}
+
 TEST(VideoScenarioSteps, ThoseThatCannotRunSaySo) {
     ASSERT_TRUE(GamePrepared());
-    ScopedStore store;
     struct Row {
         const char* fault;
         const char* script;

@@ -20,11 +20,10 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_manager.h"
-#include "screens/hud_hooks.h"
 #include "services/ad_manager.h"
 #include "services/notification_manager.h"
-#include "services/service_registry.h"
 #include "services/video_page.h"
+#include "tests/game/test_services.h"
 
 namespace fc::test {
 namespace {
@@ -36,8 +35,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 TEST(Reminders, EachRunDeletesAndRegistersTheChannelAndSchedulesTheListFromOne) {
     const Clock::time_point now = Clock::time_point(1'700'000'000s);
-    auto savedClock = NotificationManager::clock;
-    NotificationManager::clock = [now] { return now; };
     using Reminder = NotificationManager::Notification;
     struct Row {
         const char* fault;
@@ -51,8 +48,9 @@ TEST(Reminders, EachRunDeletesAndRegistersTheChannelAndSchedulesTheListFromOne) 
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);
         FakeLocalNotifications fake;
-        LocalNotifications* previous = services::SetNotifications(&fake);
         World w;
+        w.GetServices().notifications = &fake;
+        w.GetServices().clock = [now] { return now; };
         for (int run = 0; run < 2; ++run) {  // a second scene load runs it all again
             SceneObject& o = w.Create("Reminders");
             o.SetActive(false);
@@ -61,7 +59,6 @@ TEST(Reminders, EachRunDeletesAndRegistersTheChannelAndSchedulesTheListFromOne) 
             m._notifications = r.list;
             o.SetActive(true);
         }
-        services::SetNotifications(previous);
 
         using Op = FakeLocalNotifications::Op;
         std::vector<Op> expected;
@@ -97,7 +94,6 @@ TEST(Reminders, EachRunDeletesAndRegistersTheChannelAndSchedulesTheListFromOne) 
             EXPECT_FALSE(sent[i].notification.repeatInterval.has_value());
         }
     }
-    NotificationManager::clock = savedClock;
 }
 
 TEST(AnalyticsStart, CollectionIsSwitchedOnWhateverTheCheckSays) {
@@ -106,9 +102,9 @@ TEST(AnalyticsStart, CollectionIsSwitchedOnWhateverTheCheckSays) {
                                                         : "a good check leaves collection off");
         FakeAnalytics fake;
         fake.SetDelivery(CallbackDelivery::Mode::OtherThread);
-        Analytics* previous = services::SetAnalytics(&fake);
         {
             World w;
+            w.GetServices().analytics = &fake;
             w.Create("Analytics").Add<AnalyticsInit>();
             w.Tick(kFrame);
             EXPECT_EQ(fake.CheckCount(), 1);
@@ -117,7 +113,6 @@ TEST(AnalyticsStart, CollectionIsSwitchedOnWhateverTheCheckSays) {
             fake.WaitForDeliveries();
             EXPECT_TRUE(fake.IsCollectionEnabled());
         }
-        services::SetAnalytics(previous);
     }
 }
 
@@ -152,21 +147,20 @@ TEST(StandInVideoPage, TheCountdownEndingPaysAndTheCloseControlDoesNot) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);
-        ScopedStore store;
         LogCapture log;
         StandInAdSettings settings;
         settings.loadTime = 0ms;
         settings.videoLength = r.length;
         StandInRewardedAds ads(settings);
         StandInVideoControls controls(ads);
-        RewardedAds* previousAds = services::SetAds(&ads);
-        VideoControls* previousVideo = services::SetVideo(&controls);
-        RewardedVideoHook previousHook = SetRewardedVideoHook({});
-        InstallAdManagerHook();
+        TestServices services;
+        services.ads = &ads;
+        services.video = &controls;
         content::SetServiceSettings({});
-        Store().SetInt("LevelsFinished", 2);
+        services.store->SetInt("LevelsFinished", 2);
         {
             content::Game game;
+            game.UseServices(services);
             game.Launch(content::kFirstScene);
             World& w = game.world();
             for (int i = 0; i < 10; ++i) w.Tick(kFrame);
@@ -201,9 +195,6 @@ TEST(StandInVideoPage, TheCountdownEndingPaysAndTheCloseControlDoesNot) {
             ASSERT_NE(page, nullptr);
             EXPECT_FALSE(page->ActiveInHierarchy()) << "the page stayed after the video";
         }
-        services::SetAds(previousAds);
-        services::SetVideo(previousVideo);
-        SetRewardedVideoHook(std::move(previousHook));
     }
 }
 

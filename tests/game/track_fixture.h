@@ -21,6 +21,7 @@
 #include "platform/path/path_object.h"
 #include "platform/render/renderers.h"
 #include "run/game_manager.h"
+#include "tests/game/test_services.h"
 #include "track/coin_behaviour.h"
 #include "track/follow_path.h"
 #include "track/obstacles.h"
@@ -44,6 +45,7 @@ inline MeshPtr MakeMesh(const std::string& name) {
 class TrackScene {
 public:
     explicit TrackScene(LevelData level = {}, uint64_t seed = 7) {
+        world.SetServices(services);
         FreshLaunch();
         GameManager::gamePaused = false;
         GameManager::boosterOn = false;
@@ -101,6 +103,7 @@ public:
         return out;
     }
 
+    TestServices services;
     World world;
     std::vector<MaterialPtr> coinMats;
     std::vector<MeshPtr> coinMeshes;

@@ -7,6 +7,7 @@
 #include "content/launcher.h"
 #include "platform/core/log.h"
 #include "platform/store/key_value_store.h"
+#include "tests/game/test_services.h"
 #include "tests/tools/scenario_fixture.h"
 #include "tools/scenario.h"
 
@@ -20,8 +21,9 @@ bool Has(const std::string& dump, const std::string& part) {
 TEST(EconomyFlow, FiveCompletionsGiveAFishAndTheNinthAChestWithEveryCoinPaid) {
     log::SetEcho(false);
     ASSERT_TRUE(GamePrepared());
-    ScopedStore store;
+    test::TestServices services;
     content::Game game;
+    game.UseServices(services);
     std::ostringstream out;
     ScenarioRunner runner(game, out);
     // Completes the level at once (the F key), waits out the key fly-in, then moves on.

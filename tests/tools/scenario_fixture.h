@@ -9,6 +9,7 @@
 
 #include "content/launcher.h"
 #include "platform/store/key_value_store.h"
+#include "tests/game/test_services.h"
 #include "tools/scenario.h"
 
 namespace fc::tools {
@@ -32,10 +33,17 @@ inline std::vector<std::string> Lines(const std::string& text) {
 class ScenarioFixture : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(GamePrepared()); }
-    ScopedStore store;
-    content::Game game;
+    test::TestServices services;
+    content::Game game = WithServices(services);
     std::ostringstream out;
     ScenarioRunner runner{game, out};
+
+private:
+    static content::Game WithServices(Services& s) {
+        content::Game g;
+        g.UseServices(s);
+        return g;
+    }
 };
 
 }  // namespace fc::tools

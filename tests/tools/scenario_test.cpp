@@ -78,12 +78,37 @@ TEST_F(Scenario, TheShortcutKeyCompletesALevelAndNextMovesOn) {
     EXPECT_EQ(GameManager::level, 1);
 }
 
+// The first level's help holds game time at 0 after three idle seconds. A page opened from the
+// HUD then came in frozen: drawn half-faded over the run, taking every tap, with no way out.
+TEST_F(Scenario, APageOpenedUnderTheFirstLevelsHelpComesInAndCloses) {
+    struct Case {
+        const char* fault;
+        const char* open;
+        const char* close;
+    };
+    const Case cases[] = {
+        {.fault = "the settings page froze under the help",
+         .open = "SettingsButton",
+         .close = "SettingsCloseButton"},
+        {.fault = "the fish shop froze under the help",
+         .open = "UpgradeButton",
+         .close = "ShopBackButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::string error;
+        const std::string script = std::string("launch-game\nwait 3.5\nclick ") + c.open +
+                                   "\nwait 2.5\nclick " + c.close + "\nwait 1\n";
+        EXPECT_TRUE(runner.Run(script, &error)) << error;
+        EXPECT_EQ(game.world().Time().timeScale, 1.0f) << "the game is still held";
+    }
+}
+
 TEST_F(Scenario, ASeededRunReplaysExactly) {
     auto run = [&](uint64_t seed) {
         std::ostringstream o;
-        Store().DeleteAll();
         content::Game g;
-        ScenarioRunner r(g, o);
+        ScenarioRunner r(g, o);  // with a fresh store of its own
         std::string error;
         // Past the first level, so no help holds the run; the log carries the draws.
         EXPECT_TRUE(r.Run("seed " + std::to_string(seed) +

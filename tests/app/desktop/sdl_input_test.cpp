@@ -4,7 +4,9 @@
 #include "collection/box_slider.h"
 #include "content/launcher.h"
 #include "platform/core/log.h"
+#include "platform/services/services.h"
 #include "platform/store/key_value_store.h"
+#include "platform/store/memory_store.h"
 #include "run/game_manager.h"
 
 namespace fc::app {
@@ -141,6 +143,7 @@ protected:
         std::vector<std::string> errors;
         ASSERT_TRUE(content::Game::Prepare(errors));
         Store().SetInt(GameManager::levelsStorageKey, 3);  // past the first-play help
+        game.UseServices(services);
         game.Launch(content::kFirstScene, 7);
         sdl.SetSizes(540, 960, 1080, 1920);
         game.world().GetInput().SetScreenSize(sdl.DrawableSize());
@@ -153,7 +156,8 @@ protected:
     float GroupX() const { return slider->object().localPosition.x; }
     void Feed(const SDL_Event& e) { sdl.Handle(e, game.world().GetInput()); }
 
-    ScopedStore store;
+    MemoryStore store;
+    Services services{.store = &store};
     content::Game game;
     SdlInput sdl;
     BoxSlider* slider = nullptr;

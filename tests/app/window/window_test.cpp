@@ -100,5 +100,44 @@ TEST_F(Window, ThePictureIsTheCamerasBackgroundWithTheSceneOnIt) {
     EXPECT_LT(std::abs(road[0] - road[2]), 30) << "asphalt is grey";
 }
 
+TEST_F(Window, ALandscapeWindowShowsTheWholePortraitGameBetweenBarsAndFullScreenGoesBothWays) {
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(app.PumpEvents());
+            app.Step(1.0f / 60);
+        }
+    };
+    frames(30);
+    const Vec2 portrait = app.world().GetInput().ScreenSize();
+    SDL_SetWindowSize(app.Window().sdl(), 960, 540);
+    frames(2);
+    ASSERT_EQ(app.PictureWidth(), 960);
+    ASSERT_EQ(app.PictureHeight(), 540);
+    const Vec2 screen = app.world().GetInput().ScreenSize();
+    EXPECT_NEAR(screen.x / screen.y, 1080.0f / 1920.0f, 0.01f) << "the game is stretched or cut";
+    EXPECT_EQ(screen.y, 540);
+    const std::vector<uint8_t> px = app.Picture();
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * 960 + x) * 4]; };
+    auto black = [](const uint8_t* p) { return p[0] < 3 && p[1] < 3 && p[2] < 3; };
+    int bars = 0, game = 0;
+    for (int y = 0; y < 540; y += 20) {
+        bars += black(at(10, y)) && black(at(949, y));
+        game += !black(at(480, y));
+    }
+    EXPECT_EQ(bars, 27) << "the sides are not bars";
+    EXPECT_GT(game, 20) << "the middle is not the game";
+
+    app.Window().ToggleFullscreen();
+    frames(2);
+    app.Window().ToggleFullscreen();
+    frames(2);
+    EXPECT_FALSE(app.Window().Fullscreen());
+    EXPECT_EQ(app.PictureWidth(), 960) << "the window does not come back from full screen";
+    EXPECT_EQ(app.world().GetInput().ScreenSize(), screen) << "a second F11 leaves it wrong";
+    SDL_SetWindowSize(app.Window().sdl(), 540, 960);
+    frames(2);
+    EXPECT_EQ(app.world().GetInput().ScreenSize(), portrait);
+}
+
 }  // namespace
 }  // namespace fc::app

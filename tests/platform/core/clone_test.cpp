@@ -71,7 +71,7 @@ TEST(Clone, AHiddenTemplateMakesAHiddenCopyThatIsCreatedWhenShown) {
     SceneObject* tmpl = nullptr;
     world.RegisterScene(1, "Game", [&](World& w) {
         tmpl = &w.CreateTemplate("t");
-        tmpl->Add<Recorder>().label = "t";
+        tmpl->Add<Recorder>().label = std::string("t");
         tmpl->SetActive(false);
     });
     world.LoadSceneNow(1);

@@ -26,7 +26,7 @@ bool SolidTexelCovered(const FontAtlas& f) {
 }
 
 TEST(FontAtlas, TheUiFontBakesWhatTheGameWrites) {
-    const std::string path = FindUiFontFile();
+    const std::string path = FindUiFontFile(nullptr);
     if (path.empty()) GTEST_SKIP() << "DejaVuSans-Bold.ttf is not installed";
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
@@ -73,10 +73,10 @@ TEST(FontAtlas, TheBuiltInFaceCoversPrintableAscii) {
 }
 
 TEST(FontAtlas, AMissingFontFallsBackToTheBuiltInFaceAndSaysSo) {
-    setenv("FISHCATCH_FONT", "/nonexistent/font.ttf", 1);
+    setenv("FC_TEST_UI_FONT", "/nonexistent/font.ttf", 1);
     std::string notice;
-    const FontAtlas f = LoadUiFont(&notice);
-    unsetenv("FISHCATCH_FONT");
+    const FontAtlas f = LoadUiFont("FC_TEST_UI_FONT", &notice);
+    unsetenv("FC_TEST_UI_FONT");
     EXPECT_EQ(f.source, "built-in");
     EXPECT_NE(notice.find("/nonexistent/font.ttf"), std::string::npos) << notice;
     EXPECT_NE(f.Find('A'), nullptr);

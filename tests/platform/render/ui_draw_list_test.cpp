@@ -83,6 +83,31 @@ TEST_F(UiDrawListTest, HiddenPagesAndFadedGroupsShowAsTheModelSays) {
     EXPECT_TRUE(list.Vertices().empty()) << "an empty fill draws nothing";
 }
 
+TEST_F(UiDrawListTest, APageThatCoversBelowHidesWhatItsCanvasDrewBefore) {
+    SceneObject& under = MakeCanvas(world, "under", -1);
+    Image(world, under, "scene label", {0, 0}, {10, 10}, {0, 0, 1, 1});
+    SceneObject& canvas = MakeCanvas(world);
+    Image(world, canvas, "hud", {0, 0}, {10, 10}, {1, 0, 0, 1});
+    UiImage& page = Image(world, canvas, "page", {0, 0}, {100, 100}, {0, 0, 0, 0.8f});
+    Image(world, page.object(), "page button", {0, 0}, {10, 10}, {0, 1, 0, 1});
+    Image(world, canvas, "popup over it", {0, 0}, {10, 10}, {1, 1, 0, 1});
+    list.Build(world, font);
+    ASSERT_EQ(list.Vertices().size(), 30u) << "without the flag, everything is drawn";
+    page.coversBelow = true;
+    list.Build(world, font);
+    ASSERT_EQ(list.Vertices().size(), 24u) << "the HUD under the page is gone";
+    EXPECT_EQ(list.Vertices()[0].color.b, 1) << "a canvas drawn earlier stays";
+    EXPECT_NEAR(list.Vertices()[6].color.a, 0.8f, 1e-5f) << "then the page itself";
+    EXPECT_EQ(list.Vertices()[12].color.g, 1) << "its own children";
+    EXPECT_EQ(list.Vertices()[18].color.r, 1) << "and what comes after it";
+    size_t drawn = 0;
+    for (const UiDraw& d : list.Draws()) drawn += d.count;
+    EXPECT_EQ(drawn, list.Vertices().size()) << "the draws count only the vertices kept";
+    page.object().SetActive(false);
+    list.Build(world, font);
+    EXPECT_EQ(list.Vertices().size(), 18u) << "a hidden page covers nothing";
+}
+
 TEST_F(UiDrawListTest, FillsShowTheirShare) {
     SceneObject& canvas = MakeCanvas(world);
     UiImage& bar = Image(world, canvas, "bar", {0, 0}, {400, 200}, Color::White());
@@ -132,6 +157,26 @@ TEST_F(UiDrawListTest, AButtonHeldDownLooksPressed) {
     EXPECT_EQ(list.Vertices()[0].color.a, 1.0f) << "darker, not fainter";
 }
 
+TEST_F(UiDrawListTest, AButtonNotReadyForTapsIsDrawnFaintWithWhatItHolds) {
+    SceneObject& canvas = MakeCanvas(world);
+    UiButton& button = MakeButton(world, canvas, "retry", {0, 0}, {200, 100});
+    button.object().Add<UiImage>();
+    Image(world, button.object(), "icon", {0, 0}, {50, 50}, Color::White());
+    Image(world, canvas, "beside", {300, 0}, {50, 50}, Color::White());
+    button.interactable = false;
+    list.Build(world, font);
+    ASSERT_EQ(list.Vertices().size(), 18u);
+    EXPECT_NEAR(list.Vertices()[0].color.a, UiDrawList::kNotReadyAlpha, 1e-5f);
+    EXPECT_NEAR(list.Vertices()[6].color.a, UiDrawList::kNotReadyAlpha, 1e-5f) << "its icon";
+    EXPECT_EQ(list.Vertices()[12].color.a, 1.0f) << "what is beside it stays";
+    button.interactable = true;
+    list.Build(world, font);
+    EXPECT_EQ(list.Vertices()[0].color.a, 1.0f) << "ready: drawn in full";
+    button.SetEnabled(false);
+    list.Build(world, font);
+    EXPECT_EQ(list.Vertices()[0].color.a, 1.0f) << "a button switched off is a picture";
+}
+
 TEST_F(UiDrawListTest, LabelsAndRichRunsDrawInTheirColours) {
     SceneObject& canvas = MakeCanvas(world);
     auto& plain = MakeBox(world, canvas, "level", {0, 0}, {400, 100}).object().Add<UiLabel>();
@@ -148,6 +193,34 @@ TEST_F(UiDrawListTest, LabelsAndRichRunsDrawInTheirColours) {
     EXPECT_EQ(list.Vertices()[18].color, Color::White());
     const Extent glyph = Bounds(list, 0, 6);
     EXPECT_NEAR(glyph.max.x - glyph.min.x, 20, 1e-3f) << "size 40 at canvas scale 0.5";
+}
+
+TEST_F(UiDrawListTest, AnOutlinedLabelDrawsItsRingAndShadowUnderItsGlyphs) {
+    SceneObject& canvas = MakeCanvas(world);
+    auto& label = MakeBox(world, canvas, "level", {0, 0}, {400, 100}).object().Add<UiLabel>();
+    label.text = "A";
+    label.fontSize = 40;
+    label.outline = 4;  // 2 px at canvas scale 0.5
+    label.outlineColor = {0, 0, 0, 1};
+    list.Build(world, font);
+    ASSERT_EQ(list.Vertices().size(), 10u * 6) << "shadow, eight ring copies, the glyph";
+    const Extent glyph = Bounds(list, 54, 6);
+    EXPECT_EQ(list.Vertices()[54].color, Color::White()) << "the glyph comes last, on top";
+    const Extent shadow = Bounds(list, 0, 6);
+    EXPECT_NEAR(shadow.min.y, glyph.min.y - 3.6f, 1e-3f) << "the shadow sits under the glyph";
+    EXPECT_NEAR(list.Vertices()[0].color.a, UiDrawList::kShadowAlpha, 1e-5f);
+    Extent ring;
+    for (size_t q = 1; q <= 8; ++q) {
+        const Extent e = Bounds(list, q * 6, 6);
+        EXPECT_EQ(list.Vertices()[q * 6].color, (Color{0, 0, 0, 1}));
+        ring.min = {std::min(ring.min.x, e.min.x), std::min(ring.min.y, e.min.y)};
+        ring.max = {std::max(ring.max.x, e.max.x), std::max(ring.max.y, e.max.y)};
+    }
+    EXPECT_NEAR(ring.min.x, glyph.min.x - 2, 1e-3f) << "the ring is as wide as asked";
+    EXPECT_NEAR(ring.max.y, glyph.max.y + 2, 1e-3f);
+    label.color.a = 0.5f;
+    list.Build(world, font);
+    EXPECT_NEAR(list.Vertices()[6].color.a, 0.5f, 1e-5f) << "a fading label fades its outline";
 }
 
 TEST_F(UiDrawListTest, SpritesDrawApartFromTheFontTexture) {

@@ -165,6 +165,34 @@ TEST_F(CurlWebClientTest, TextArrivesOnTheWorkerThread) {
     EXPECT_FALSE(request.IsPending());
 }
 
+TEST_F(CurlWebClientTest, RequestsIntroduceThemselvesAsTheFrontEndSays) {
+    struct Row {
+        const char* fault;
+        std::string agent;
+        std::string expected;  // the header line looked for; "": no User-Agent at all
+    };
+    const Row rows[] = {
+        {.fault = "the front end's name is not sent (or another one is)",
+         .agent = "somegame/2",
+         .expected = "User-Agent: somegame/2\r\n"},
+        {.fault = "a name is made up when the front end gives none", .agent = "", .expected = ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        WebClientSettings settings = Quick();
+        settings.userAgent = row.agent;
+        CurlWebClient client(settings);
+        Answer<std::string> answer;
+        WebRequest request = client.GetText(server_.Url("/hello"), answer.Callback());
+        ASSERT_TRUE(answer.Wait().has_value());
+        const std::string head = server_.LastRequestHead() + "\r\n";
+        if (row.expected.empty())
+            EXPECT_EQ(head.find("User-Agent"), std::string::npos) << head;
+        else
+            EXPECT_NE(head.find(row.expected), std::string::npos) << head;
+    }
+}
+
 TEST_F(CurlWebClientTest, TextOutcomes) {
     struct Row {
         const char* fault;

@@ -31,6 +31,24 @@ struct HttpReply {
     bool sendLength = true;  // Content-Length header (else the body ends at close)
 };
 
+// A reply that the test thread may change while the server's threads read it.
+class SharedReply {
+public:
+    SharedReply& operator=(HttpReply reply) {
+        std::lock_guard<std::mutex> hold(lock_);
+        reply_ = std::move(reply);
+        return *this;
+    }
+    HttpReply Get() const {
+        std::lock_guard<std::mutex> hold(lock_);
+        return reply_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    HttpReply reply_;
+};
+
 class LocalHttpServer {
 public:
     using Handler = std::function<HttpReply(const std::string& path)>;
@@ -73,6 +91,11 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     int Requests() const { return requests_; }
+    // The request line and headers of the latest request.
+    std::string LastRequestHead() const {
+        std::lock_guard lock(mutex_);
+        return lastHead_;
+    }
     // Connections whose client went away while the server held them (hang replies).
     int ClientsGone() const { return clientsGone_; }
 
@@ -134,6 +157,10 @@ private:
             request.append(buffer, static_cast<size_t>(n));
         }
         ++requests_;
+        {
+            std::lock_guard lock(mutex_);
+            lastHead_ = request.substr(0, request.find("\r\n\r\n"));
+        }
         const size_t start = request.find(' ') + 1;
         const std::string path = request.substr(start, request.find(' ', start) - start);
         const HttpReply reply = handler_(path);
@@ -171,8 +198,9 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<int> requests_{0};
     std::atomic<int> clientsGone_{0};
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<std::thread> connections_;
+    std::string lastHead_;
     std::thread acceptor_;
 };
 

@@ -138,6 +138,7 @@ TEST(StandInRewardedAds, CountdownReadsTheVideoLength) {
     EXPECT_LE(left, 5.0);
     ASSERT_TRUE(ads.Close());
     EXPECT_EQ(ads.SecondsLeft(), 0.0);
+    ads.WaitUntilIdle();  // the close is told on the worker: before `seen` goes
 }
 
 TEST(StandInRewardedAds, ShowWithoutALoadedVideoDoesNothing) {

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -14,6 +16,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/sqlite_store.h"
+#include "tests/platform/store/child_process.h"
 #include "tests/platform/store/store_test_files.h"
 
 namespace fc {
@@ -26,6 +29,13 @@ using testing_files::ReadBytes;
 using testing_files::SameBytes;
 using testing_files::TempDir;
 using testing_files::WriteBytes;
+
+// The names in dir but the lock file, which a store leaves beside the file it held.
+std::vector<std::string> NamesButLock(const TempDir& dir) {
+    std::vector<std::string> names = dir.Names();
+    names.erase(std::remove(names.begin(), names.end(), "progress.db.lock"), names.end());
+    return names;
+}
 
 // Locks are given up on quickly so that the lock tests stay short.
 const SqliteStoreOptions kQuickLocks{std::chrono::milliseconds(20)};
@@ -72,22 +82,56 @@ TEST(SqliteStore, MissingFileIsCreatedWithItsFolders) {
     EXPECT_EQ(SqliteStore::Open(path)->GetInt("LevelsFinished"), 2);
 }
 
-TEST(SqliteStore, AStoreOpenedLaterOnTheSameFileReadsWhatWasWritten) {
+// Two stores on one file, as two copies of the game would have: the second reads what the
+// file holds and never writes it, so neither can undo what the other saved.
+TEST(SqliteStore, ASecondStoreOnTheSameFileReadsItButNeverWritesIt) {
     TempDir dir;
     const std::string path = dir.File("progress.db");
     LogCapture log;
-    auto writer = SqliteStore::Open(path);
-    writer->SetInt("LevelsFinished", 17);
-    writer->SetString("vehicleBought", std::string("\x01\x00\x01", 3));
-    writer->SetInt("musicIsOn", 0);
+    auto holder = SqliteStore::Open(path);
+    holder->SetInt("LevelsFinished", 17);
+    holder->SetString("vehicleBought", std::string("\x01\x00\x01", 3));
+    holder->SetInt("totalCoins", 2000);
 
-    // While the first one is still open, as a second process of the game would.
-    auto reader = SqliteStore::Open(path);
-    EXPECT_TRUE(reader->IsPersistent());
-    EXPECT_EQ(reader->GetInt("LevelsFinished"), 17);
-    EXPECT_EQ(reader->GetString("vehicleBought"), std::string("\x01\x00\x01", 3));
-    EXPECT_EQ(reader->GetInt("musicIsOn", 1), 0);
-    EXPECT_EQ(log.ErrorCount(), 0);
+    std::vector<std::string> told;
+    SqliteStoreOptions options;
+    options.onFault = [&](const std::string& line) { told.push_back(line); };
+    auto second = SqliteStore::Open(path, options);
+    EXPECT_FALSE(second->IsPersistent());
+    EXPECT_EQ(second->GetInt("LevelsFinished"), 17);
+    EXPECT_EQ(second->GetString("vehicleBought"), std::string("\x01\x00\x01", 3));
+    EXPECT_EQ(log.ErrorCount(), 1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("in use"), std::string::npos) << told[0];
+    EXPECT_EQ(second->Notice(), "progress can't be saved: another copy of the game is using it");
+    EXPECT_EQ(holder->Notice(), "");
+    // Reached through another name, it is still the same file.
+    std::filesystem::create_symlink(path, dir.File("link.db"));
+    EXPECT_FALSE(SqliteStore::Open(dir.File("link.db"))->IsPersistent());
+    EXPECT_EQ(log.ErrorCount(), 2);
+
+    // Both earn coins from the same 2000; only the holder's reach the file.
+    second->SetInt("totalCoins", second->GetInt("totalCoins") + 6000);
+    holder->SetInt("totalCoins", holder->GetInt("totalCoins") + 6000);
+    second->SetInt("LevelsFinished", 3);
+    EXPECT_FALSE(second->SavePending());
+    EXPECT_EQ(second->UnsavedChanges(), 2);
+    EXPECT_EQ(second->GetInt("totalCoins"), 8000) << "the second store's own play is lost";
+    second.reset();
+    EXPECT_EQ(log.ErrorCount(), 2) << "the writes kept in memory were logged as failures";
+    EXPECT_EQ(RawDatabase(path).QueryText("SELECT ivalue FROM kv WHERE key='LevelsFinished'"),
+              "17");
+    holder->SetInt("HighScore", 5);
+    EXPECT_TRUE(holder->SavePending());
+
+    // Once the holder has gone, the next store holds the file.
+    holder.reset();
+    auto next = SqliteStore::Open(path);
+    EXPECT_TRUE(next->IsPersistent());
+    EXPECT_EQ(next->GetInt("totalCoins"), 8000);
+    EXPECT_EQ(next->GetInt("LevelsFinished"), 17);
+    EXPECT_EQ(next->GetInt("HighScore"), 5);
+    EXPECT_EQ(log.ErrorCount(), 2);
 }
 
 TEST(SqliteStore, AValueSetSurvivesTheProcessBeingKilledRightAfter) {
@@ -118,6 +162,7 @@ TEST(SqliteStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     struct Row {
         const char* fault;
         std::function<std::string(const std::string& path)> damage;  // returns the bytes left
+        size_t kept = 0;  // at least this many of the rows of MakeFullStore are carried over
         std::string wal;  // a -wal file beside it, when not empty
     };
     const std::vector<Row> rows = {
@@ -131,24 +176,42 @@ TEST(SqliteStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
              WriteBytes(path, "LevelsFinished=12\n");
              return ReadBytes(path);
          }},
-        {"a store cut in half is used as it is",
+        {"a store cut in half is used as it is, or loses the rows it still has",
          [](const std::string& path) {
              std::string full = MakeFullStore(path);
              WriteBytes(path, full.substr(0, full.size() / 2));
              return ReadBytes(path);
-         }},
+         },
+         100},
         {"a store cut inside its header is used as it is",
          [](const std::string& path) {
              WriteBytes(path, MakeFullStore(path).substr(0, 60));
              return ReadBytes(path);
          }},
-        {"a store with a page overwritten passes as sound",
+        {"a store with a page overwritten passes as sound, or loses every row",
          [](const std::string& path) {
              std::string bytes = MakeFullStore(path);
              bytes.replace(4096 * 3, 4096, RandomBytes(4096, 2));
              WriteBytes(path, bytes);
              return bytes;
-         }},
+         },
+         380},
+        {"damage on a page no row uses loses the rows",
+         [](const std::string& path) {
+             std::string bytes = MakeFullStore(path);
+             {
+                 RawDatabase db(path);  // a free page at the end, then garbage on it
+                 db.Exec("PRAGMA journal_mode=DELETE");
+                 db.Exec("CREATE TABLE spare(x)");
+                 db.Exec("INSERT INTO spare VALUES(randomblob(3000))");
+                 db.Exec("DROP TABLE spare");
+             }
+             bytes = ReadBytes(path);
+             bytes.replace(bytes.size() - 4096, 4096, RandomBytes(4096, 7));
+             WriteBytes(path, bytes);
+             return bytes;
+         },
+         400},
         {"a database of some other program is used as a store",
          [](const std::string& path) {
              {
@@ -163,14 +226,14 @@ TEST(SqliteStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
              WriteBytes(path, RandomBytes(8192, 3));
              return ReadBytes(path);
          },
-         RandomBytes(5000, 4)},
+         0, RandomBytes(5000, 4)},
         {"the -wal file of a damaged store is removed while it is checked",
          [](const std::string& path) {
              std::string full = MakeFullStore(path);
              WriteBytes(path, full.substr(0, full.size() / 2));
              return ReadBytes(path);
          },
-         RandomBytes(5000, 5)},
+         0, RandomBytes(5000, 5)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);
@@ -180,14 +243,29 @@ TEST(SqliteStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         if (!row.wal.empty()) WriteBytes(path + "-wal", row.wal);
 
         LogCapture log;
+        std::vector<std::string> told;
+        SqliteStoreOptions options;
+        options.onFault = [&](const std::string& line) { told.push_back(line); };
+        size_t kept = 0;
         {
-            auto store = SqliteStore::Open(path);
+            auto store = SqliteStore::Open(path, options);
             EXPECT_TRUE(store->IsPersistent());
-            EXPECT_TRUE(store->Entries().empty());
+            // Whatever is carried over is what was stored, never garbage.
+            for (const auto& [key, value] : store->Entries()) {
+                ASSERT_EQ(key.rfind("key", 0), 0u) << key;
+                const int i = std::stoi(key.substr(3));
+                EXPECT_EQ(value, KeyValueStore::Value(std::string(300, static_cast<char>(i))))
+                    << key;
+            }
+            kept = store->Entries().size();
+            EXPECT_GE(kept, row.kept);
+            EXPECT_NE(store->Notice().find("saved progress was damaged"), std::string::npos)
+                << store->Notice();
             EXPECT_EQ(store->GetInt("LevelsFinished", -1), -1);
             store->SetInt("LevelsFinished", 1);
         }
         ASSERT_EQ(log.ErrorCount(), 1);
+        EXPECT_EQ(told.size(), 1u) << "the fault was not told, or told twice";
 
         const std::vector<std::string> moved = MovedAside(dir);
         ASSERT_EQ(moved.size(), 1u);
@@ -199,9 +277,14 @@ TEST(SqliteStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
             EXPECT_TRUE(SameBytes(ReadBytes(movedPath + "-wal"), row.wal));
         }
 
-        // The fresh store is a working one, and the copy is still there next time.
+        // The fresh store is a working one with the rows kept, and the copy is still there.
         log.Clear();
-        EXPECT_EQ(SqliteStore::Open(path)->GetInt("LevelsFinished"), 1);
+        {
+            auto reopened = SqliteStore::Open(path);
+            EXPECT_EQ(reopened->GetInt("LevelsFinished"), 1);
+            EXPECT_EQ(reopened->Entries().size(), kept + 1);
+            EXPECT_EQ(reopened->Notice(), "");
+        }
         EXPECT_EQ(log.ErrorCount(), 0);
         EXPECT_EQ(MovedAside(dir), moved);
     }
@@ -238,43 +321,72 @@ TEST(SqliteStore, AnEmptyFileIsAnEmptyStoreNotDamage) {
     EXPECT_TRUE(MovedAside(dir).empty());
 }
 
-TEST(SqliteStore, EntriesThatCannotBeReadAreSkippedAndTheRestLoads) {
+// Rows written by something else: each is read for what it means, or skipped; none is lost.
+TEST(SqliteStore, RowsOfAnotherTypeOrRangeKeepTheirMeaning) {
     TempDir dir;
     const std::string path = dir.File("progress.db");
     {
         RawDatabase db(path);
         db.Exec(kStoreTable);
-        db.Exec("INSERT INTO kv VALUES('LevelsFinished', 1, 8, NULL)");
+        db.Exec("INSERT INTO kv VALUES('LevelsFinished', 2, NULL, CAST('7' AS BLOB))");
+        db.Exec("INSERT INTO kv VALUES('totalCoins', 1, 3000000000, NULL)");
+        db.Exec("INSERT INTO kv VALUES('Token', 1, -3000000000, NULL)");
+        db.Exec("INSERT INTO kv VALUES('HighScore', 1, 41.9, NULL)");
         db.Exec("INSERT INTO kv VALUES('IsRated', 2, NULL, CAST('true' AS BLOB))");
-        db.Exec("INSERT INTO kv VALUES('tooBig', 1, 1099511627776, NULL)");
         db.Exec("INSERT INTO kv VALUES('intAsText', 1, 'eight', NULL)");
+        db.Exec("INSERT INTO kv VALUES('textAsNumber', 2, NULL, 12)");
         db.Exec("INSERT INTO kv VALUES('textIsNull', 2, NULL, NULL)");
         db.Exec("INSERT INTO kv VALUES('unknownType', 9, 1, 'x')");
     }
+    struct Row {
+        const char* fault;
+        const char* key;
+        bool present;
+        int asInt;           // GetInt with the default -5
+        const char* asText;  // GetString with the default "d"
+    };
+    const Row rows[] = {
+        {"the text \"7\" reads as 0 where a level number is asked for", "LevelsFinished", true, 7,
+         "7"},
+        {"3,000,000,000 coins are skipped and reset", "totalCoins", true, INT_MAX, "d"},
+        {"a large negative number is skipped", "Token", true, INT_MIN, "d"},
+        {"a real in the integer column is skipped", "HighScore", true, 41, "d"},
+        {"a text stays a text", "IsRated", true, -5, "true"},
+        {"a text in the integer column is lost", "intAsText", true, -5, "eight"},
+        {"a number in the text column is lost", "textAsNumber", true, 12, "12"},
+        {"a missing text reads as the empty text", "textIsNull", false, -5, "d"},
+        {"an unknown type reads as some value", "unknownType", false, -5, "d"},
+    };
     LogCapture log;
     {
         auto store = SqliteStore::Open(path);
         EXPECT_TRUE(store->IsPersistent());
-        EXPECT_EQ(log.ErrorCount(), 1);
-        EXPECT_EQ(store->GetInt("LevelsFinished"), 8);
-        EXPECT_EQ(store->GetString("IsRated"), "true");
-        struct Row {
-            const char* fault;
-            const char* key;
-        };
-        for (const Row& row : {Row{"a 64-bit value is cut down to an int", "tooBig"},
-                               Row{"a text in the int column reads as a number", "intAsText"},
-                               Row{"a missing text reads as the empty text", "textIsNull"},
-                               Row{"an unknown type reads as some value", "unknownType"}}) {
+        for (const Row& row : rows) {
             SCOPED_TRACE(row.fault);
-            EXPECT_FALSE(store->HasKey(row.key));
-            EXPECT_EQ(store->GetInt(row.key, -5), -5);
-            EXPECT_EQ(store->GetString(row.key, "d"), "d");
+            EXPECT_EQ(store->HasKey(row.key), row.present);
+            EXPECT_EQ(store->GetInt(row.key, -5), row.asInt);
+            EXPECT_EQ(store->GetString(row.key, "d"), row.asText);
         }
-        store->SetInt("tooBig", 7);
+        // One line says what was skipped and what was clamped, naming the clamped keys.
+        ASSERT_EQ(log.ErrorCount(), 1);
+        const std::string line = log.Lines().back().text;
+        EXPECT_NE(line.find("skipped 2 unreadable entries"), std::string::npos) << line;
+        EXPECT_NE(line.find("\"totalCoins\" 3000000000"), std::string::npos) << line;
+        EXPECT_NE(line.find("\"Token\" -3000000000"), std::string::npos) << line;
+        EXPECT_EQ(store->Notice(), "");
+
+        // Writing the value read is no change; a new value replaces the stored one.
+        store->SetInt("totalCoins", INT_MAX);
+        store->SetInt("Token", 4);
+        store->SetInt("LevelsFinished", 8);
     }
     EXPECT_TRUE(MovedAside(dir).empty()) << "a store with a few bad entries is not damaged";
-    EXPECT_EQ(SqliteStore::Open(path)->GetInt("tooBig"), 7);
+    RawDatabase db(path);
+    EXPECT_EQ(db.QueryText("SELECT ivalue FROM kv WHERE key='totalCoins'"), "3000000000");
+    EXPECT_EQ(db.QueryText("SELECT ivalue FROM kv WHERE key='Token'"), "4");
+    EXPECT_EQ(db.QueryText("SELECT ivalue FROM kv WHERE key='LevelsFinished'"), "8");
+    EXPECT_EQ(db.QueryText("SELECT count(*) FROM kv WHERE key LIKE 'text%'"), "2")
+        << "rows that could not be read were removed";
 }
 
 // A file that another process holds is left alone; the game goes on in memory.
@@ -311,7 +423,7 @@ TEST(SqliteStore, LockedFileLeavesItAloneAndKeepsValuesInMemory) {
         TempDir dir;
         const std::string path = dir.File("progress.db");
         std::unique_ptr<RawDatabase> other = row.lock(path);
-        const std::vector<std::string> before = dir.Names();
+        const std::vector<std::string> before = NamesButLock(dir);
         const std::string bytes = ReadBytes(path);
 
         LogCapture log;
@@ -326,7 +438,7 @@ TEST(SqliteStore, LockedFileLeavesItAloneAndKeepsValuesInMemory) {
             EXPECT_EQ(store->GetString("IsRated"), "true");
         }
         EXPECT_EQ(log.ErrorCount(), 1) << "the writes in memory were logged as failures";
-        EXPECT_EQ(dir.Names(), before);
+        EXPECT_EQ(NamesButLock(dir), before);
         EXPECT_TRUE(SameBytes(ReadBytes(path), bytes));
 
         other->Exec("COMMIT");
@@ -337,35 +449,14 @@ TEST(SqliteStore, LockedFileLeavesItAloneAndKeepsValuesInMemory) {
     }
 }
 
-// Runs body in a child process without root's powers (when running as root, which ignores
-// file permissions); returns false when that is not possible here.
+// Runs body without root's powers (when running as root, which ignores file permissions: in a
+// child process that gives them up); returns false when that is not possible here.
 bool RunUnprivileged(const std::function<void()>& body) {
     if (geteuid() != 0) {
         body();
         return true;
     }
-    std::fflush(nullptr);
-    pid_t child = fork();
-    if (child == -1) return false;
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(77);
-        // Only failures of the body count, not those the test had before the fork.
-        const ::testing::TestResult& result =
-            *::testing::UnitTest::GetInstance()->current_test_info()->result();
-        const int before = result.total_part_count();
-        body();
-        bool failed = false;
-        for (int i = before; i < result.total_part_count(); ++i) {
-            failed = failed || result.GetTestPartResult(i).failed();
-        }
-        std::fflush(nullptr);
-        _exit(failed ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return false;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    return true;
+    return testing_files::RunInChild([] { return setgid(65534) == 0 && setuid(65534) == 0; }, body);
 }
 
 TEST(SqliteStore, UnwritablePlaceKeepsValuesInMemory) {
@@ -393,7 +484,7 @@ TEST(SqliteStore, UnwritablePlaceKeepsValuesInMemory) {
         SCOPED_TRACE(row.fault);
         TempDir dir;
         row.prepare(dir);
-        const std::vector<std::string> before = dir.Names();
+        const std::vector<std::string> before = NamesButLock(dir);
         LogCapture log;
         {
             auto store = SqliteStore::Open(dir.File(row.relativePath));
@@ -404,7 +495,7 @@ TEST(SqliteStore, UnwritablePlaceKeepsValuesInMemory) {
             EXPECT_EQ(store->GetInt("musicIsOn", 1), 0);
         }
         EXPECT_EQ(log.ErrorCount(), 1);
-        EXPECT_EQ(dir.Names(), before);
+        EXPECT_EQ(NamesButLock(dir), before);
     }
 }
 
@@ -417,8 +508,8 @@ TEST(SqliteStore, ReadOnlyFileKeepsValuesInMemory) {
     };
     const Row rows[] = {
         {"a read-only file in a writable folder is taken for damage and moved", fs::perms(0777), 4},
-        {"a read-only folder, where nothing can be read either, loses the file", fs::perms(0555),
-         -1},
+        {"a read-only folder, where the journal's files cannot be made, loses the file",
+         fs::perms(0555), 4},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);
@@ -438,8 +529,11 @@ TEST(SqliteStore, ReadOnlyFileKeepsValuesInMemory) {
                 EXPECT_FALSE(store->IsPersistent());
                 EXPECT_EQ(log.ErrorCount(), 1);
                 EXPECT_EQ(store->GetInt("LevelsFinished", -1), row.readable);
+                EXPECT_EQ(store->Notice(),
+                          "progress can't be saved: the progress file or its folder is read-only");
                 store->SetInt("LevelsFinished", 5);
                 EXPECT_EQ(store->GetInt("LevelsFinished"), 5);
+                EXPECT_FALSE(store->SavePending());
             }
             EXPECT_EQ(log.ErrorCount(), 1);
             EXPECT_TRUE(SameBytes(ReadBytes(path), bytes));
@@ -510,11 +604,15 @@ TEST(SqliteStore, ChangesThatFailedToSaveAreSavedWithTheNextWrite) {
             row.next(*store);
             EXPECT_TRUE(store->IsPersistent());
 
-            // A second reader while the writer is still open: what the file holds now.
+            EXPECT_TRUE(store->SavePending());
+            EXPECT_EQ(store->Notice(), "") << "the notice outlived the fault";
+            EXPECT_EQ(log.ErrorCount(), 1);
+
+            // A second store while the first is still open reads what the file holds now.
             auto reread = SqliteStore::Open(path);
             row.check(*reread);
         }
-        EXPECT_EQ(log.ErrorCount(), 1);
+        EXPECT_EQ(log.ErrorCount(), 2) << "the second store did not say it cannot save";
     }
 }
 

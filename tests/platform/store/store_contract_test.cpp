@@ -6,6 +6,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class StoreContract : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override { store_ = GetParam().open(dir_.File("progress.db")); }
     void TearDown() override {
+        EXPECT_EQ(store_->Notice(), "") << "a store that works tells the player of a fault";
         store_.reset();
         EXPECT_EQ(log_.ErrorCount(), 0);
     }
@@ -65,8 +67,9 @@ void Write(KeyValueStore& store, const std::string& key, const Value& value) {
 }
 
 // Expects key to read as value through both getters: the matching one gives the value, the
-// other one gives its default.
-void ExpectHolds(const KeyValueStore& store, const std::string& key, const Value& value) {
+// other one gives its default (or, for a text that is a number, that number).
+void ExpectHolds(const KeyValueStore& store, const std::string& key, const Value& value,
+                 std::optional<int> textAsNumber = std::nullopt) {
     EXPECT_TRUE(store.HasKey(key));
     if (const int* number = std::get_if<int>(&value)) {
         EXPECT_EQ(store.GetInt(key, 12345), *number);
@@ -74,8 +77,8 @@ void ExpectHolds(const KeyValueStore& store, const std::string& key, const Value
         EXPECT_EQ(store.GetString(key), "");
     } else {
         EXPECT_EQ(store.GetString(key, "default"), std::get<std::string>(value));
-        EXPECT_EQ(store.GetInt(key, 12345), 12345);
-        EXPECT_EQ(store.GetInt(key), 0);
+        EXPECT_EQ(store.GetInt(key, 12345), textAsNumber.value_or(12345));
+        EXPECT_EQ(store.GetInt(key), textAsNumber.value_or(0));
     }
 }
 
@@ -119,6 +122,7 @@ TEST_P(StoreContract, ValuesComeBackExactly) {
         const char* fault;
         std::string key;
         Value value;
+        std::optional<int> textAsNumber = std::nullopt;
     };
     const std::vector<Row> rows = {
         {"zero is treated as absent", "zero", 0},
@@ -131,7 +135,7 @@ TEST_P(StoreContract, ValuesComeBackExactly) {
         {"bytes that are not UTF-8 are re-encoded", "vehicleBought",
          Bytes({0x00, 0x01, 0x7f, 0x80, 0xc3, 0xff, 0xfe, 0x00})},
         {"spaces and line breaks around a text are trimmed", "padded", std::string("  x \r\n")},
-        {"a text that looks like a number turns into an int", "IsRated", std::string("123")},
+        {"a text that looks like a number turns into an int", "IsRated", std::string("123"), 123},
         {"a long text is truncated", "long", std::string(200'000, 'q') + "end"},
         {"keys are built into SQL text", "it's \"quoted\"; DROP TABLE kv; --", 5},
         {"keys beyond ASCII are mangled",
@@ -145,7 +149,7 @@ TEST_P(StoreContract, ValuesComeBackExactly) {
     KeyValueStore& s = Reread();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);
-        ExpectHolds(s, row.key, row.value);
+        ExpectHolds(s, row.key, row.value, row.textAsNumber);
     }
     EXPECT_FALSE(s.HasKey("key")) << "a key with a NUL byte also answers for its first part";
 }
@@ -154,6 +158,7 @@ TEST_P(StoreContract, TheLastWriteWinsAndSetsTheType) {
     struct Row {
         const char* fault;
         std::vector<Value> writes;
+        std::optional<int> textAsNumber = std::nullopt;
     };
     const std::vector<Row> rows = {
         {"an overwrite of an int is ignored", {1, 2}},
@@ -163,7 +168,7 @@ TEST_P(StoreContract, TheLastWriteWinsAndSetsTheType) {
         {"writing the empty text is skipped", {std::string("something"), std::string()}},
         {"an int key keeps its type when written as text", {7, std::string("seven")}},
         {"a text key keeps its type when written as int", {std::string("seven"), 7}},
-        {"a text equal to the int's digits does not change the type", {7, std::string("7")}},
+        {"a text equal to the int's digits does not change the type", {7, std::string("7")}, 7},
         {"an int equal to the text does not change the type", {std::string("0"), 0}},
         {"changing the type twice leaves the first type", {1, std::string("1"), 2}},
     };
@@ -173,9 +178,51 @@ TEST_P(StoreContract, TheLastWriteWinsAndSetsTheType) {
     KeyValueStore& s = Reread();
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].fault);
-        ExpectHolds(s, "key" + std::to_string(i), rows[i].writes.back());
+        ExpectHolds(s, "key" + std::to_string(i), rows[i].writes.back(), rows[i].textAsNumber);
     }
     EXPECT_EQ(s.Entries().size(), rows.size()) << "an overwrite adds a second entry";
+}
+
+// A level number or a coin count stored as text keeps its meaning where the int is asked for.
+TEST_P(StoreContract, ANumberStoredAsTextReadsAsThatNumber) {
+    struct Row {
+        const char* fault;
+        std::string text;
+        int asInt;  // GetInt with the default -5
+    };
+    const std::vector<Row> rows = {
+        {"the text of a level number reads as the first level", "7", 7},
+        {"a negative number reads as the default", "-12", -12},
+        {"a plus sign is not allowed", "+5", 5},
+        {"leading zeros read as octal or not at all", "007", 7},
+        {"the largest int overflows", "2147483647", INT_MAX},
+        {"a number beyond the range reads as the default", "3000000000", INT_MAX},
+        {"a negative number beyond the range wraps", "-3000000000", INT_MIN},
+        {"a number beyond 64 bits wraps", std::string(40, '9'), INT_MAX},
+        {"a number with a space after it reads as the number", "7 ", -5},
+        {"a number with a space before it reads as the number", " 7", -5},
+        {"digits followed by letters read as their number", "7a", -5},
+        {"the empty text reads as 0", "", -5},
+        {"a lone sign reads as 0", "-", -5},
+        {"a hexadecimal number is read", "0x10", -5},
+        {"a number with an exponent is read", "1e3", -5},
+        {"a fraction is cut to its whole part", "2.5", -5},
+        {"a NUL byte ends the number",
+         std::string("7\0"
+                     "9",
+                     3),
+         -5},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        store().SetString("key" + std::to_string(i), rows[i].text);
+    }
+    KeyValueStore& s = Reread();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].fault);
+        const std::string key = "key" + std::to_string(i);
+        EXPECT_EQ(s.GetInt(key, -5), rows[i].asInt);
+        EXPECT_EQ(s.GetString(key, "d"), rows[i].text) << "reading it as a number changed it";
+    }
 }
 
 TEST_P(StoreContract, EntriesListEveryKeySortedWithItsType) {

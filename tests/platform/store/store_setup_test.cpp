@@ -1,4 +1,4 @@
-// How the game finds its store: the process-wide accessor and the default file path.
+// How the game finds its store: the current world's services, and the default file path.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -6,50 +6,49 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/services/services.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 
 namespace fc {
 namespace {
 
-TEST(StoreAccess, TheDefaultStoreIsOneInMemoryStoreForTheWholeProcess) {
-    KeyValueStore& first = Store();
-    first.SetInt("LevelsFinished", 3);
-    EXPECT_EQ(&Store(), &first) << "each call makes a store of its own";
-    EXPECT_EQ(Store().GetInt("LevelsFinished"), 3);
-
-    MemoryStore mine;
-    SetStore(&mine);
-    EXPECT_EQ(&Store(), &mine);
-    Store().SetInt("LevelsFinished", 8);
-    EXPECT_EQ(mine.GetInt("LevelsFinished"), 8);
-
-    SetStore(nullptr);
-    EXPECT_EQ(&Store(), &first);
-    EXPECT_EQ(Store().GetInt("LevelsFinished"), 3) << "going back to the default wiped it";
-    Store().DeleteAll();
+TEST(StoreAccess, StoreIsTheCurrentWorldsStore) {
+    MemoryStore outer;
+    World first;
+    first.GetServices().store = &outer;
+    Store().SetInt("LevelsFinished", 3);
+    EXPECT_EQ(outer.GetInt("LevelsFinished"), 3) << "written somewhere else";
+    {
+        MemoryStore inner;
+        World second;  // the current world while it lives
+        second.GetServices().store = &inner;
+        EXPECT_EQ(&Store(), &inner);
+        EXPECT_FALSE(Store().HasKey("LevelsFinished")) << "the other world's store leaks in";
+    }
+    EXPECT_EQ(&Store(), &outer) << "the first world is not current again";
 }
 
-TEST(StoreAccess, ScopedStoreInstallsAFreshStoreAndPutsBackThePreviousOne) {
-    MemoryStore outer;
-    SetStore(&outer);
-    outer.SetInt("HighScore", 50);
-    {
-        ScopedStore fresh;
-        EXPECT_EQ(&Store(), &fresh.store());
-        EXPECT_FALSE(Store().HasKey("HighScore")) << "the scoped store is not empty";
-        Store().SetInt("HighScore", 70);
-        {
-            MemoryStore inner;
-            ScopedStore scoped(inner);
-            EXPECT_EQ(&Store(), &inner);
-        }
-        EXPECT_EQ(&Store(), &fresh.store()) << "nesting did not restore the outer scoped store";
-        EXPECT_EQ(Store().GetInt("HighScore"), 70);
+TEST(StoreAccess, WithoutAStoreNothingIsKeptAndAnErrorIsWritten) {
+    struct Case {
+        const char* fault;
+        bool withWorld;
+    } cases[] = {
+        {"no world at all: a second store keeps what is written", false},
+        {"a world with no store: a second store keeps what is written", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::optional<World> world;
+        if (c.withWorld) world.emplace();
+        LogCapture log;
+        Store().SetInt("LevelsFinished", 4);
+        EXPECT_EQ(Store().GetInt("LevelsFinished", -1), -1);
+        EXPECT_TRUE(Store().Entries().empty());
+        EXPECT_GE(log.ErrorCount(), 1) << "the missing store goes unreported";
     }
-    EXPECT_EQ(&Store(), &outer);
-    EXPECT_EQ(Store().GetInt("HighScore"), 50);
-    SetStore(nullptr);
 }
 
 // Sets or clears environment variables for the life of the object.
@@ -92,27 +91,27 @@ TEST(DefaultStorePath, FollowsTheOverrideThenTheUsersDataFolder) {
         {"the override is ignored", "/games/save.db", "/data", "/home/p", "/games/save.db"},
         {"a relative override is rewritten", "save.db", nullptr, "/home/p", "save.db"},
         {"an empty override is taken as a path", "", "/data", "/home/p",
-         "/data/fishcatch/progress.db"},
-        {"the data folder is ignored", nullptr, "/data", "/home/p", "/data/fishcatch/progress.db"},
+         "/data/somegame/progress.db"},
+        {"the data folder is ignored", nullptr, "/data", "/home/p", "/data/somegame/progress.db"},
         {"a slash at the end of the data folder doubles", nullptr, "/data/", "/home/p",
-         "/data/fishcatch/progress.db"},
+         "/data/somegame/progress.db"},
         {"a relative data folder is used", nullptr, "data", "/home/p",
-         "/home/p/.local/share/fishcatch/progress.db"},
+         "/home/p/.local/share/somegame/progress.db"},
         {"an empty data folder is used", nullptr, "", "/home/p",
-         "/home/p/.local/share/fishcatch/progress.db"},
+         "/home/p/.local/share/somegame/progress.db"},
         {"home is not the fallback", nullptr, nullptr, "/home/p",
-         "/home/p/.local/share/fishcatch/progress.db"},
+         "/home/p/.local/share/somegame/progress.db"},
         {"no home gives an absolute or empty path", nullptr, nullptr, nullptr,
-         "fishcatch-progress.db"},
-        {"an empty home is used", nullptr, nullptr, "", "fishcatch-progress.db"},
+         "somegame-progress.db"},
+        {"an empty home is used", nullptr, nullptr, "", "somegame-progress.db"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);
         EnvironmentOverride env;
-        env.Set("FISHCATCH_STORE", row.override);
+        env.Set("SOMEGAME_STORE", row.override);
         env.Set("XDG_DATA_HOME", row.dataHome);
         env.Set("HOME", row.home);
-        EXPECT_EQ(DefaultStorePath(), row.expected);
+        EXPECT_EQ(DefaultStorePath({"SOMEGAME_STORE", "somegame"}), row.expected);
     }
 }
 

@@ -461,13 +461,14 @@ TEST(Routing, BindingsFollowClonesAndListenersStayBehind) {
     LogCapture log;
     SceneObject& other = world.Create("other");
     auto& gone = other.Add<Handler>();
-    UiButton& b2 = *copy.Get<UiButton>();
-    b2.bindings.insert(b2.bindings.begin(), {Ref<Component>(gone), "call_next", {}});
+    UiButton& b2 = st.Button(canvas, "b2", {400, 400}, {100, 100});
+    b2.Bind(gone, "call_next");
+    b2.Bind(*copy.Get<Handler>(), "call_next");
     world.Destroy(other);
     world.Tick(kFrame);
-    st.Tap({150, 150});
+    st.Tap({450, 450});
     EXPECT_EQ(log.ErrorCount(), 1);
-    EXPECT_EQ(copy.Get<Handler>()->calls.size(), 4u);
+    EXPECT_EQ(copy.Get<Handler>()->calls, (std::vector<int>{4, -1, -1}));
 }
 
 TEST(Routing, ScriptedClicksAndFindingButtonsByName) {

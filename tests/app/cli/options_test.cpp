@@ -30,6 +30,10 @@ TEST(Options, EachFrontEndKeepsItsOwnDefault) {
         {"the desktop opens no window", {}, true, true},
         {"the desktop ignores --headless", {"--headless"}, true, false},
         {"a script runs in a window", {"--script", "s.txt"}, true, false},
+        {"a script asked for in the window runs headless",
+         {"--window", "--script", "s"},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -59,7 +63,6 @@ TEST(Options, ContradictionsAndBadValuesStopWithAUsageError) {
         {"--headless", "--screenshot", "a.png"},
         {"--screenshot"},
         {"--script", "s", "--screenshot", "a.png"},
-        {"--window", "--script", "s"},
         {"--levels", "0"},
         {"--frames", "-3"},
         {"--frames", "18446744073709551616"},  // past 64 bits: once clamped, ran for ever

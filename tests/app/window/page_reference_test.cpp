@@ -1,0 +1,156 @@
+// Each page against its reference picture (tests/app/window/reference/), compared at a quarter
+// of the window's size with a tolerance, so a page whose layout, icons or colours break fails
+// while a pixel's rounding does not. After a change to a page's look on purpose, write the
+// references again with FISHCATCH_WRITE_REFERENCES=1 and look at them before committing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/desktop/desktop_app.h"
+#include "app/desktop/screenshot.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/services/image_decode.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_system.h"
+
+// The reference pictures, in the source tree (the build says where).
+#ifndef FC_REFERENCE_DIR
+#define FC_REFERENCE_DIR "tests/app/window/reference"
+#endif
+
+namespace fc::app {
+namespace {
+
+constexpr int kShrink = 4;          // compared at 135 x 240
+constexpr double kMeanLimit = 6;    // mean difference per channel, of 255
+constexpr double kFarShare = 0.01;  // share of pixels allowed to differ by more than kFar
+constexpr int kFar = 48;
+
+std::string ReferencePath(const std::string& page) {
+    return std::string(FC_REFERENCE_DIR) + "/" + page + ".png";
+}
+
+// A box-filtered copy `kShrink` times smaller.
+Image Shrink(const std::vector<uint8_t>& px, int w, int h) {
+    Image out;
+    out.width = w / kShrink;
+    out.height = h / kShrink;
+    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 255);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < kShrink; ++dy)
+                    for (int dx = 0; dx < kShrink; ++dx)
+                        sum +=
+                            px[(static_cast<size_t>(y * kShrink + dy) * w + x * kShrink + dx) * 4 +
+                               c];
+                out.rgba[(static_cast<size_t>(y) * out.width + x) * 4 + c] =
+                    static_cast<uint8_t>(sum / (kShrink * kShrink));
+            }
+    return out;
+}
+
+class PageReferences : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        log::SetEcho(false);
+        store = "/tmp/fishcatch-reference-test-" + std::to_string(getpid()) + ".db";
+        Options o;
+        o.window = true;
+        o.seed = 7;
+        o.store = store;
+        std::string why;
+        ASSERT_EQ(app.Open(o, &why), DesktopApp::Start::Ok) << why;
+    }
+    void TearDown() override {
+        log::SetEcho(true);
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app.Step(1.0f / 60);
+    }
+    void Tap(const char* name) {
+        UiSystem& ui = app.world().Get<UiSystem>();
+        UiButton* b = ui.FindShownButtonByName(name);
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(ui.Click(*b)) << name;
+    }
+    void CompleteTheLevel() {
+        app.world().GetInput().FeedKeyDown("F");
+        Frames(1);
+        app.world().GetInput().FeedKeyUp("F");
+    }
+    // The window's picture now against the page's reference.
+    void Compare(const std::string& page) {
+        const Image shot = Shrink(app.Picture(), app.PictureWidth(), app.PictureHeight());
+        const std::string path = ReferencePath(page);
+        if (std::getenv("FISHCATCH_WRITE_REFERENCES")) {
+            std::string why;
+            ASSERT_TRUE(WritePng(path, shot.width, shot.height, shot.rgba, &why)) << why;
+            return;
+        }
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << "no reference picture " << path;
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        Image want;
+        std::string why;
+        ASSERT_TRUE(DecodeImage(bytes, {.maxSide = 4096, .maxPixels = 4096 * 4096}, &want, &why))
+            << why;
+        ASSERT_EQ(want.width, shot.width);
+        ASSERT_EQ(want.height, shot.height);
+        double sum = 0;
+        long far = 0;
+        for (size_t i = 0; i < shot.rgba.size(); i += 4) {
+            int most = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(shot.rgba[i + c] - want.rgba[i + c]);
+                sum += d;
+                most = std::max(most, d);
+            }
+            far += most > kFar;
+        }
+        const double pixels = static_cast<double>(shot.rgba.size() / 4);
+        RecordProperty("mean_difference", std::to_string(sum / (pixels * 3)));
+        RecordProperty("far_share", std::to_string(far / pixels));
+        EXPECT_LT(sum / (pixels * 3), kMeanLimit) << page << " looks unlike its reference";
+        EXPECT_LT(far / pixels, kFarShare) << page << ": a part of the page changed";
+    }
+    std::string store;
+    DesktopApp app;
+};
+
+TEST_F(PageReferences, TheLevelCompletePage) {
+    Frames(60);
+    CompleteTheLevel();
+    Frames(300);  // the page, its stars and the progress bar settled
+    Compare("complete");
+}
+
+TEST_F(PageReferences, TheFishShop) {
+    Frames(60);
+    Tap("UpgradeButton");
+    Frames(90);
+    Compare("shop");
+}
+
+TEST_F(PageReferences, TheSettings) {
+    Frames(60);
+    Tap("SettingsButton");
+    Frames(120);
+    Compare("settings");
+}
+
+}  // namespace
+}  // namespace fc::app
