@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FC_FUZZ_CHECK(o.levels >= 1 && static_cast<uint64_t>(o.levels) <= fc::app::kMaxLevelsOption);
     FC_FUZZ_CHECK(o.frames == -1 ||
                   (o.frames >= 0 && static_cast<uint64_t>(o.frames) <= fc::app::kMaxFramesOption));
-    FC_FUZZ_CHECK(!(o.window && !o.script.empty()));
+    FC_FUZZ_CHECK(o.monkey == -1 ||
+                  (o.monkey >= 1 && static_cast<uint64_t>(o.monkey) <= fc::app::kMaxMonkeyOption));
+    FC_FUZZ_CHECK(!(o.monkey > 0 && o.window));  // the monkey runs headless
     return 0;
 }

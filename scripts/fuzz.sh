@@ -19,7 +19,7 @@ targets=("$@")
 # clang and its libFuzzer runtime, only for this suite.
 ./scripts/bootstrap.sh clang libclang-rt-dev
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFC_FUZZ=ON \
-      -DFC_WERROR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+      -DFC_WERROR=OFF -DFC_DESKTOP=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target fuzz_all >/dev/null
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:allocator_may_return_null=1}"
