@@ -18,9 +18,16 @@ targets=("$@")
 
 # clang and its libFuzzer runtime, only for this suite.
 ./scripts/bootstrap.sh clang libclang-rt-dev
-cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFC_FUZZ=ON \
-      -DFC_WERROR=OFF -DFC_DESKTOP=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target fuzz_all >/dev/null
+# The build's output (clang's warnings among it) goes to a log, shown when the build fails.
+mkdir -p "$build"
+if ! { cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFC_FUZZ=ON \
+         -DFC_WERROR=OFF -DFC_DESKTOP=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+       cmake --build "$build" -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}" --target fuzz_all; } \
+       >"$build/build.log" 2>&1; then
+    tail -50 "$build/build.log"
+    echo "fuzz: the targets do not build (the whole log: $build/build.log)"
+    exit 1
+fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:allocator_may_return_null=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
