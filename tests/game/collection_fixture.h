@@ -131,10 +131,7 @@ public:
         if (spawner) spawner->CancelScheduled("Spawn");
         if (carrier) carrier->movementSpeed = 0;
     }
-    ~CollectionScene() {
-        FreshLaunch();
-        levelcompleteui::lvlCompleteForKeys = 0;
-    }
+    ~CollectionScene() { FreshLaunch(); }
     CollectionScene(const CollectionScene&) = delete;
     CollectionScene& operator=(const CollectionScene&) = delete;
 

@@ -45,9 +45,6 @@ class TrackScene {
 public:
     explicit TrackScene(LevelData level = {}, uint64_t seed = 7) {
         FreshStart(world, services, seed);
-        GameManager::gamePaused = false;
-        GameManager::boosterOn = false;
-        GameManager::level = 0;
         coinMats = Materials({"coinGreen", "coinRed", "coinYellow"});
         coinMeshes = FishMeshes();
         world.RegisterScene(1, "Game", [this, level](World& w) { Build(w, level); });
@@ -57,13 +54,7 @@ public:
         // Scene start and the first frame; the run is then on, as after the start-up.
         world.Tick(kStep);
     }
-    ~TrackScene() {
-        FreshLaunch();
-        // The run controller's flags the tests set, whoever owns their reset.
-        GameManager::gamePaused = false;
-        GameManager::boosterOn = false;
-        GameManager::level = 0;
-    }
+    ~TrackScene() { FreshLaunch(); }
     TrackScene(const TrackScene&) = delete;
     TrackScene& operator=(const TrackScene&) = delete;
 
