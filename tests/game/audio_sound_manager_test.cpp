@@ -46,10 +46,34 @@ TEST(SoundManager, CreationBringsTheSwitchesInLineWithTheStoredSettings) {
         bool musicOn, soundsOn;
         int storedMusic, storedSounds;
     } cases[] = {
-        {"first launch: both on and stored as 1", {}, {}, true, true, 1, 1},
-        {"a stored 0 starts with music off", 0, 1, false, true, 0, 1},
-        {"any value but 1 is off", 2, -1, false, false, 2, -1},
-        {"sounds off on their own", 1, 0, true, false, 1, 0},
+        {.fault = "first launch: both on and stored as 1",
+         .music = {},
+         .sounds = {},
+         .musicOn = true,
+         .soundsOn = true,
+         .storedMusic = 1,
+         .storedSounds = 1},
+        {.fault = "a stored 0 starts with music off",
+         .music = 0,
+         .sounds = 1,
+         .musicOn = false,
+         .soundsOn = true,
+         .storedMusic = 0,
+         .storedSounds = 1},
+        {.fault = "any value but 1 is off",
+         .music = 2,
+         .sounds = -1,
+         .musicOn = false,
+         .soundsOn = false,
+         .storedMusic = 2,
+         .storedSounds = -1},
+        {.fault = "sounds off on their own",
+         .music = 1,
+         .sounds = 0,
+         .musicOn = true,
+         .soundsOn = false,
+         .storedMusic = 1,
+         .storedSounds = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -78,10 +102,13 @@ TEST(SoundManager, TheBackgroundMusicStartsAtCreationAsConfigured) {
         bool playDefault, loop;
         float delay;
     } cases[] = {
-        {"music 0 starts at once, looping", true, true, 0},
-        {"the loop flag is passed on", true, false, 0},
-        {"the delay is passed on", true, true, 2},
-        {"no music when PlayMusicDefault is off", false, true, 0},
+        {.fault = "music 0 starts at once, looping", .playDefault = true, .loop = true, .delay = 0},
+        {.fault = "the loop flag is passed on", .playDefault = true, .loop = false, .delay = 0},
+        {.fault = "the delay is passed on", .playDefault = true, .loop = true, .delay = 2},
+        {.fault = "no music when PlayMusicDefault is off",
+         .playDefault = false,
+         .loop = true,
+         .delay = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -157,12 +184,26 @@ TEST(SoundManager, EveryEffectOperationPlaysTheClipOfItsSlot) {
         int source;
         const char* clip;
     } cases[] = {
-        {"source 1", [](SoundManager& m) { m.PlaySource1Clip(1, 0); }, 1, "s1c1"},
-        {"source 2", [](SoundManager& m) { m.PlaySource2Clip(3, 0); }, 2, "s2c3"},
-        {"source 3", [](SoundManager& m) { m.PlaySource3Clip(1, 0, "ignored"); }, 3, "s3c1"},
-        {"source 4", [](SoundManager& m) { m.PlaySource4Clip(1, 0); }, 4, "s4c1"},
-        {"the button sound plays source 1's list on source 1",
-         [](SoundManager& m) { m.playButtonSound(0); }, 1, "s1c0"},
+        {.fault = "source 1",
+         .play = [](SoundManager& m) { m.PlaySource1Clip(1, 0); },
+         .source = 1,
+         .clip = "s1c1"},
+        {.fault = "source 2",
+         .play = [](SoundManager& m) { m.PlaySource2Clip(3, 0); },
+         .source = 2,
+         .clip = "s2c3"},
+        {.fault = "source 3",
+         .play = [](SoundManager& m) { m.PlaySource3Clip(1, 0, "ignored"); },
+         .source = 3,
+         .clip = "s3c1"},
+        {.fault = "source 4",
+         .play = [](SoundManager& m) { m.PlaySource4Clip(1, 0); },
+         .source = 4,
+         .clip = "s4c1"},
+        {.fault = "the button sound plays source 1's list on source 1",
+         .play = [](SoundManager& m) { m.playButtonSound(0); },
+         .source = 1,
+         .clip = "s1c0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -194,12 +235,22 @@ TEST(SoundManager, AClipIndexOutsideItsListPlaysNothing) {
         std::function<void(SoundManager&)> play;
         int source;  // 0: music
     } cases[] = {
-        {"past the end of source 2's list", [](SoundManager& m) { m.PlaySource2Clip(4, 0); }, 2},
-        {"a negative index", [](SoundManager& m) { m.PlaySource1Clip(-1, 0); }, 1},
-        {"source 3", [](SoundManager& m) { m.PlaySource3Clip(2, 0); }, 3},
-        {"source 4", [](SoundManager& m) { m.PlaySource4Clip(9, 0); }, 4},
-        {"the button sound", [](SoundManager& m) { m.playButtonSound(2); }, 1},
-        {"music", [](SoundManager& m) { m.PlayBgOf(3, false, 0); }, 0},
+        {.fault = "past the end of source 2's list",
+         .play = [](SoundManager& m) { m.PlaySource2Clip(4, 0); },
+         .source = 2},
+        {.fault = "a negative index",
+         .play = [](SoundManager& m) { m.PlaySource1Clip(-1, 0); },
+         .source = 1},
+        {.fault = "source 3",
+         .play = [](SoundManager& m) { m.PlaySource3Clip(2, 0); },
+         .source = 3},
+        {.fault = "source 4",
+         .play = [](SoundManager& m) { m.PlaySource4Clip(9, 0); },
+         .source = 4},
+        {.fault = "the button sound",
+         .play = [](SoundManager& m) { m.playButtonSound(2); },
+         .source = 1},
+        {.fault = "music", .play = [](SoundManager& m) { m.PlayBgOf(3, false, 0); }, .source = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -307,9 +358,18 @@ TEST(AudioManager, DeathSoundFollowsItsOwnFlagOnly) {
         const char* fault;
         bool soundIsOn, soundsMuted, plays;
     } cases[] = {
-        {"plays with its own flag on", true, false, true},
-        {"the sound manager's switch does not silence it", true, true, true},
-        {"its own flag off silences it", false, false, false},
+        {.fault = "plays with its own flag on",
+         .soundIsOn = true,
+         .soundsMuted = false,
+         .plays = true},
+        {.fault = "the sound manager's switch does not silence it",
+         .soundIsOn = true,
+         .soundsMuted = true,
+         .plays = true},
+        {.fault = "its own flag off silences it",
+         .soundIsOn = false,
+         .soundsMuted = false,
+         .plays = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

@@ -14,7 +14,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +41,7 @@
 #include "run/game_manager.h"
 #include "screens/levelcomplete_ui.h"
 #include "screens/ui_handler.h"
+#include "tests/game/scene_kit.h"
 #include "tests/game/test_services.h"
 #include "track/coin_behaviour.h"
 #include "track/follow_path.h"
@@ -62,19 +62,7 @@ inline const Color kYellow{1, 1, 0, 1};
 inline const Color kBlue{0, 0, 1, 1};
 
 inline LevelData TestLevel(int reds = 5, int greens = 5, int yellows = 5) {
-    LevelData l;
-    l.reds = reds;
-    l.greens = greens;
-    l.yellows = yellows;
-    l.moveSpeed = 20;
-    return l;
-}
-
-// A clip of `seconds` holding a small constant value.
-inline ClipPtr TestClip(const std::string& name, double seconds = 1.0) {
-    const int rate = AudioMixer::kDefaultSampleRate;
-    return AudioClip::Make(name, 1, rate,
-                           std::vector<float>(static_cast<size_t>(seconds * rate), 0.1f));
+    return {.reds = reds, .greens = greens, .yellows = yellows, .moveSpeed = 20};
 }
 
 inline std::string ClipName(const AudioSource* source) {
@@ -93,19 +81,11 @@ struct SoundRig {
 
     static SoundRig Build(World& w) {
         SoundRig rig;
-        SceneObject& root = w.Create("SoundManager");
-        auto& sm = root.Add<SoundManager>();
-        auto source = [&](const char* name) -> AudioSource* {
-            return &w.Create(name, &root).Add<AudioSource>();
-        };
-        rig.music = source("Music");
-        sm.MUSICSOURCE = {rig.music};
-        const char* names[4] = {"Effects1", "Effects2", "Effects3", "Effects4"};
-        for (int i = 0; i < 4; ++i) rig.effects[i] = source(names[i]);
-        sm.SORUCE1 = rig.effects[0];
-        sm.SOURCE2 = rig.effects[1];
-        sm.SOURCE3 = rig.effects[2];
-        sm.SOURCE4 = rig.effects[3];
+        const SoundSources sources = SoundManagerWithSources(w);
+        SceneObject& root = *sources.root;
+        auto& sm = *sources.manager;
+        rig.music = sources.music;
+        for (int i = 0; i < 4; ++i) rig.effects[i] = sources.effects[i];
         sm.bg_music_clip = {TestClip("music0", 4), TestClip("music1"), TestClip("music2")};
         sm.source1clips = {TestClip("s1c0"), TestClip("s1c1")};
         sm.source2clips = {TestClip("s2c0"), TestClip("s2c1"), TestClip("s2c2"), TestClip("s2c3")};
@@ -115,11 +95,8 @@ struct SoundRig {
 
         SceneObject& olderObj = w.Create("AudioManager");
         auto& am = olderObj.Add<AudioManager>();
-        auto oldSource = [&](const char* name) -> AudioSource* {
-            AudioSource* s = source(name);
-            s->SetClip(TestClip(name));
-            return s;
-        };
+        // Its sources sit under the sound manager's object.
+        auto oldSource = [&](const char* name) { return &Source(w, name, root, TestClip(name)); };
         am.backgroundMusic = oldSource("BackgroundMusic");
         am.deathSound = oldSource("DeathSound");
         am.skinSwitchSound = oldSource("SkinSwitchSound");
@@ -142,14 +119,11 @@ struct CollectionSetup {
 class CollectionScene {
 public:
     explicit CollectionScene(CollectionSetup setup = {}) : setup_(std::move(setup)) {
-        world.SetServices(services);
-        FreshLaunch();
-        SeedRandom(11);
+        FreshStart(world, services, 11);
         levelcompleteui::lvlCompleteForKeys = setup_.completionsForKeys;
         Store().SetInt(kLevelsFinishedKey, setup_.storedLevel);
         if (setup_.storedTokens) Store().SetInt(kTokenKey, *setup_.storedTokens);
-        for (const char* name : {"green_coin", "red_coin", "yellow_coin"})
-            coinMats.push_back(std::make_shared<Material>(name));
+        coinMats = Materials({"green_coin", "red_coin", "yellow_coin"});
         world.RegisterScene(1, "Game", [this](World& w) { Build(w); });
         world.LoadSceneNow(1);
         world.Tick(kFrame);  // scene start; the run is on, as after the start-up
@@ -157,10 +131,7 @@ public:
         if (spawner) spawner->CancelScheduled("Spawn");
         if (carrier) carrier->movementSpeed = 0;
     }
-    ~CollectionScene() {
-        FreshLaunch();
-        levelcompleteui::lvlCompleteForKeys = 0;
-    }
+    ~CollectionScene() { FreshLaunch(); }
     CollectionScene(const CollectionScene&) = delete;
     CollectionScene& operator=(const CollectionScene&) = delete;
 
@@ -300,56 +271,25 @@ private:
         return cb;
     }
 
-    UiText& Label(World& w, const char* name, SceneObject* parent, const char* text = "") {
-        auto& l = w.Create(name, parent).Add<UiLabel>();
-        l.text = text;
-        return l;
-    }
-
-    SceneObject& Page(World& w, const char* name, bool shown) {
-        SceneObject& p = w.Create(name);
-        p.SetActive(shown);
-        return p;
-    }
-
     void Build(World& w) {
         // A reload builds everything afresh.
-        boxMats.clear();
-        boltMats.clear();
         helps.clear();
         keys.clear();
-        SceneObject& pathObj = w.Create("Path");
-        pathObj.tag = "Path";
-        auto& track = pathObj.Add<TrackPathObject>();
-        std::vector<Vec3> ring;
-        for (int i = 0; i < 16; ++i) {
-            float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 16.0f;
-            ring.push_back({200 * std::cos(a), 0, 200 * std::sin(a)});
-        }
-        track.path = std::make_shared<TrackPath>(ring, true);
+        CircleTrack(w, 200, 16);
 
         // The run controller first: the others read the level it sets up when they are made.
         SceneObject& gmObj = w.Create("GameManager");
         gm = &gmObj.Add<GameManager>();
-        for (const char* n : {"box_green", "box_red", "box_yellow"})
-            boxMats.push_back(std::make_shared<Material>(n));
-        for (const char* n : {"bolt_green", "bolt_red", "bolt_yellow"})
-            boltMats.push_back(std::make_shared<Material>(n));
-        gm->coinMats = coinMats;
-        gm->boxMats = boxMats;
-        gm->boxBoltMats = boltMats;
-        gm->coinMeshes = {std::make_shared<Mesh>("fishGreen"), std::make_shared<Mesh>("fishRed"),
-                          std::make_shared<Mesh>("fishYellow")};
-        gm->roadMat = std::make_shared<Material>("road");
-        gm->enviObjsMat = std::make_shared<Material>("envi");
-        gm->colorsUsed = gm->colorsSecondry = gm->boxSecondary =
-            gm->boxBoltColors = {kGreen, kRed, kYellow, kBlue};
+        boxMats = Materials({"box_green", "box_red", "box_yellow"});
+        boltMats = Materials({"bolt_green", "bolt_red", "bolt_yellow"});
+        Dress(*gm, {.coinMats = coinMats, .boxMats = boxMats, .boltMats = boltMats});
+        SameColourTables(*gm, {kGreen, kRed, kYellow, kBlue});
         gm->levels = setup_.levels;
 
-        SceneObject& carrierObj = w.Create("Carrier");
-        carrier = &carrierObj.Add<FollowPath>();
+        carrier = &Carrier(w);
+        SceneObject& carrierObj = carrier->object();
         gm->_follower = carrier;
-        gm->mainCam = &w.Create("Main Camera", &carrierObj).Add<Camera>();
+        gm->mainCam = &MainCamera(w, &carrierObj);
         endEffect = &w.Create("LevelEndEffect", &carrierObj);
         endEffect->SetActive(false);
         gm->endEffect = endEffect;
@@ -365,22 +305,14 @@ private:
         slider->yellow = yellow;
         slider->green = green;
 
-        coinTemplate = &w.CreateTemplate("Coin");
-        SceneObject& body = w.Create("CoinBody", coinTemplate);
-        body.tag = "Coin";
-        body.Add<MeshRenderer>().SetMaterial(coinMats[0]);
-        body.Add<SphereCollider>().radius = 0.28f;
-        SceneObject& skin = w.Create("Skin", &body);
-        skin.Add<MeshRenderer>().SetMaterial(coinMats[0]);
-        skin.Add<MeshFilter>();
-        auto& cb = coinTemplate->Add<CoinBehaviour>();
-        cb._coin = &body;
-        cb.coinSkin = &skin;
+        coinTemplate = &CoinTemplate(w, {.body = "CoinBody",
+                                         .skin = "Skin",
+                                         .tagBody = true,
+                                         .material = coinMats[0],
+                                         .radius = 0.28f});
 
-        SceneObject& spawnerObj = w.Create("Spawner");
-        spawner = &spawnerObj.Add<Spawner>();
+        spawner = &SpawnerOf(w, *coinTemplate);
         spawner->_gManager = gm;
-        spawner->coins = {ObjRef(coinTemplate)};
         gm->_spawner = spawner;
 
         // Pages: all shown as the scene author left them; the registry hides what it owns.
@@ -435,24 +367,19 @@ private:
         hud = &hudPage->Add<ingameui>();
         levelNum = &Label(w, "LevelNumber", hudPage);
         hud->Levelnum = levelNum;
-        for (int i = 0; i < 3; ++i) {
-            SceneObject& key = w.Create("Key", hudPage);
-            key.SetActive(false);
-            keys.push_back(&key);
-            hud->activeKeys.push_back(&key);
-        }
+        keys = KeyIcons(w, *hud, *hudPage);
 
         SceneObject& canvas = w.Create("Canvas");
         registry = &canvas.Add<UiHandler>();
-        registry->Settings_Page = settingsPage;
-        registry->Lcomplete_Page = completePage;
-        registry->Lfail_Page = failPage;
-        registry->InagmeUI_Page = hudPage;
-        registry->Upgrade_Page = upgradePage;
-        registry->Chest_Page = chestPage;
-        registry->Upgradeunlock_Page = unlockPage;
-        registry->LSkip_Page = skipPage;
-        registry->comingSoonPage = comingSoonPage;
+        AssignPages(*registry, {.settings = settingsPage,
+                                .complete = completePage,
+                                .fail = failPage,
+                                .hud = hudPage,
+                                .upgrade = upgradePage,
+                                .chest = chestPage,
+                                .unlock = unlockPage,
+                                .skip = skipPage,
+                                .comingSoon = comingSoonPage});
         registry->RewardCoins = 5;
         registry->starsCollected = 1;
     }

@@ -30,10 +30,34 @@ TEST(ScoreManager, ClampingKeepsEveryCounterWithinZeroAndItsTarget) {
         int reds, greens, yellows;  // before
         int wantR, wantG, wantY;    // after, with targets 12 / 0 / 3
     } cases[] = {
-        {"beyond a target stays at the target", 13, 0, 4, 12, 0, 3},
-        {"a target of 0 clamps its catches back to 0", 0, 2, 0, 0, 0, 0},
-        {"never below 0", -1, -5, -2, 0, 0, 0},
-        {"within the targets nothing changes", 7, 0, 2, 7, 0, 2},
+        {.fault = "beyond a target stays at the target",
+         .reds = 13,
+         .greens = 0,
+         .yellows = 4,
+         .wantR = 12,
+         .wantG = 0,
+         .wantY = 3},
+        {.fault = "a target of 0 clamps its catches back to 0",
+         .reds = 0,
+         .greens = 2,
+         .yellows = 0,
+         .wantR = 0,
+         .wantG = 0,
+         .wantY = 0},
+        {.fault = "never below 0",
+         .reds = -1,
+         .greens = -5,
+         .yellows = -2,
+         .wantR = 0,
+         .wantG = 0,
+         .wantY = 0},
+        {.fault = "within the targets nothing changes",
+         .reds = 7,
+         .greens = 0,
+         .yellows = 2,
+         .wantR = 7,
+         .wantG = 0,
+         .wantY = 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -100,8 +124,8 @@ TEST(ScoreManager, TheLevelLabelShowsIndexPlusOne) {
         int storedLevel;
         const char* want;
     } cases[] = {
-        {"level index 0 reads as 1", 0, "Level:?? 1"},
-        {"level index 1 reads as 2", 1, "Level:?? 2"},
+        {.fault = "level index 0 reads as 1", .storedLevel = 0, .want = "Level:?? 1"},
+        {.fault = "level index 1 reads as 2", .storedLevel = 1, .want = "Level:?? 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -116,12 +140,16 @@ TEST(ScoreManager, IconsTakeTheColoursOfTheirCountersSlots) {
         std::vector<int> colorIndexes;
         Color red, yellow, green;  // targ1, targ2, targ3
     } cases[] = {
-        {"red counter in slot 1's colour, yellow in slot 2's, green in slot 0's",
-         {0, 1, 2},
-         kRed,
-         kYellow,
-         kGreen},
-        {"the tints follow the level's colour indexes", {2, 0, 3}, kGreen, kBlue, kYellow},
+        {.fault = "red counter in slot 1's colour, yellow in slot 2's, green in slot 0's",
+         .colorIndexes = {0, 1, 2},
+         .red = kRed,
+         .yellow = kYellow,
+         .green = kGreen},
+        {.fault = "the tints follow the level's colour indexes",
+         .colorIndexes = {2, 0, 3},
+         .red = kGreen,
+         .yellow = kBlue,
+         .green = kYellow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

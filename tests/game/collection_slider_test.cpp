@@ -14,10 +14,19 @@ TEST(BoxSlider, TheGroupFollowsTheFingerAtTheDragGain) {
         float travel;  // pixels, positive to the right
         float expectedX;
     } cases[] = {
-        {"250 px must move the group one unit (gain 2 x 0.002)", 2, 250, 1},
-        {"the group must move with the finger, not against it", 2, -250, -1},
-        {"the displacement must be proportional to the travel", 2, 125, 0.5f},
-        {"dragSpeed must scale the gain", 4, 250, 2},
+        {.fault = "250 px must move the group one unit (gain 2 x 0.002)",
+         .dragSpeed = 2,
+         .travel = 250,
+         .expectedX = 1},
+        {.fault = "the group must move with the finger, not against it",
+         .dragSpeed = 2,
+         .travel = -250,
+         .expectedX = -1},
+        {.fault = "the displacement must be proportional to the travel",
+         .dragSpeed = 2,
+         .travel = 125,
+         .expectedX = 0.5f},
+        {.fault = "dragSpeed must scale the gain", .dragSpeed = 4, .travel = 250, .expectedX = 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -90,8 +99,8 @@ TEST(BoxSlider, TheBandHoldsTheGroupAndTheEdgeWaitsForTheFingerToComeBack) {
         const char* fault;
         float sign;
     } cases[] = {
-        {"right edge at +3.5", 1},
-        {"left edge at -3.5", -1},
+        {.fault = "right edge at +3.5", .sign = 1},
+        {.fault = "left edge at -3.5", .sign = -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -133,8 +142,12 @@ TEST(BoxSlider, NothingMovesWhileTheRunIsOverOrTheSliderIsOff) {
         bool gameOver;
         bool sliderActive;
     } cases[] = {
-        {"game over must freeze the group, drift included", true, true},
-        {"an inactive slider must freeze the group, drift included", false, false},
+        {.fault = "game over must freeze the group, drift included",
+         .gameOver = true,
+         .sliderActive = true},
+        {.fault = "an inactive slider must freeze the group, drift included",
+         .gameOver = false,
+         .sliderActive = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -181,9 +194,18 @@ TEST(BoxSlider, EveryReleaseOnTheFirstLevelCallsTheHelp) {
         bool tap;  // press and release in one frame
         bool secondPageExpected;
     } cases[] = {
-        {"a release on the first level must move the help on", 0, false, true},
-        {"however short the drag: a tap counts too", 0, true, true},
-        {"no help call on other levels", 1, false, false},
+        {.fault = "a release on the first level must move the help on",
+         .level = 0,
+         .tap = false,
+         .secondPageExpected = true},
+        {.fault = "however short the drag: a tap counts too",
+         .level = 0,
+         .tap = true,
+         .secondPageExpected = true},
+        {.fault = "no help call on other levels",
+         .level = 1,
+         .tap = false,
+         .secondPageExpected = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

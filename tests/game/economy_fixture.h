@@ -35,6 +35,7 @@
 #include "run/game_enums.h"
 #include "screens/ui_handler.h"
 #include "tests/game/ad_stand_in.h"
+#include "tests/game/scene_kit.h"
 #include "tests/game/test_services.h"
 
 namespace fc::test {
@@ -48,9 +49,7 @@ struct EconomySetup {
 class EconomyScene {
 public:
     explicit EconomyScene(EconomySetup setup = {}) {
-        world.SetServices(services);
-        FreshLaunch();
-        SeedRandom(5);
+        FreshStart(world, services, 5);
         if (setup.beforeLoad) setup.beforeLoad();
         world.RegisterScene(1, "Game", [this](World& w) { Build(w); });
         world.LoadSceneNow(1);
@@ -140,9 +139,7 @@ private:
         SceneObject& o = w.Create(name, &parent);
         EnsureRect(o).size = {40, 40};
         o.Add<UiImage>();
-        if (sound)
-            o.Add<AudioSource>().SetClip(
-                AudioClip::Make("coin", 1, 8000, std::vector<float>(800, 0.1f)));
+        if (sound) o.Add<AudioSource>().SetClip(TestClip("coin", 0.1, 8000));
         o.SetActive(false);
         return o;
     }
@@ -166,15 +163,14 @@ private:
         SceneObject& canvas = w.Create("Canvas");
         EnsureRect(canvas);
         registry = &canvas.Add<UiHandler>();
-        hudPage = &w.Create("Hud", &canvas);
-        shopPage = &w.Create("Upgrade", &canvas);
-        chestPage = &w.Create("Chest", &canvas);
-        unlockPage = &w.Create("UpgradeUnlock", &canvas);
+        hudPage = &Page(w, "Hud", true, &canvas);
+        shopPage = &Page(w, "Upgrade", true, &canvas);
+        chestPage = &Page(w, "Chest", true, &canvas);
+        unlockPage = &Page(w, "UpgradeUnlock", true, &canvas);
         for (SceneObject* p : {hudPage, shopPage, chestPage, unlockPage}) EnsureRect(*p).Stretch();
-        registry->InagmeUI_Page = hudPage;
-        registry->Upgrade_Page = shopPage;
-        registry->Chest_Page = chestPage;
-        registry->Upgradeunlock_Page = unlockPage;
+        AssignPages(
+            *registry,
+            {.hud = hudPage, .upgrade = shopPage, .chest = chestPage, .unlock = unlockPage});
         Balance(w, *hudPage);
 
         // The shop.

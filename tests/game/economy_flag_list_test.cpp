@@ -36,8 +36,8 @@ TEST_F(FlagList, TheTwoKnownTextsRoundTrip) {
         const char* text;
         std::vector<bool> flags;
     } rows[] = {
-        {"AgkAAAABAA==", Flags(9, {0})},
-        {"AgkAAAADAQ==", Flags(9, {0, 1, 8})},
+        {.text = "AgkAAAABAA==", .flags = Flags(9, {0})},
+        {.text = "AgkAAAADAQ==", .flags = Flags(9, {0, 1, 8})},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -63,12 +63,15 @@ TEST_F(FlagList, TheStoredCountWins) {
         std::string text;
         std::vector<bool> expected;
     } rows[] = {
-        {"twelve stored flags cut to the default nine", EncodeFlagList(Flags(12, {0, 11})),
-         Flags(12, {0, 11})},
-        {"flags past the stored bytes not read as false", Text({2, 16, 0, 0, 0, 0x05}),
-         Flags(16, {0, 2})},
-        {"stored bits past the count read as flags", Text({2, 3, 0, 0, 0, 0xFF}),
-         Flags(3, {0, 1, 2})},
+        {.fault = "twelve stored flags cut to the default nine",
+         .text = EncodeFlagList(Flags(12, {0, 11})),
+         .expected = Flags(12, {0, 11})},
+        {.fault = "flags past the stored bytes not read as false",
+         .text = Text({2, 16, 0, 0, 0, 0x05}),
+         .expected = Flags(16, {0, 2})},
+        {.fault = "stored bits past the count read as flags",
+         .text = Text({2, 3, 0, 0, 0, 0xFF}),
+         .expected = Flags(3, {0, 1, 2})},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);
@@ -83,11 +86,15 @@ TEST_F(FlagList, RejectedListsAreEmptyAndNamedInTheLog) {
         std::string text;
         std::string line;
     } rows[] = {
-        {"a kind tag of 1 read as flags", Text({1, 9, 0, 0, 0, 1, 0}),
-         "vehicleBought is not a boolean array"},
-        {"a text shorter than the header read", Text({2, 9, 0}),
-         "Corrupt preference file for vehicleBought"},
-        {"an empty text read", "", "Corrupt preference file for vehicleBought"},
+        {.fault = "a kind tag of 1 read as flags",
+         .text = Text({1, 9, 0, 0, 0, 1, 0}),
+         .line = "vehicleBought is not a boolean array"},
+        {.fault = "a text shorter than the header read",
+         .text = Text({2, 9, 0}),
+         .line = "Corrupt preference file for vehicleBought"},
+        {.fault = "an empty text read",
+         .text = "",
+         .line = "Corrupt preference file for vehicleBought"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);
@@ -106,40 +113,52 @@ TEST_F(FlagList, DamagedOwnedListsAreRepairedWithoutLosingAFish) {
         std::function<void()> store;
         std::vector<int> owned;  // fish that must still be owned after the repair
     } rows[] = {
-        {"a line break in the text", [] { Store().SetString(kKey, "AgkAAAADAQ==\n"); }, {0, 1, 8}},
-        {"stray characters in the text", [] { Store().SetString(kKey, "Agk*AAAADAQ"); }, {0, 1, 8}},
-        {"a wrong kind tag",
-         [] {
-             Store().SetString(kKey, Text({1, 9, 0, 0, 0, 3, 1}));
-         },
-         {0, 1, 8}},
-        {"a negative count",
-         [] {
-             Store().SetString(kKey, Text({2, 0xFF, 0xFF, 0xFF, 0xFF, 3, 1}));
-         },
-         {0, 1, 8}},
-        {"a huge count",
-         [] {
-             Store().SetString(kKey, Text({2, 0xFF, 0xFF, 0xFF, 0x7F, 0x22}));
-         },
-         {0, 1, 5}},
-        {"four flags only",
-         [] {
-             Store().SetString(kKey, Text({2, 4, 0, 0, 0, 0x0B}));
-         },
-         {0, 1, 3}},
-        {"flag 0 cleared in a short list",
-         [] {
-             Store().SetString(kKey, Text({2, 2, 0, 0, 0, 2}));
-         },
-         {0, 1}},
-        {"an empty text", [] { Store().SetString(kKey, ""); }, {0}},
-        {"a header cut short",
-         [] {
-             Store().SetString(kKey, Text({2, 9}));
-         },
-         {0}},
-        {"an integer under the key", [] { Store().SetInt(kKey.name, 7); }, {0}},
+        {.damage = "a line break in the text",
+         .store = [] { Store().SetString(kKey, "AgkAAAADAQ==\n"); },
+         .owned = {0, 1, 8}},
+        {.damage = "stray characters in the text",
+         .store = [] { Store().SetString(kKey, "Agk*AAAADAQ"); },
+         .owned = {0, 1, 8}},
+        {.damage = "a wrong kind tag",
+         .store =
+             [] {
+                 Store().SetString(kKey, Text({1, 9, 0, 0, 0, 3, 1}));
+             },
+         .owned = {0, 1, 8}},
+        {.damage = "a negative count",
+         .store =
+             [] {
+                 Store().SetString(kKey, Text({2, 0xFF, 0xFF, 0xFF, 0xFF, 3, 1}));
+             },
+         .owned = {0, 1, 8}},
+        {.damage = "a huge count",
+         .store =
+             [] {
+                 Store().SetString(kKey, Text({2, 0xFF, 0xFF, 0xFF, 0x7F, 0x22}));
+             },
+         .owned = {0, 1, 5}},
+        {.damage = "four flags only",
+         .store =
+             [] {
+                 Store().SetString(kKey, Text({2, 4, 0, 0, 0, 0x0B}));
+             },
+         .owned = {0, 1, 3}},
+        {.damage = "flag 0 cleared in a short list",
+         .store =
+             [] {
+                 Store().SetString(kKey, Text({2, 2, 0, 0, 0, 2}));
+             },
+         .owned = {0, 1}},
+        {.damage = "an empty text", .store = [] { Store().SetString(kKey, ""); }, .owned = {0}},
+        {.damage = "a header cut short",
+         .store =
+             [] {
+                 Store().SetString(kKey, Text({2, 9}));
+             },
+         .owned = {0}},
+        {.damage = "an integer under the key",
+         .store = [] { Store().SetInt(kKey.name, 7); },
+         .owned = {0}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.damage);

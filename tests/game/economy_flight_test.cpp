@@ -18,22 +18,34 @@ TEST(CoinFlights, EachPaysItsAmountOnTimeAndLeavesNoCoinBehind) {
         float creditAt;
         float goneAt;
     } rows[] = {
-        {"the coin button without an ad service",
-         [](EconomyScene& s) { s.videoCoins->WatchVideoToGetCoins(); }, 1000, 2.0f, 3.0f},
-        {"a watched coin video", [](EconomyScene& s) { s.videoCoins->CollectCoinAnimation(); },
-         1000, 2.0f, 3.0f},
-        {"a coin video with the scene's own amount",
-         [](EconomyScene& s) {
-             s.videoCoins->CoinsToAdd = 250;
-             s.videoCoins->CollectCoinAnimation();
-         },
-         250, 2.0f, 3.0f},
-        {"a notice flight paying the video amount",
-         [](EconomyScene& s) {
-             s.videoCoins->CoinsToAdd = 250;
-             s.videoCoins->NotifCoinAnimation();
-         },
-         1000, 2.0f, 3.0f},
+        {.fault = "the coin button without an ad service",
+         .start = [](EconomyScene& s) { s.videoCoins->WatchVideoToGetCoins(); },
+         .amount = 1000,
+         .creditAt = 2.0f,
+         .goneAt = 3.0f},
+        {.fault = "a watched coin video",
+         .start = [](EconomyScene& s) { s.videoCoins->CollectCoinAnimation(); },
+         .amount = 1000,
+         .creditAt = 2.0f,
+         .goneAt = 3.0f},
+        {.fault = "a coin video with the scene's own amount",
+         .start =
+             [](EconomyScene& s) {
+                 s.videoCoins->CoinsToAdd = 250;
+                 s.videoCoins->CollectCoinAnimation();
+             },
+         .amount = 250,
+         .creditAt = 2.0f,
+         .goneAt = 3.0f},
+        {.fault = "a notice flight paying the video amount",
+         .start =
+             [](EconomyScene& s) {
+                 s.videoCoins->CoinsToAdd = 250;
+                 s.videoCoins->NotifCoinAnimation();
+             },
+         .amount = 1000,
+         .creditAt = 2.0f,
+         .goneAt = 3.0f},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);
@@ -97,9 +109,11 @@ TEST(CoinFlights, ChestCoinsRingOnlyWithSoundsOn) {
         std::optional<int> soundsIsOn;
         bool rings;
     } rows[] = {
-        {"silent with sounds on", 1, true},
-        {"ringing with sounds off", 0, false},
-        {"ringing with the switch never stored", std::nullopt, false},
+        {.fault = "silent with sounds on", .soundsIsOn = 1, .rings = true},
+        {.fault = "ringing with sounds off", .soundsIsOn = 0, .rings = false},
+        {.fault = "ringing with the switch never stored",
+         .soundsIsOn = std::nullopt,
+         .rings = false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);
@@ -134,16 +148,42 @@ TEST(CoinFlights, LeavingThePageDuringAFlightCreditsWhatWasEarnedOnce) {
         float leaveAt;  // seconds after the first flight
         int paid;
     } rows[] = {
-        {"a coin video's coins were lost when its page was left", coinVideo, 1, hideHud, 1.0f,
-         1000},
-        {"a page left just before the credit lost the coins", coinVideo, 1, hideHud, 1.95f, 1000},
-        {"two flights under way: one of them was lost", coinVideo, 2, hideHud, 0.5f, 2000},
-        {"a scene left (a next level) during the flight lost its coins", coinVideo, 1, nextLevel,
-         1.0f, 1000},
-        {"the shop's video coins were lost when the shop was left", shopVideo, 1, hideShop, 1.0f,
-         1000},
-        {"two shop videos under way: the second was not paid its larger reward", shopVideo, 2,
-         hideShop, 0.5f, 3000},
+        {.fault = "a coin video's coins were lost when its page was left",
+         .earn = coinVideo,
+         .flights = 1,
+         .leave = hideHud,
+         .leaveAt = 1.0f,
+         .paid = 1000},
+        {.fault = "a page left just before the credit lost the coins",
+         .earn = coinVideo,
+         .flights = 1,
+         .leave = hideHud,
+         .leaveAt = 1.95f,
+         .paid = 1000},
+        {.fault = "two flights under way: one of them was lost",
+         .earn = coinVideo,
+         .flights = 2,
+         .leave = hideHud,
+         .leaveAt = 0.5f,
+         .paid = 2000},
+        {.fault = "a scene left (a next level) during the flight lost its coins",
+         .earn = coinVideo,
+         .flights = 1,
+         .leave = nextLevel,
+         .leaveAt = 1.0f,
+         .paid = 1000},
+        {.fault = "the shop's video coins were lost when the shop was left",
+         .earn = shopVideo,
+         .flights = 1,
+         .leave = hideShop,
+         .leaveAt = 1.0f,
+         .paid = 1000},
+        {.fault = "two shop videos under way: the second was not paid its larger reward",
+         .earn = shopVideo,
+         .flights = 2,
+         .leave = hideShop,
+         .leaveAt = 0.5f,
+         .paid = 3000},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);

@@ -34,8 +34,8 @@ TEST(Shop, BuyingNeedsTheWholePrice) {
         bool bought;
         int left;
     } rows[] = {
-        {"bought one coin short", 4999, false, 4999},
-        {"refused with exactly the price", 5000, true, 0},
+        {.fault = "bought one coin short", .coins = 4999, .bought = false, .left = 4999},
+        {.fault = "refused with exactly the price", .coins = 5000, .bought = true, .left = 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);
@@ -66,8 +66,8 @@ TEST(Shop, ASecondBuyPressNeverChargesTwice) {
         const char* fault;
         std::function<void(EconomyScene&)> between;  // what happens between the two presses
     } rows[] = {
-        {"charged again in the same frame", [](EconomyScene&) {}},
-        {"charged again after the unlock", [](EconomyScene& s) { s.Tick(); }},
+        {.fault = "charged again in the same frame", .between = [](EconomyScene&) {}},
+        {.fault = "charged again after the unlock", .between = [](EconomyScene& s) { s.Tick(); }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);
@@ -185,9 +185,9 @@ TEST(FreeClaim, ShowsTheOfferedFishAndClaimsIt) {
         int offered;
         int shown;
     } rows[] = {
-        {"the offered fish not shown", 1, 1},
-        {"an offer past the last model shows nothing", 9, 8},
-        {"a negative offer indexes before the list", -3, 0},
+        {.fault = "the offered fish not shown", .offered = 1, .shown = 1},
+        {.fault = "an offer past the last model shows nothing", .offered = 9, .shown = 8},
+        {.fault = "a negative offer indexes before the list", .offered = -3, .shown = 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);

@@ -54,27 +54,51 @@ TEST(LevelTable, RefusesBrokenLevelsNamingTheLevelAndTheField) {
         const char* expected;  // the start of the first error
     };
     const Case cases[] = {
-        {"a word where a number belongs", "five,,,,,,,,,,,",
-         "level 0, reds: must be a whole number"},
-        {"a fraction for a count", "2.5,,,,,,,,,,,", "level 0, reds: must be a whole number"},
-        {"a negative target", ",-1,,,,,,,,,,", "level 0, greens: must be from 0 to 500"},
-        {"a negative period", ",,,-2,,,,,,,,", "level 0, obstacleFreq: must be from 0 to 100"},
-        {"a probability over 100", ",,,,,101,,,,,,",
-         "level 0, columnProbability: must be from 0 to 100"},
-        {"a non-finite spacing", ",,,,,,inf,,,,,", "level 0, bufferSpace: must be a finite number"},
-        {"not a number", ",,,,,,,nan,,,,", "level 0, moveSpeed: must be a finite number"},
-        {"a speed of zero", ",,,,,,,0,,,,", "level 0, moveSpeed: must be from 1 to 200"},
-        {"a colour without #", ",,,,,,,,FF0000,,,", "level 0, fogColor: must be a colour"},
-        {"a colour with a bad digit", ",,,,,,,,,#GG0000,,",
-         "level 0, enivObjects: must be a colour"},
-        {"a colour index past the tables", ",,,,,,,,,,0 1 3,",
-         "level 0, colorIndexes: index 3 is outside"},
-        {"a negative colour index", ",,,,,,,,,,0 -1 2,",
-         "level 0, colorIndexes: index -1 is outside"},
-        {"fewer indexes than slots", ",,,,,,,,,,0 1,", "level 0, colorIndexes: needs one index"},
-        {"a switch that is not a switch", ",,,,,,,,,,,yes",
-         "level 0, zigzagLevel: must be true or false"},
-        {"too many cells", ",,,,,,,,,,,,5", "level 0 (line 2): 13 cells for 12 columns"},
+        {.why = "a word where a number belongs",
+         .row = "five,,,,,,,,,,,",
+         .expected = "level 0, reds: must be a whole number"},
+        {.why = "a fraction for a count",
+         .row = "2.5,,,,,,,,,,,",
+         .expected = "level 0, reds: must be a whole number"},
+        {.why = "a negative target",
+         .row = ",-1,,,,,,,,,,",
+         .expected = "level 0, greens: must be from 0 to 500"},
+        {.why = "a negative period",
+         .row = ",,,-2,,,,,,,,",
+         .expected = "level 0, obstacleFreq: must be from 0 to 100"},
+        {.why = "a probability over 100",
+         .row = ",,,,,101,,,,,,",
+         .expected = "level 0, columnProbability: must be from 0 to 100"},
+        {.why = "a non-finite spacing",
+         .row = ",,,,,,inf,,,,,",
+         .expected = "level 0, bufferSpace: must be a finite number"},
+        {.why = "not a number",
+         .row = ",,,,,,,nan,,,,",
+         .expected = "level 0, moveSpeed: must be a finite number"},
+        {.why = "a speed of zero",
+         .row = ",,,,,,,0,,,,",
+         .expected = "level 0, moveSpeed: must be from 1 to 200"},
+        {.why = "a colour without #",
+         .row = ",,,,,,,,FF0000,,,",
+         .expected = "level 0, fogColor: must be a colour"},
+        {.why = "a colour with a bad digit",
+         .row = ",,,,,,,,,#GG0000,,",
+         .expected = "level 0, enivObjects: must be a colour"},
+        {.why = "a colour index past the tables",
+         .row = ",,,,,,,,,,0 1 3,",
+         .expected = "level 0, colorIndexes: index 3 is outside"},
+        {.why = "a negative colour index",
+         .row = ",,,,,,,,,,0 -1 2,",
+         .expected = "level 0, colorIndexes: index -1 is outside"},
+        {.why = "fewer indexes than slots",
+         .row = ",,,,,,,,,,0 1,",
+         .expected = "level 0, colorIndexes: needs one index"},
+        {.why = "a switch that is not a switch",
+         .row = ",,,,,,,,,,,yes",
+         .expected = "level 0, zigzagLevel: must be true or false"},
+        {.why = "too many cells",
+         .row = ",,,,,,,,,,,,5",
+         .expected = "level 0 (line 2): 13 cells for 12 columns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -97,22 +121,36 @@ TEST(LevelTable, EachFieldKeepsToTheRangeALevelCanUse) {
         const char* expected;  // the start of the first error; nullptr: accepted
     };
     const Case cases[] = {
-        {"a speed that never finishes a frame", ",,,,,,,3.4e38,,,,",
-         "level 0, moveSpeed: must be from 1 to 200"},
-        {"a speed just past the top", ",,,,,,,200.5,,,,",
-         "level 0, moveSpeed: must be from 1 to 200"},
-        {"a crawl that never reaches a box", ",,,,,,,0.5,,,,",
-         "level 0, moveSpeed: must be from 1 to 200"},
-        {"a spacing that lays obstacles behind each other", ",,,,,,3.9,,,,,",
-         "level 0, bufferSpace: must be from 4 to 100"},
-        {"a spacing too wide to play", ",,,,,,1e9,,,,,",
-         "level 0, bufferSpace: must be from 4 to 100"},
-        {"a target no one can catch", "501,,,,,,,,,,,", "level 0, reds: must be from 0 to 500"},
-        {"a target past the whole-number type read as malformed", ",,99999999999,,,,,,,,,",
-         "level 0, yellows: must be from 0 to 500"},
-        {"a period past the top", ",,,,101,,,,,,,", "level 0, specialFreq: must be from 0 to 100"},
-        {"the top of every range refused", "500,500,500,100,100,100,100,200,,,,", nullptr},
-        {"the bottom of every range refused", "0,0,0,0,0,0,4,1,,,,", nullptr},
+        {.fault = "a speed that never finishes a frame",
+         .row = ",,,,,,,3.4e38,,,,",
+         .expected = "level 0, moveSpeed: must be from 1 to 200"},
+        {.fault = "a speed just past the top",
+         .row = ",,,,,,,200.5,,,,",
+         .expected = "level 0, moveSpeed: must be from 1 to 200"},
+        {.fault = "a crawl that never reaches a box",
+         .row = ",,,,,,,0.5,,,,",
+         .expected = "level 0, moveSpeed: must be from 1 to 200"},
+        {.fault = "a spacing that lays obstacles behind each other",
+         .row = ",,,,,,3.9,,,,,",
+         .expected = "level 0, bufferSpace: must be from 4 to 100"},
+        {.fault = "a spacing too wide to play",
+         .row = ",,,,,,1e9,,,,,",
+         .expected = "level 0, bufferSpace: must be from 4 to 100"},
+        {.fault = "a target no one can catch",
+         .row = "501,,,,,,,,,,,",
+         .expected = "level 0, reds: must be from 0 to 500"},
+        {.fault = "a target past the whole-number type read as malformed",
+         .row = ",,99999999999,,,,,,,,,",
+         .expected = "level 0, yellows: must be from 0 to 500"},
+        {.fault = "a period past the top",
+         .row = ",,,,101,,,,,,,",
+         .expected = "level 0, specialFreq: must be from 0 to 100"},
+        {.fault = "the top of every range refused",
+         .row = "500,500,500,100,100,100,100,200,,,,",
+         .expected = nullptr},
+        {.fault = "the bottom of every range refused",
+         .row = "0,0,0,0,0,0,4,1,,,,",
+         .expected = nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -139,11 +177,13 @@ TEST(LevelTable, RefusesTablesThatCannotBePlayed) {
         LevelTableLimits limits;
     };
     const Case cases[] = {
-        {"an empty file", "", {3, 3}},
-        {"a header and no level", kHeader, {3, 3}},
-        {"an unknown column", "reds,blues\n1,2\n", {3, 3}},
-        {"fewer than two colour slots", "reds\n1\n", {1, 3}},
-        {"initial colour indexes outside a small table", "reds\n1\n", {3, 2}},
+        {.why = "an empty file", .text = "", .limits = {3, 3}},
+        {.why = "a header and no level", .text = kHeader, .limits = {3, 3}},
+        {.why = "an unknown column", .text = "reds,blues\n1,2\n", .limits = {3, 3}},
+        {.why = "fewer than two colour slots", .text = "reds\n1\n", .limits = {1, 3}},
+        {.why = "initial colour indexes outside a small table",
+         .text = "reds\n1\n",
+         .limits = {3, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -153,10 +193,18 @@ TEST(LevelTable, RefusesTablesThatCannotBePlayed) {
 
 TEST(LevelTable, AStoredIndexBeyondTheTablePlaysTheLastLevel) {
     struct Case {
+        const char* why;
         int stored, count, expected;
     };
-    for (const Case& c : {Case{0, 40, 0}, Case{39, 40, 39}, Case{40, 40, 39}, Case{1000, 40, 39},
-                          Case{-3, 40, 0}}) {
+    const Case cases[] = {
+        {.why = "the first level plays as itself", .stored = 0, .count = 40, .expected = 0},
+        {.why = "the last level plays as itself", .stored = 39, .count = 40, .expected = 39},
+        {.why = "one past the table plays the last", .stored = 40, .count = 40, .expected = 39},
+        {.why = "far past the table plays the last", .stored = 1000, .count = 40, .expected = 39},
+        {.why = "a negative index plays the first", .stored = -3, .count = 40, .expected = 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
         EXPECT_EQ(ClampLevelIndex(c.stored, c.count), c.expected) << c.stored;
     }
 }

@@ -15,7 +15,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +36,7 @@
 #include "run/game_enums.h"
 #include "run/game_manager.h"
 #include "screens/ui_handler.h"
+#include "tests/game/scene_kit.h"
 #include "tests/game/test_services.h"
 #include "track/coin_behaviour.h"
 #include "track/follow_path.h"
@@ -70,48 +70,44 @@ inline constexpr int kColourEntries = 4;
 
 // Three levels that differ in every field the set-up copies.
 inline std::vector<LevelData> ThreeLevels() {
-    LevelData a;
-    a.reds = 2;
-    a.greens = 3;
-    a.yellows = 1;
-    a.obstacleFreq = 0;
-    a.specialFreq = 0;
-    a.columnProbability = 40;
-    a.bufferSpace = 12;
-    a.moveSpeed = 18;
-    a.fogColor = {0.2f, 0.3f, 0.4f, 1};
-    a.enivObjects = {0.5f, 0.6f, 0.7f, 1};
-    a.colorIndexes = {0, 1, 2};
-    a.zigzagLevel = false;
-
-    LevelData b;
-    b.reds = 4;
-    b.greens = 1;
-    b.yellows = 2;
-    b.obstacleFreq = 2;
-    b.specialFreq = 3;
-    b.columnProbability = 70;
-    b.bufferSpace = 9;
-    b.moveSpeed = 24;
-    b.fogColor = {0.9f, 0.8f, 0.1f, 1};
-    b.enivObjects = {0.1f, 0.2f, 0.3f, 1};
-    b.colorIndexes = {2, 3, 0};
-    b.zigzagLevel = true;
-
-    LevelData c;
-    c.reds = 1;
-    c.greens = 2;
-    c.yellows = 3;
-    c.obstacleFreq = 1;
-    c.specialFreq = 5;
-    c.columnProbability = 100;
-    c.bufferSpace = 15;
-    c.moveSpeed = 30;
-    c.fogColor = {0.6f, 0.1f, 0.6f, 1};
-    c.enivObjects = {0.9f, 0.9f, 0.2f, 1};
-    c.colorIndexes = {3, 2, 1};
-    c.zigzagLevel = false;
-    return {a, b, c};
+    return {
+        {.reds = 2,
+         .greens = 3,
+         .yellows = 1,
+         .obstacleFreq = 0,
+         .specialFreq = 0,
+         .columnProbability = 40,
+         .bufferSpace = 12,
+         .moveSpeed = 18,
+         .fogColor = {0.2f, 0.3f, 0.4f, 1},
+         .enivObjects = {0.5f, 0.6f, 0.7f, 1},
+         .colorIndexes = {0, 1, 2},
+         .zigzagLevel = false},
+        {.reds = 4,
+         .greens = 1,
+         .yellows = 2,
+         .obstacleFreq = 2,
+         .specialFreq = 3,
+         .columnProbability = 70,
+         .bufferSpace = 9,
+         .moveSpeed = 24,
+         .fogColor = {0.9f, 0.8f, 0.1f, 1},
+         .enivObjects = {0.1f, 0.2f, 0.3f, 1},
+         .colorIndexes = {2, 3, 0},
+         .zigzagLevel = true},
+        {.reds = 1,
+         .greens = 2,
+         .yellows = 3,
+         .obstacleFreq = 1,
+         .specialFreq = 5,
+         .columnProbability = 100,
+         .bufferSpace = 15,
+         .moveSpeed = 30,
+         .fogColor = {0.6f, 0.1f, 0.6f, 1},
+         .enivObjects = {0.9f, 0.9f, 0.2f, 1},
+         .colorIndexes = {3, 2, 1},
+         .zigzagLevel = false},
+    };
 }
 
 class RunScene {
@@ -147,23 +143,16 @@ public:
     static constexpr Vec3 kKeyScale{0.8f, 0.8f, 0.8f};
 
     RunScene() {
-        world.SetServices(services);
-        FreshLaunch();
-        SeedRandom(11);
+        FreshStart(world, services, 11);
         levels = ThreeLevels();
-        for (const char* name : {"coinGreen", "coinRed", "coinYellow"})
-            coinMats.push_back(std::make_shared<Material>(name));
-        for (const char* name : {"boxGreen", "boxRed", "boxYellow"})
-            boxMats.push_back(std::make_shared<Material>(name));
-        for (const char* name : {"boltGreen", "boltRed", "boltYellow"})
-            boltMats.push_back(std::make_shared<Material>(name));
-        for (const char* name : {"fishGreen", "fishRed", "fishYellow"})
-            coinMeshes.push_back(std::make_shared<Mesh>(name));
+        coinMats = Materials({"coinGreen", "coinRed", "coinYellow"});
+        boxMats = Materials({"boxGreen", "boxRed", "boxYellow"});
+        boltMats = Materials({"boltGreen", "boltRed", "boltYellow"});
+        coinMeshes = FishMeshes();
         roadMat = std::make_shared<Material>("road");
         enviMat = std::make_shared<Material>("envi");
         for (const char* name : {"bg", "failMusic", "completeMusic", "click", "jingle", "death"})
-            clips[name] = AudioClip::Make(name, 1, AudioMixer::kDefaultSampleRate,
-                                          std::vector<float>(AudioMixer::kDefaultSampleRate, 0.1f));
+            clips[name] = TestClip(name);
     }
     ~RunScene() {
         onScoreLabel = nullptr;  // the test's own state goes before the scene does
@@ -239,52 +228,24 @@ public:
     int builds = 0;
 
 private:
-    static SceneObject& Page(World& w, const char* name, bool shown) {
-        SceneObject& page = w.Create(name);
-        page.SetActive(shown);
-        return page;
-    }
-
-    AudioSource& Source(World& w, const char* name, SceneObject& parent) {
-        return w.Create(name, &parent).Add<AudioSource>();
-    }
-
     void Build(World& w) {
         ++builds;
         parts = {};
 
-        SceneObject& pathObj = w.Create("Path");
-        pathObj.tag = "Path";
-        auto& track = pathObj.Add<TrackPathObject>();
-        std::vector<Vec3> ring;
-        for (int i = 0; i < 12; ++i) {
-            const float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 12.0f;
-            ring.push_back({150.0f * std::cos(a), 0, 150.0f * std::sin(a)});
-        }
-        track.path = std::make_shared<TrackPath>(ring, true);
+        CircleTrack(w, 150, 12);
 
         // Sound: music on the first music source, the click and the jingle on effect source 3.
-        SceneObject& soundObj = w.Create("SoundManager");
-        auto& sounds = soundObj.Add<SoundManager>();
-        sounds.MUSICSOURCE = {Ref<AudioSource>(&Source(w, "Music", soundObj))};
-        sounds.SORUCE1 = &Source(w, "Effects1", soundObj);
-        sounds.SOURCE2 = &Source(w, "Effects2", soundObj);
-        sounds.SOURCE3 = &Source(w, "Effects3", soundObj);
-        sounds.SOURCE4 = &Source(w, "Effects4", soundObj);
+        auto& sounds = *SoundManagerWithSources(w).manager;
         sounds.bg_music_clip = {clips["bg"], clips["failMusic"], clips["completeMusic"]};
         sounds.source3clips = {clips["click"], clips["jingle"]};
         parts.sounds = &sounds;
 
         SceneObject& olderObj = w.Create("AudioManager");
         auto& audio = olderObj.Add<AudioManager>();
-        AudioSource& death = Source(w, "Death", olderObj);
-        death.SetClip(clips["death"]);
-        audio.deathSound = &death;
+        audio.deathSound = &Source(w, "Death", olderObj, clips["death"]);
         parts.audio = &audio;
 
-        SceneObject& camObj = w.Create("Main Camera");
-        camObj.tag = "MainCamera";
-        parts.camera = &camObj.Add<Camera>();
+        parts.camera = &MainCamera(w, nullptr, /*tagged=*/true);
 
         // Pages.
         parts.startPanel = &Page(w, "StartPage", true);
@@ -309,13 +270,11 @@ private:
         SceneObject& controls = w.Create("HudControls", parts.hudPage);
         auto& hud = controls.Add<ingameui>();
         hud.Levelnum = &w.Create("LevelNumber", &controls).Add<UiLabel>();
-        for (int k = 0; k < 3; ++k) {
-            SceneObject& key = w.Create("Key", &controls);
-            key.localPosition = KeyRest(k);
-            key.localScale = kKeyScale;
-            key.SetActive(false);
-            hud.activeKeys.push_back(&key);
-            parts.keyIcons.push_back(&key);
+        parts.keyIcons = KeyIcons(w, hud, controls);
+        int k = 0;
+        for (SceneObject* key : parts.keyIcons) {
+            key->localPosition = KeyRest(k++);
+            key->localScale = kKeyScale;
         }
         parts.hud = &hud;
 
@@ -334,39 +293,23 @@ private:
 
         SceneObject& registryObj = w.Create("UiHandler");
         auto& registry = registryObj.Add<UiHandler>();
-        registry.Settings_Page = &settings;
-        registry.Lcomplete_Page = parts.completePage;
-        registry.Lfail_Page = parts.failPage;
-        registry.InagmeUI_Page = parts.hudPage;
-        registry.LSkip_Page = parts.skipPage;
-        registry.comingSoonPage = parts.comingSoonPage;
+        AssignPages(registry, {.settings = &settings,
+                               .complete = parts.completePage,
+                               .fail = parts.failPage,
+                               .hud = parts.hudPage,
+                               .skip = parts.skipPage,
+                               .comingSoon = parts.comingSoonPage});
         parts.pages = &registry;
 
         // The carrier and the spawner with its templates.
-        SceneObject& carrierObj = w.Create("Carrier");
-        parts.carrier = &carrierObj.Add<FollowPath>();
+        parts.carrier = &Carrier(w);
 
-        SceneObject& coin = w.CreateTemplate("Coin");
-        coin.tag = "Coin";
-        SceneObject& body = w.Create("body", &coin);
-        body.Add<MeshRenderer>();
-        SceneObject& skin = w.Create("skin", &body);
-        skin.Add<MeshRenderer>();
-        skin.Add<MeshFilter>();
-        auto& coinBehaviour = coin.Add<CoinBehaviour>();
-        coinBehaviour._coin = &body;
-        coinBehaviour.coinSkin = &skin;
-        SceneObject& obstacle = w.CreateTemplate("Obstacle");
-        obstacle.tag = "Obstacle";
-        w.Create("shape", &obstacle);
-        SceneObject& special = w.CreateTemplate("Special");
-        w.Create("pickup", &special);
+        SceneObject& coin = CoinTemplate(w);
+        SceneObject& obstacle =
+            PieceTemplate(w, {.name = "Obstacle", .child = "shape", .tag = "Obstacle"});
+        SceneObject& special = PieceTemplate(w, {.name = "Special", .child = "pickup"});
 
-        SceneObject& spawnerObj = w.Create("Spawner");
-        auto& spawner = spawnerObj.Add<Spawner>();
-        spawner.coins = {ObjRef(&coin)};
-        spawner.obstacles = {ObjRef(&obstacle)};
-        spawner.special = &special;
+        auto& spawner = SpawnerOf(w, coin, &obstacle, &special);
         spawner.timeBetweenObstacleSpawns = 0.3f;
         parts.spawner = &spawner;
 
@@ -384,12 +327,12 @@ private:
         gm.highScoreText = parts.highScoreText;
         gm.endScoreText = parts.endScoreText;
         gm.endHighScoreText = parts.endHighScoreText;
-        gm.coinMats = coinMats;
-        gm.boxMats = boxMats;
-        gm.boxBoltMats = boltMats;
-        gm.coinMeshes = coinMeshes;
-        gm.roadMat = roadMat;
-        gm.enviObjsMat = enviMat;
+        Dress(gm, {.coinMats = coinMats,
+                   .boxMats = boxMats,
+                   .boltMats = boltMats,
+                   .coinMeshes = coinMeshes,
+                   .roadMat = roadMat,
+                   .enviMat = enviMat});
         gm.endEffect = parts.endEffect;
         for (int i = 0; i < kColourEntries; ++i) {
             gm.colorsUsed.push_back(TableColour(kMainTable, i));

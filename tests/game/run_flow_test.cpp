@@ -28,13 +28,15 @@ TEST(RunFlow, CompletionShowsThePageAfterTwoSecondsOrFourWithAKeyFlyingIn) {
         int key;          // the icon that flies in, or -1
     };
     const Case cases[] = {
-        {"no key at 0: the page must come at 2 s", 0, -1},
-        {"the 3rd completion of a cycle (count 2) flies key 0 in", 2, 0},
-        {"count 3 is not a key step (off by one)", 3, -1},
-        {"count 4: no key, page at 2 s", 4, -1},
-        {"the 6th completion (count 5) flies key 1 in", 5, 1},
-        {"the 9th completion (count 8) flies key 2 in", 8, 2},
-        {"count 9 is past the cycle: no key", 9, -1},
+        {.fault = "no key at 0: the page must come at 2 s", .completions = 0, .key = -1},
+        {.fault = "the 3rd completion of a cycle (count 2) flies key 0 in",
+         .completions = 2,
+         .key = 0},
+        {.fault = "count 3 is not a key step (off by one)", .completions = 3, .key = -1},
+        {.fault = "count 4: no key, page at 2 s", .completions = 4, .key = -1},
+        {.fault = "the 6th completion (count 5) flies key 1 in", .completions = 5, .key = 1},
+        {.fault = "the 9th completion (count 8) flies key 2 in", .completions = 8, .key = 2},
+        {.fault = "count 9 is past the cycle: no key", .completions = 9, .key = -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -85,11 +87,27 @@ TEST(RunFlow, ACompletionCheckMeetsEveryTargetOrDoesNothing) {
         bool completes;
     };
     const Case cases[] = {
-        {"all targets reached", 2, 3, 1, true},
-        {"reds short: a check ignoring red", 1, 3, 1, false},
-        {"greens short: a check ignoring green", 2, 2, 1, false},
-        {"yellows short: a check ignoring yellow", 2, 3, 0, false},
-        {"counters swapped between colours", 3, 1, 2, false},
+        {.fault = "all targets reached", .reds = 2, .greens = 3, .yellows = 1, .completes = true},
+        {.fault = "reds short: a check ignoring red",
+         .reds = 1,
+         .greens = 3,
+         .yellows = 1,
+         .completes = false},
+        {.fault = "greens short: a check ignoring green",
+         .reds = 2,
+         .greens = 2,
+         .yellows = 1,
+         .completes = false},
+        {.fault = "yellows short: a check ignoring yellow",
+         .reds = 2,
+         .greens = 3,
+         .yellows = 0,
+         .completes = false},
+        {.fault = "counters swapped between colours",
+         .reds = 3,
+         .greens = 1,
+         .yellows = 2,
+         .completes = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -154,11 +172,13 @@ TEST(RunFlow, ABestScoreIsOnlyReplacedByAGreaterOne) {
         std::optional<int> stored;  // "HighScore" afterwards, absent when nullopt
     };
     const Case cases[] = {
-        {"a first launch with score 0 writes nothing (equal is not greater)", std::nullopt, 0,
-         std::nullopt},
-        {"a greater score replaces the best", 50, 80, 80},
-        {"a smaller score keeps the best", 90, 80, 90},
-        {"an equal score keeps the best", 80, 80, 80},
+        {.fault = "a first launch with score 0 writes nothing (equal is not greater)",
+         .best = std::nullopt,
+         .score = 0,
+         .stored = std::nullopt},
+        {.fault = "a greater score replaces the best", .best = 50, .score = 80, .stored = 80},
+        {.fault = "a smaller score keeps the best", .best = 90, .score = 80, .stored = 90},
+        {.fault = "an equal score keeps the best", .best = 80, .score = 80, .stored = 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -202,12 +222,46 @@ TEST(RunFlow, NextLevelStoresTheStepWhenAtTheFrontierAndReloads) {
         int playedAfter;  // the level the next scene plays
     };
     const Case cases[] = {
-        {"first level: the index advances", std::nullopt, false, 0, 1, 1, true, 1},
-        {"second-to-last level still moves on", 1, false, 0, 2, 2, true, 2},
-        {"the last level shows the coming-soon page only", 2, false, 0, 2, 2, false, 2},
-        {"test level ahead of the store: the stored index steps by one, not to the level", 0, true,
-         1, 2, 1, true, 1},
-        {"test level behind the store: nothing stored", 2, true, 0, 1, 2, true, 0},
+        {.fault = "first level: the index advances",
+         .stored = std::nullopt,
+         .isTest = false,
+         .testLevel = 0,
+         .levelAfter = 1,
+         .storedAfter = 1,
+         .reloads = true,
+         .playedAfter = 1},
+        {.fault = "second-to-last level still moves on",
+         .stored = 1,
+         .isTest = false,
+         .testLevel = 0,
+         .levelAfter = 2,
+         .storedAfter = 2,
+         .reloads = true,
+         .playedAfter = 2},
+        {.fault = "the last level shows the coming-soon page only",
+         .stored = 2,
+         .isTest = false,
+         .testLevel = 0,
+         .levelAfter = 2,
+         .storedAfter = 2,
+         .reloads = false,
+         .playedAfter = 2},
+        {.fault = "test level ahead of the store: the stored index steps by one, not to the level",
+         .stored = 0,
+         .isTest = true,
+         .testLevel = 1,
+         .levelAfter = 2,
+         .storedAfter = 1,
+         .reloads = true,
+         .playedAfter = 1},
+        {.fault = "test level behind the store: nothing stored",
+         .stored = 2,
+         .isTest = true,
+         .testLevel = 0,
+         .levelAfter = 1,
+         .storedAfter = 2,
+         .reloads = true,
+         .playedAfter = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -239,8 +293,20 @@ TEST(RunFlow, SkipStoresBeforeItsWaitAndReloadsTwoSecondsLater) {
         int playedAfter;
     };
     const Case cases[] = {
-        {"the first level: level and store both step", std::nullopt, false, 0, 1, 1, 1},
-        {"test level behind the store: the stored value steps, not the level", 2, true, 0, 1, 3, 0},
+        {.fault = "the first level: level and store both step",
+         .stored = std::nullopt,
+         .isTest = false,
+         .testLevel = 0,
+         .levelAfter = 1,
+         .storedAfter = 1,
+         .playedAfter = 1},
+        {.fault = "test level behind the store: the stored value steps, not the level",
+         .stored = 2,
+         .isTest = true,
+         .testLevel = 0,
+         .levelAfter = 1,
+         .storedAfter = 3,
+         .playedAfter = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -276,9 +342,15 @@ TEST(RunFlow, RepeatedLevelChangesBeforeTheReloadStepOnlyOnce) {
         const char* second;
     };
     const Case cases[] = {
-        {"a second skip during the wait must not skip another level", "SkipLevel", "SkipLevel"},
-        {"a next level during a skip's wait must not step again", "SkipLevel", "NextLevel"},
-        {"a double tap on next level must not step twice", "NextLevel", "NextLevel"},
+        {.fault = "a second skip during the wait must not skip another level",
+         .first = "SkipLevel",
+         .second = "SkipLevel"},
+        {.fault = "a next level during a skip's wait must not step again",
+         .first = "SkipLevel",
+         .second = "NextLevel"},
+        {.fault = "a double tap on next level must not step twice",
+         .first = "NextLevel",
+         .second = "NextLevel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -345,15 +417,42 @@ TEST(RunFlow, TheRateOfferComesOneSecondAfterTheCompletePageWhenDue) {
         const char* errorLine;          // besides the trigger's own line
     };
     const Case cases[] = {
-        {"the trigger level (number 1) with no answer yet offers the popup", 1, nullptr, true, true,
-         nullptr},
-        {"level numbers count from 1, not from the index", 0, nullptr, true, false, nullptr},
-        {"another level's number offers nothing", 3, nullptr, true, false, nullptr},
-        {"an answered popup is never offered again", 1, "true", true, false, nullptr},
-        {"no ad manager: skipped with one error line", std::nullopt, nullptr, true, false,
-         "GameManager: no ad manager; no rate popup"},
-        {"no popup to open: one error line", 1, nullptr, false, false,
-         "GameManager: no rate popup to open"},
+        {.fault = "the trigger level (number 1) with no answer yet offers the popup",
+         .offerLevel = 1,
+         .isRated = nullptr,
+         .hasPage = true,
+         .shown = true,
+         .errorLine = nullptr},
+        {.fault = "level numbers count from 1, not from the index",
+         .offerLevel = 0,
+         .isRated = nullptr,
+         .hasPage = true,
+         .shown = false,
+         .errorLine = nullptr},
+        {.fault = "another level's number offers nothing",
+         .offerLevel = 3,
+         .isRated = nullptr,
+         .hasPage = true,
+         .shown = false,
+         .errorLine = nullptr},
+        {.fault = "an answered popup is never offered again",
+         .offerLevel = 1,
+         .isRated = "true",
+         .hasPage = true,
+         .shown = false,
+         .errorLine = nullptr},
+        {.fault = "no ad manager: skipped with one error line",
+         .offerLevel = std::nullopt,
+         .isRated = nullptr,
+         .hasPage = true,
+         .shown = false,
+         .errorLine = "GameManager: no ad manager; no rate popup"},
+        {.fault = "no popup to open: one error line",
+         .offerLevel = 1,
+         .isRated = nullptr,
+         .hasPage = false,
+         .shown = false,
+         .errorLine = "GameManager: no rate popup to open"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -394,35 +493,42 @@ TEST(RunFlow, MissingScenePiecesAreSkippedWithOneErrorLine) {
         std::function<void(RunScene&)> check;  // what still happens
     };
     const Case cases[] = {
-        {"no AudioManager: restart must reload without its click",
-         [](RunScene& s) -> SceneObject& { return s.parts.audio->object(); }, "RestartButton",
-         "GameManager: no AudioManager in the scene; no button click",
-         [](RunScene& s) {
-             s.Tick();
-             EXPECT_EQ(s.builds, 2);
-         }},
-        {"no AudioManager: a failure must still show the fail page",
-         [](RunScene& s) -> SceneObject& { return s.parts.audio->object(); }, "EndPanelActivation",
-         "GameManager: no AudioManager in the scene; no death sound",
-         [](RunScene& s) { EXPECT_TRUE(s.parts.failPage->ActiveSelf()); }},
-        {"no HUD: a key completion must still show the complete page",
-         [](RunScene& s) -> SceneObject& {
+        {.fault = "no AudioManager: restart must reload without its click",
+         .piece = [](RunScene& s) -> SceneObject& { return s.parts.audio->object(); },
+         .step = "RestartButton",
+         .line = "GameManager: no AudioManager in the scene; no button click",
+         .check =
+             [](RunScene& s) {
+                 s.Tick();
+                 EXPECT_EQ(s.builds, 2);
+             }},
+        {.fault = "no AudioManager: a failure must still show the fail page",
+         .piece = [](RunScene& s) -> SceneObject& { return s.parts.audio->object(); },
+         .step = "EndPanelActivation",
+         .line = "GameManager: no AudioManager in the scene; no death sound",
+         .check = [](RunScene& s) { EXPECT_TRUE(s.parts.failPage->ActiveSelf()); }},
+        {.fault = "no HUD: a key completion must still show the complete page",
+         .piece = [](RunScene& s) -> SceneObject& {
              levelcompleteui::lvlCompleteForKeys = 2;
              return s.parts.hud->object();
          },
-         "ShowLevelComplete", "GameManager: no ingameui in the scene; no key icon",
-         [](RunScene& s) {
-             s.Run(2.0f + kAfter);
-             EXPECT_TRUE(s.parts.completePage->ActiveSelf());
-         }},
-        {"no page registry: a skip must still store and reload",
-         [](RunScene& s) -> SceneObject& { return s.parts.pages->object(); }, "SkipLevel",
-         "GameManager: no page registry; no skip page",
-         [](RunScene& s) {
-             EXPECT_EQ(s.StoredLevel(), 1);
-             s.Run(2.0f + kAfter);
-             EXPECT_EQ(s.builds, 2);
-         }},
+         .step = "ShowLevelComplete",
+         .line = "GameManager: no ingameui in the scene; no key icon",
+         .check =
+             [](RunScene& s) {
+                 s.Run(2.0f + kAfter);
+                 EXPECT_TRUE(s.parts.completePage->ActiveSelf());
+             }},
+        {.fault = "no page registry: a skip must still store and reload",
+         .piece = [](RunScene& s) -> SceneObject& { return s.parts.pages->object(); },
+         .step = "SkipLevel",
+         .line = "GameManager: no page registry; no skip page",
+         .check =
+             [](RunScene& s) {
+                 EXPECT_EQ(s.StoredLevel(), 1);
+                 s.Run(2.0f + kAfter);
+                 EXPECT_EQ(s.builds, 2);
+             }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

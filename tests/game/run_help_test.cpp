@@ -62,8 +62,14 @@ TEST(RunHelp, TheCountOnlyAdvancesWhileTheRunIsOn) {
         float holdExpected;  // when the help page shows
     };
     const Case cases[] = {
-        {"an uninterrupted run: the page at 3 s", 100, 0, 3},
-        {"a held second does not count: the settings page open for 2 s", 1.5f, 2, 5},
+        {.fault = "an uninterrupted run: the page at 3 s",
+         .pauseAt = 100,
+         .pauseFor = 0,
+         .holdExpected = 3},
+        {.fault = "a held second does not count: the settings page open for 2 s",
+         .pauseAt = 1.5f,
+         .pauseFor = 2,
+         .holdExpected = 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -140,10 +146,26 @@ TEST(RunHelp, OnlyTheFirstLevelHasTheHelp) {
         bool helps;
     };
     const Case cases[] = {
-        {"the first level counts", 0, false, 0, true},
-        {"level index 1: no count, no help", 1, false, 0, false},
-        {"the last level: no help", 2, false, 0, false},
-        {"the help follows the level played, not the one stored", 1, true, 0, true},
+        {.fault = "the first level counts",
+         .stored = 0,
+         .isTest = false,
+         .testLevel = 0,
+         .helps = true},
+        {.fault = "level index 1: no count, no help",
+         .stored = 1,
+         .isTest = false,
+         .testLevel = 0,
+         .helps = false},
+        {.fault = "the last level: no help",
+         .stored = 2,
+         .isTest = false,
+         .testLevel = 0,
+         .helps = false},
+        {.fault = "the help follows the level played, not the one stored",
+         .stored = 1,
+         .isTest = true,
+         .testLevel = 0,
+         .helps = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -167,10 +189,15 @@ TEST(RunHelp, ACompletionOrALevelChangeDuringTheHoldLetsTheGameGo) {
         bool reloads;  // the step ends in a reload (else in the level-complete page)
     };
     const Case cases[] = {
-        {"a skip during the hold froze its wait: the reload never came", "SkipLevel", true},
-        {"a next level during the hold carried the hold into the next level", "NextLevel", true},
-        {"a completion (the shortcut key) during the hold froze its sequence: no page",
-         "ShowLevelComplete", false},
+        {.fault = "a skip during the hold froze its wait: the reload never came",
+         .step = "SkipLevel",
+         .reloads = true},
+        {.fault = "a next level during the hold carried the hold into the next level",
+         .step = "NextLevel",
+         .reloads = true},
+        {.fault = "a completion (the shortcut key) during the hold froze its sequence: no page",
+         .step = "ShowLevelComplete",
+         .reloads = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

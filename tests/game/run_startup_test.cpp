@@ -99,9 +99,12 @@ TEST(RunStartup, LevelSetUpCopiesTheLevelRecordAndPaintsTheColourSlots) {
         int stored;
     };
     const Case cases[] = {
-        {"level 0, colour indexes 0 1 2: a set-up reading another record, or none", 0},
-        {"level 1, indexes 2 3 0: slot i painted with entry i instead of colorIndexes[i]", 1},
-        {"level 2, indexes 3 2 1: the tables mixed up (glow, box and bolt entries)", 2},
+        {.fault = "level 0, colour indexes 0 1 2: a set-up reading another record, or none",
+         .stored = 0},
+        {.fault = "level 1, indexes 2 3 0: slot i painted with entry i instead of colorIndexes[i]",
+         .stored = 1},
+        {.fault = "level 2, indexes 3 2 1: the tables mixed up (glow, box and bolt entries)",
+         .stored = 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -157,13 +160,42 @@ TEST(RunStartup, TheLevelPlayedComesFromTheStoreTheTestSwitchOrTheTableEnd) {
         bool logsClamp;
     };
     const Case cases[] = {
-        {"an absent key must read as the first level", std::nullopt, false, 0, 0, false},
-        {"the test switch must replace the stored index", 0, true, 2, 2, false},
-        {"the test switch must not write the stored index", std::nullopt, true, 1, 1, false},
-        {"an index past the table (fewer levels now) must play the last level", 7, false, 0, 2,
-         true},
-        {"an index just past the end must play the last level", 3, false, 0, 2, true},
-        {"a negative index must play the first level", -4, false, 0, 0, true},
+        {.fault = "an absent key must read as the first level",
+         .stored = std::nullopt,
+         .isTest = false,
+         .testLevel = 0,
+         .played = 0,
+         .logsClamp = false},
+        {.fault = "the test switch must replace the stored index",
+         .stored = 0,
+         .isTest = true,
+         .testLevel = 2,
+         .played = 2,
+         .logsClamp = false},
+        {.fault = "the test switch must not write the stored index",
+         .stored = std::nullopt,
+         .isTest = true,
+         .testLevel = 1,
+         .played = 1,
+         .logsClamp = false},
+        {.fault = "an index past the table (fewer levels now) must play the last level",
+         .stored = 7,
+         .isTest = false,
+         .testLevel = 0,
+         .played = 2,
+         .logsClamp = true},
+        {.fault = "an index just past the end must play the last level",
+         .stored = 3,
+         .isTest = false,
+         .testLevel = 0,
+         .played = 2,
+         .logsClamp = true},
+        {.fault = "a negative index must play the first level",
+         .stored = -4,
+         .isTest = false,
+         .testLevel = 0,
+         .played = 0,
+         .logsClamp = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -205,10 +237,12 @@ TEST(RunStartup, ANegativeIndexReadsAsTheFirstLevelAndTheNextChangeStoresOne) {
         float wait;  // for the reload
     };
     const Case cases[] = {
-        {"next from a negative index stored the index + 1 (the first level again)", "NextLevel",
-         0.1f},
-        {"a skip from a negative index stored the index + 1 (the first level again)", "SkipLevel",
-         2.1f},
+        {.fault = "next from a negative index stored the index + 1 (the first level again)",
+         .step = "NextLevel",
+         .wait = 0.1f},
+        {.fault = "a skip from a negative index stored the index + 1 (the first level again)",
+         .step = "SkipLevel",
+         .wait = 2.1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

@@ -44,8 +44,8 @@ TEST_F(LevelComplete, StarsAppearAtOneOneAndAHalfAndTwoSecondsSilentWithSoundsOf
         const char* fault;
         bool soundsOn;
     } cases[] = {
-        {"stars play their sound when sounds are on", true},
-        {"stars are silent with sounds off, on the same schedule", false},
+        {.fault = "stars play their sound when sounds are on", .soundsOn = true},
+        {.fault = "stars are silent with sounds off, on the same schedule", .soundsOn = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -86,9 +86,9 @@ TEST_F(LevelComplete, TheChestButtonComesWithTheNinthCompletionOnly) {
         int completionsBefore;
         bool chest;
     } cases[] = {
-        {"the eighth completion offers no chest", 7, false},
-        {"the ninth completion offers the chest", 8, true},
-        {"the tenth completion offers no chest", 9, false},
+        {.fault = "the eighth completion offers no chest", .completionsBefore = 7, .chest = false},
+        {.fault = "the ninth completion offers the chest", .completionsBefore = 8, .chest = true},
+        {.fault = "the tenth completion offers no chest", .completionsBefore = 9, .chest = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -144,18 +144,60 @@ TEST_F(LevelComplete, FishProgressFillsAFifthPerCompletionAndAFullBarOffersTheNe
         bool claimPage;
         const char* logLine;
     } cases[] = {
-        {"first completion: empty bar rising to a fifth", 0, 0, false, "0%", "20%", 0, false,
-         nullptr},
-        {"fifth completion: full bar offers fish 1", 4, 0, false, "80%", "100%", 1, true,
-         "fishesAvailable: 0 is Next unlocked? False"},
-        {"a bought fish 1 is skipped once", 4, 0, true, "80%", "100%", 2, true,
-         "fishesAvailable: 0 is Next unlocked? True"},
-        {"a bar left before full is full at the next completion and claims", 5, 0, false, "100%",
-         "100%", 1, true, "fishesAvailable: 0 is Next unlocked? False"},
-        {"the last fish on offer: the bar fills, nothing beyond it is claimed", 4, 8, false, "80%",
-         "100%", 8, false, nullptr},
-        {"pages left early twice count past the target: the text stops at 100%", 7, 0, false,
-         "100%", "100%", 1, true, "fishesAvailable: 0 is Next unlocked? False"},
+        {.fault = "first completion: empty bar rising to a fifth",
+         .countBefore = 0,
+         .offered = 0,
+         .fishOneOwned = false,
+         .startText = "0%",
+         .endText = "20%",
+         .offeredAfter = 0,
+         .claimPage = false,
+         .logLine = nullptr},
+        {.fault = "fifth completion: full bar offers fish 1",
+         .countBefore = 4,
+         .offered = 0,
+         .fishOneOwned = false,
+         .startText = "80%",
+         .endText = "100%",
+         .offeredAfter = 1,
+         .claimPage = true,
+         .logLine = "fishesAvailable: 0 is Next unlocked? False"},
+        {.fault = "a bought fish 1 is skipped once",
+         .countBefore = 4,
+         .offered = 0,
+         .fishOneOwned = true,
+         .startText = "80%",
+         .endText = "100%",
+         .offeredAfter = 2,
+         .claimPage = true,
+         .logLine = "fishesAvailable: 0 is Next unlocked? True"},
+        {.fault = "a bar left before full is full at the next completion and claims",
+         .countBefore = 5,
+         .offered = 0,
+         .fishOneOwned = false,
+         .startText = "100%",
+         .endText = "100%",
+         .offeredAfter = 1,
+         .claimPage = true,
+         .logLine = "fishesAvailable: 0 is Next unlocked? False"},
+        {.fault = "the last fish on offer: the bar fills, nothing beyond it is claimed",
+         .countBefore = 4,
+         .offered = 8,
+         .fishOneOwned = false,
+         .startText = "80%",
+         .endText = "100%",
+         .offeredAfter = 8,
+         .claimPage = false,
+         .logLine = nullptr},
+        {.fault = "pages left early twice count past the target: the text stops at 100%",
+         .countBefore = 7,
+         .offered = 0,
+         .fishOneOwned = false,
+         .startText = "100%",
+         .endText = "100%",
+         .offeredAfter = 1,
+         .claimPage = true,
+         .logLine = "fishesAvailable: 0 is Next unlocked? False"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -205,8 +247,14 @@ TEST_F(LevelComplete, NextAndRetryLeadOnWithTheirLogLines) {
         const char* line;
         int levelAfter;
     } cases[] = {
-        {"next moves to the next level", "NextButton", "call_nextlevel", 1},
-        {"retry plays the same level again", "CompleteRetryButton", "call_retry", 0},
+        {.fault = "next moves to the next level",
+         .button = "NextButton",
+         .line = "call_nextlevel",
+         .levelAfter = 1},
+        {.fault = "retry plays the same level again",
+         .button = "CompleteRetryButton",
+         .line = "call_retry",
+         .levelAfter = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

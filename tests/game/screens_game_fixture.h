@@ -15,6 +15,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
+#include "run/game_enums.h"
 #include "run/game_manager.h"
 #include "tests/game/test_services.h"
 
@@ -35,7 +36,7 @@ protected:
 
     // A fresh launch into the game scene at the stored level index.
     void Launch(int levelIndex = 0) {
-        Store().SetInt("LevelsFinished", levelIndex);
+        Store().SetInt(kLevelsFinishedKey, levelIndex);
         game.Launch(content::kGameSceneIndex);
         Tick();
     }

@@ -21,15 +21,17 @@ TEST(UiHandler, SceneStartRegistersAndHidesThePagesItOwns) {
         SceneObject* obj;
         bool shown;
     } rows[] = {
-        {"Settings_Page", s.settingsPage, false},
-        {"Lcomplete_Page", s.completePage, false},
-        {"Lfail_Page", s.failPage, false},
-        {"Upgrade_Page", s.upgradePage, false},
-        {"Chest_Page", s.chestPage, false},
-        {"Upgradeunlock_Page", s.unlockPage, false},
-        {"LSkip_Page", s.skipPage, false},
-        {"InagmeUI_Page keeps its state (shown)", s.hudPage, true},
-        {"comingSoonPage keeps its state (hidden)", s.comingSoonPage, false},
+        {.page = "Settings_Page", .obj = s.settingsPage, .shown = false},
+        {.page = "Lcomplete_Page", .obj = s.completePage, .shown = false},
+        {.page = "Lfail_Page", .obj = s.failPage, .shown = false},
+        {.page = "Upgrade_Page", .obj = s.upgradePage, .shown = false},
+        {.page = "Chest_Page", .obj = s.chestPage, .shown = false},
+        {.page = "Upgradeunlock_Page", .obj = s.unlockPage, .shown = false},
+        {.page = "LSkip_Page", .obj = s.skipPage, .shown = false},
+        {.page = "InagmeUI_Page keeps its state (shown)", .obj = s.hudPage, .shown = true},
+        {.page = "comingSoonPage keeps its state (hidden)",
+         .obj = s.comingSoonPage,
+         .shown = false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.page);
@@ -50,8 +52,8 @@ TEST(IngameUi, TheLevelLabelShowsIndexPlusOne) {
         int storedLevel;
         const char* want;
     } cases[] = {
-        {"level index 0 reads as 1", 0, "Level: 1"},
-        {"level index 1 reads as 2", 1, "Level: 2"},
+        {.fault = "level index 0 reads as 1", .storedLevel = 0, .want = "Level: 1"},
+        {.fault = "level index 1 reads as 2", .storedLevel = 1, .want = "Level: 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -69,13 +71,48 @@ TEST(IngameUi, KeysShowOnePerThreeCompletionsAndTheNinthStartsTheCountAgain) {
         bool k0, k1, k2;
         int after;
     } cases[] = {
-        {"no key before the third completion", 2, false, false, false, 2},
-        {"the first key at 3", 3, true, false, false, 3},
-        {"still one key at 5", 5, true, false, false, 5},
-        {"two keys at 6", 6, true, true, false, 6},
-        {"still two at 8", 8, true, true, false, 8},
-        {"three keys at 9, and the count starts again", 9, true, true, true, 0},
-        {"past 9 counts as 9", 11, true, true, true, 0},
+        {.fault = "no key before the third completion",
+         .completions = 2,
+         .k0 = false,
+         .k1 = false,
+         .k2 = false,
+         .after = 2},
+        {.fault = "the first key at 3",
+         .completions = 3,
+         .k0 = true,
+         .k1 = false,
+         .k2 = false,
+         .after = 3},
+        {.fault = "still one key at 5",
+         .completions = 5,
+         .k0 = true,
+         .k1 = false,
+         .k2 = false,
+         .after = 5},
+        {.fault = "two keys at 6",
+         .completions = 6,
+         .k0 = true,
+         .k1 = true,
+         .k2 = false,
+         .after = 6},
+        {.fault = "still two at 8",
+         .completions = 8,
+         .k0 = true,
+         .k1 = true,
+         .k2 = false,
+         .after = 8},
+        {.fault = "three keys at 9, and the count starts again",
+         .completions = 9,
+         .k0 = true,
+         .k1 = true,
+         .k2 = true,
+         .after = 0},
+        {.fault = "past 9 counts as 9",
+         .completions = 11,
+         .k0 = true,
+         .k1 = true,
+         .k2 = true,
+         .after = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -149,8 +186,12 @@ TEST(IngameUi, SkipGoesThroughTheAdServiceWhenThereIsOne) {
         bool adManager;  // a live ad manager with a loaded video
         bool skippedAtOnce;
     } cases[] = {
-        {"no ad manager: the level is skipped at once", false, true},
-        {"an ad manager: nothing happens until the reward is earned", true, false},
+        {.fault = "no ad manager: the level is skipped at once",
+         .adManager = false,
+         .skippedAtOnce = true},
+        {.fault = "an ad manager: nothing happens until the reward is earned",
+         .adManager = true,
+         .skippedAtOnce = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

@@ -45,10 +45,10 @@ TEST_F(RatePopup, IsOfferedAfterItsLevelOnly) {
         int levelIndex;
         bool offered;
     } cases[] = {
-        {"the first level does not offer it", 0, false},
-        {"the level before does not offer it", 1, false},
-        {"level number 3 offers it", 2, true},
-        {"the level after does not offer it", 3, false},
+        {.fault = "the first level does not offer it", .levelIndex = 0, .offered = false},
+        {.fault = "the level before does not offer it", .levelIndex = 1, .offered = false},
+        {.fault = "level number 3 offers it", .levelIndex = 2, .offered = true},
+        {.fault = "the level after does not offer it", .levelIndex = 3, .offered = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -86,12 +86,18 @@ TEST_F(RatePopup, StarsChooseTheAnswerButton) {
         int filled;
         bool rate;
     } cases[] = {
-        {"one star thanks", {1}, 1, false},
-        {"three stars thank", {3}, 3, false},
-        {"four stars lead to the store", {4}, 4, true},
-        {"five stars lead to the store", {5}, 5, true},
-        {"a lower star after five keeps the stars and thanks", {5, 2}, 5, false},
-        {"a higher star after a low one offers the store", {2, 4}, 4, true},
+        {.fault = "one star thanks", .taps = {1}, .filled = 1, .rate = false},
+        {.fault = "three stars thank", .taps = {3}, .filled = 3, .rate = false},
+        {.fault = "four stars lead to the store", .taps = {4}, .filled = 4, .rate = true},
+        {.fault = "five stars lead to the store", .taps = {5}, .filled = 5, .rate = true},
+        {.fault = "a lower star after five keeps the stars and thanks",
+         .taps = {5, 2},
+         .filled = 5,
+         .rate = false},
+        {.fault = "a higher star after a low one offers the store",
+         .taps = {2, 4},
+         .filled = 4,
+         .rate = true},
     };
     OpenAtTheRateLevel();
     RatePopHandler& popup = *RatePopHandler::instance.get();
@@ -117,9 +123,21 @@ TEST_F(RatePopup, AnAnswerIsKeptAndNeverAskedAgainWhileClosingAsksAgain) {
         bool answered;
         bool storePage;
     } cases[] = {
-        {"rating opens the store and is remembered", 5, "RateButton", true, true},
-        {"thank-you is remembered", 2, "ThankYouButton", true, false},
-        {"closing without an answer asks again", 4, "RateCloseButton", false, false},
+        {.fault = "rating opens the store and is remembered",
+         .star = 5,
+         .answer = "RateButton",
+         .answered = true,
+         .storePage = true},
+        {.fault = "thank-you is remembered",
+         .star = 2,
+         .answer = "ThankYouButton",
+         .answered = true,
+         .storePage = false},
+        {.fault = "closing without an answer asks again",
+         .star = 4,
+         .answer = "RateCloseButton",
+         .answered = false,
+         .storePage = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

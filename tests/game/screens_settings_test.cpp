@@ -51,11 +51,18 @@ TEST_F(Settings, ATapFlipsTheToggleStoresItAndAppliesIt) {
         IntKey key;
         const bool* muted;  // the sound manager's switch, or none
     } cases[] = {
-        {"the sound toggle mutes the effects", "SoundToggle", kSoundsIsOnKey,
-         &SoundManager::ismutesound},
-        {"the music toggle mutes the music", "MusicToggle", kMusicIsOnKey,
-         &SoundManager::ismutemusic},
-        {"the vibration toggle is stored", "VibrationToggle", kVibrationKey, nullptr},
+        {.fault = "the sound toggle mutes the effects",
+         .toggle = "SoundToggle",
+         .key = kSoundsIsOnKey,
+         .muted = &SoundManager::ismutesound},
+        {.fault = "the music toggle mutes the music",
+         .toggle = "MusicToggle",
+         .key = kMusicIsOnKey,
+         .muted = &SoundManager::ismutemusic},
+        {.fault = "the vibration toggle is stored",
+         .toggle = "VibrationToggle",
+         .key = kVibrationKey,
+         .muted = nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -106,8 +113,8 @@ TEST_F(Settings, ClosingLetsTheHeldRunGoOnWhateverItWasBefore) {
         const char* fault;
         bool overBefore;
     } cases[] = {
-        {"a running run is let go", false},
-        {"a run that was already over is let go too", true},
+        {.fault = "a running run is let go", .overBefore = false},
+        {.fault = "a run that was already over is let go too", .overBefore = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -150,8 +157,12 @@ TEST_F(LevelFail, WithoutAnAdManagerTheVideoButtonsDoNothingAndRetryReloads) {
         const char* button;
         const char* line;
     } cases[] = {
-        {"the skip needs a video here", "FailSkipButton", "call_skiplvl"},
-        {"the coins need a video", "FailVideoButton", "call_videoreward"},
+        {.fault = "the skip needs a video here",
+         .button = "FailSkipButton",
+         .line = "call_skiplvl"},
+        {.fault = "the coins need a video",
+         .button = "FailVideoButton",
+         .line = "call_videoreward"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

@@ -67,30 +67,34 @@ TEST(UiBase, SettleTimeIsTheSumOverTheMovingAndFadingSets) {
         std::function<void(TransitionPage&)> author;
         float settle;
     } cases[] = {
-        {"three top elements: 0.4 plus three staggers",
-         [](TransitionPage& p) {
-             for (int i = 0; i < 3; ++i) p.base->topElements.elements.push_back(&p.Element({}));
-         },
-         0.43f},
-        {"two sets add up, not the longest of them",
-         [](TransitionPage& p) {
-             p.base->leftElements.elements = {&p.Element({})};
-             p.base->onlyFadeElements.elements = {&p.Element({})};
-         },
-         0.82f},
-        {"the top set counts even when it does not move",
-         [](TransitionPage& p) {
-             p.base->needBtnOpenSound = false;
-             p.base->topElements.elements = {&p.Element({})};
-         },
-         0.41f},
-        {"the scale and pulse sets do not count; the scene's delay stays",
-         [](TransitionPage& p) {
-             p.base->totalDelay = 0.25f;
-             p.base->scaleElements.elements = {&p.Element({})};
-             p.base->AnimElements.elements = {&p.Element({})};
-         },
-         0.25f},
+        {.fault = "three top elements: 0.4 plus three staggers",
+         .author =
+             [](TransitionPage& p) {
+                 for (int i = 0; i < 3; ++i) p.base->topElements.elements.push_back(&p.Element({}));
+             },
+         .settle = 0.43f},
+        {.fault = "two sets add up, not the longest of them",
+         .author =
+             [](TransitionPage& p) {
+                 p.base->leftElements.elements = {&p.Element({})};
+                 p.base->onlyFadeElements.elements = {&p.Element({})};
+             },
+         .settle = 0.82f},
+        {.fault = "the top set counts even when it does not move",
+         .author =
+             [](TransitionPage& p) {
+                 p.base->needBtnOpenSound = false;
+                 p.base->topElements.elements = {&p.Element({})};
+             },
+         .settle = 0.41f},
+        {.fault = "the scale and pulse sets do not count; the scene's delay stays",
+         .author =
+             [](TransitionPage& p) {
+                 p.base->totalDelay = 0.25f;
+                 p.base->scaleElements.elements = {&p.Element({})};
+                 p.base->AnimElements.elements = {&p.Element({})};
+             },
+         .settle = 0.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -139,10 +143,18 @@ TEST(UiBase, EachSetArrivesFromItsSideWithTheStagger) {
         UiElementSet UIBase::*set;
         Vec3 offset;
     } cases[] = {
-        {"the top set comes from above", &UIBase::topElements, {0, 500, 0}},
-        {"the bottom set comes from below", &UIBase::bottomElements, {0, -500, 0}},
-        {"the left set comes from the left", &UIBase::leftElements, {-500, 0, 0}},
-        {"the right set comes from the right", &UIBase::rightElements, {500, 0, 0}},
+        {.fault = "the top set comes from above",
+         .set = &UIBase::topElements,
+         .offset = {0, 500, 0}},
+        {.fault = "the bottom set comes from below",
+         .set = &UIBase::bottomElements,
+         .offset = {0, -500, 0}},
+        {.fault = "the left set comes from the left",
+         .set = &UIBase::leftElements,
+         .offset = {-500, 0, 0}},
+        {.fault = "the right set comes from the right",
+         .set = &UIBase::rightElements,
+         .offset = {500, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -235,8 +247,8 @@ TEST(UiBase, HideEndsAtOnceWithoutTweenOutAndAfterAFifthWithEmptySets) {
         bool needTweenOut;
         float hiddenAfter;
     } cases[] = {
-        {"no tween out hides at once", false, 0},
-        {"empty sets hide after 0.2 s", true, 0.2f},
+        {.fault = "no tween out hides at once", .needTweenOut = false, .hiddenAfter = 0},
+        {.fault = "empty sets hide after 0.2 s", .needTweenOut = true, .hiddenAfter = 0.2f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -325,9 +337,21 @@ TEST_F(LoadingScreen, FollowsTheRegisteredLoadAsAShareOfNinetyPercent) {
         float fill;
         const char* text;
     } cases[] = {
-        {"half of 0.9 reads as 50", 0.45f, true, 0.5f, "Loading.. 50%"},
-        {"0.9 reads as done", 0.9f, true, 1.0f, "Loading.. 100%"},
-        {"without a bar the label still follows", 0.45f, false, 0.3f, "Loading.. 50%"},
+        {.fault = "half of 0.9 reads as 50",
+         .progress = 0.45f,
+         .withBar = true,
+         .fill = 0.5f,
+         .text = "Loading.. 50%"},
+        {.fault = "0.9 reads as done",
+         .progress = 0.9f,
+         .withBar = true,
+         .fill = 1.0f,
+         .text = "Loading.. 100%"},
+        {.fault = "without a bar the label still follows",
+         .progress = 0.45f,
+         .withBar = false,
+         .fill = 0.3f,
+         .text = "Loading.. 50%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

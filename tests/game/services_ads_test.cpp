@@ -73,12 +73,27 @@ TEST(AdRewards, EachCodePaysItsOwnRewardOnTheFrameThread) {
         int coins;  // paid into the wallet
         int keyViews;
     } rows[] = {
-        {"the coin flight of code 1 is not paid", kRewardCoinFlight, 1000, 0},
-        {"the shop's video coins of code 2 are not paid", kRewardShopCoins, 1000, 0},
-        {"the chest keys of code 3 are not refilled", kRewardChestKeys, 0, 1},
-        {"a video earned with no code asked for pays something", kNoReward, 0, 0},
-        {"an unknown code pays something", 7, 0, 0},
-        {"a skip without a run controller crashes or pays something", kRewardSkipLevel, 0, 0},
+        {.fault = "the coin flight of code 1 is not paid",
+         .code = kRewardCoinFlight,
+         .coins = 1000,
+         .keyViews = 0},
+        {.fault = "the shop's video coins of code 2 are not paid",
+         .code = kRewardShopCoins,
+         .coins = 1000,
+         .keyViews = 0},
+        {.fault = "the chest keys of code 3 are not refilled",
+         .code = kRewardChestKeys,
+         .coins = 0,
+         .keyViews = 1},
+        {.fault = "a video earned with no code asked for pays something",
+         .code = kNoReward,
+         .coins = 0,
+         .keyViews = 0},
+        {.fault = "an unknown code pays something", .code = 7, .coins = 0, .keyViews = 0},
+        {.fault = "a skip without a run controller crashes or pays something",
+         .code = kRewardSkipLevel,
+         .coins = 0,
+         .keyViews = 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);

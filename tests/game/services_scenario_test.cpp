@@ -45,12 +45,14 @@ TEST_F(VideoScenario, TheHudSkipWaitsForTheWholeVideo) {
         size_t dump;
         const char* part;
     } rows[] = {
-        {"launch does not reach the game scene by itself", 0, "\"scene\":1"},
-        {"the skip did not wait for the video", 1, "\"level\":2,"},
-        {"the skip did not write its reward code", 1, "\"rewardType\":0"},
-        {"a video closed early skipped the level", 2, "\"level\":2,"},
-        {"a watched video did not skip the level", 3, "\"level\":3,"},
-        {"the skip did not store the progress", 3, "\"LevelsFinished\":3"},
+        {.fault = "launch does not reach the game scene by itself",
+         .dump = 0,
+         .part = "\"scene\":1"},
+        {.fault = "the skip did not wait for the video", .dump = 1, .part = "\"level\":2,"},
+        {.fault = "the skip did not write its reward code", .dump = 1, .part = "\"rewardType\":0"},
+        {.fault = "a video closed early skipped the level", .dump = 2, .part = "\"level\":2,"},
+        {.fault = "a watched video did not skip the level", .dump = 3, .part = "\"level\":3,"},
+        {.fault = "the skip did not store the progress", .dump = 3, .part = "\"LevelsFinished\":3"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);
@@ -72,18 +74,21 @@ TEST(VideoScenarioSkip, DuringASkipTheButtonsThatChangeTheLevelTakeNoTap) {
         std::string script;
         const char* expected;  // the start of the error the last step ends with
     } rows[] = {
-        {"the HUD skip could be tapped again: a second video that pays nothing",
-         hudSkip + "click SkipButton\n", "line 9: no shown, interactable button named SkipButton"},
-        {"the HUD restart could be tapped during the skip", hudSkip + "click RestartButton\n",
-         "line 9: no shown, interactable button named RestartButton"},
-        {"the skip handler showed a second video during the skip",
-         hudSkip + "invoke ingameui call_skiplvl\nad-finish\n", "line 10: no rewarded video"},
-        {"the fail page's skip could be tapped again during the skip",
-         failSkip + "click FailSkipButton\n",
-         "line 11: no shown, interactable button named FailSkipButton"},
-        {"the fail page's retry could be tapped during the skip",
-         failSkip + "click FailRetryButton\n",
-         "line 11: no shown, interactable button named FailRetryButton"},
+        {.fault = "the HUD skip could be tapped again: a second video that pays nothing",
+         .script = hudSkip + "click SkipButton\n",
+         .expected = "line 9: no shown, interactable button named SkipButton"},
+        {.fault = "the HUD restart could be tapped during the skip",
+         .script = hudSkip + "click RestartButton\n",
+         .expected = "line 9: no shown, interactable button named RestartButton"},
+        {.fault = "the skip handler showed a second video during the skip",
+         .script = hudSkip + "invoke ingameui call_skiplvl\nad-finish\n",
+         .expected = "line 10: no rewarded video"},
+        {.fault = "the fail page's skip could be tapped again during the skip",
+         .script = failSkip + "click FailSkipButton\n",
+         .expected = "line 11: no shown, interactable button named FailSkipButton"},
+        {.fault = "the fail page's retry could be tapped during the skip",
+         .script = failSkip + "click FailRetryButton\n",
+         .expected = "line 11: no shown, interactable button named FailRetryButton"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);
@@ -105,12 +110,18 @@ TEST(VideoScenarioSteps, ThoseThatCannotRunSaySo) {
         const char* script;
         const char* expected;
     } rows[] = {
-        {"a finish with no video on screen", "launch\nframes 2\nad-finish\n",
-         "line 3: no rewarded"},
-        {"a close with no video on screen", "launch\nframes 2\nad-close\n", "line 3: no rewarded"},
-        {"a load step with a wrong word", "launch\nad-load maybe\n", "line 2: ad-load takes ok"},
-        {"a second load with none pending", "launch\nframes 2\nad-load ok\nad-load fail\n",
-         "line 4: no rewarded video is loading"},
+        {.fault = "a finish with no video on screen",
+         .script = "launch\nframes 2\nad-finish\n",
+         .expected = "line 3: no rewarded"},
+        {.fault = "a close with no video on screen",
+         .script = "launch\nframes 2\nad-close\n",
+         .expected = "line 3: no rewarded"},
+        {.fault = "a load step with a wrong word",
+         .script = "launch\nad-load maybe\n",
+         .expected = "line 2: ad-load takes ok"},
+        {.fault = "a second load with none pending",
+         .script = "launch\nframes 2\nad-load ok\nad-load fail\n",
+         .expected = "line 4: no rewarded video is loading"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);

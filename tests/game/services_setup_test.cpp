@@ -22,11 +22,21 @@ TEST(FrontEndServices, EachFrontEndFillsWhatItHasAndOwnsTheStore) {
         bool screenServices;  // videos, their page and the link opener
         bool web;
     } rows[] = {
-        {"headless without a catalogue: a service nobody can use is there", false, "", false,
-         false},
-        {"headless with a catalogue: no network to fetch it", false, "http://127.0.0.1:9/x", false,
-         true},
-        {"the desktop: a service is missing", true, "", true, true},
+        {.fault = "headless without a catalogue: a service nobody can use is there",
+         .desktop = false,
+         .catalogue = "",
+         .screenServices = false,
+         .web = false},
+        {.fault = "headless with a catalogue: no network to fetch it",
+         .desktop = false,
+         .catalogue = "http://127.0.0.1:9/x",
+         .screenServices = false,
+         .web = true},
+        {.fault = "the desktop: a service is missing",
+         .desktop = true,
+         .catalogue = "",
+         .screenServices = true,
+         .web = true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);

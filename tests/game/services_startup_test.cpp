@@ -40,10 +40,10 @@ TEST(Reminders, EachRunDeletesAndRegistersTheChannelAndSchedulesTheListFromOne) 
         const char* fault;
         std::vector<Reminder> list;
     } rows[] = {
-        {"an empty list leaves the channel alone", {}},
-        {"three reminders get wrong ids or fire times",
-         {{"one day", 24}, {"two days", 48}, {"three days", 72}}},
-        {"a delay of 0 is not the moment of the run", {{"now", 0}}},
+        {.fault = "an empty list leaves the channel alone", .list = {}},
+        {.fault = "three reminders get wrong ids or fire times",
+         .list = {{"one day", 24}, {"two days", 48}, {"three days", 72}}},
+        {.fault = "a delay of 0 is not the moment of the run", .list = {{"now", 0}}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);
@@ -142,8 +142,14 @@ TEST(StandInVideoPage, TheCountdownEndingPaysAndTheCloseControlDoesNot) {
         bool pressClose;
         int levelAfter;
     } rows[] = {
-        {"a video whose countdown ran out did not pay", 0ms, false, 3},
-        {"a video closed before its end paid", 60000ms, true, 2},
+        {.fault = "a video whose countdown ran out did not pay",
+         .length = 0ms,
+         .pressClose = false,
+         .levelAfter = 3},
+        {.fault = "a video closed before its end paid",
+         .length = 60000ms,
+         .pressClose = true,
+         .levelAfter = 2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);

@@ -32,8 +32,8 @@ TEST(CoinBehaviour, ColumnProbabilityDecidesWhetherANewGroupDrawsItsColumn) {
         int probability;
     };
     const Case cases[] = {
-        {"0: every group stays in the middle and no draw is remembered", 0},
-        {"100: every group draws, never repeating the previous draw", 100},
+        {.fault = "0: every group stays in the middle and no draw is remembered", .probability = 0},
+        {.fault = "100: every group draws, never repeating the previous draw", .probability = 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -172,9 +172,18 @@ TEST(CoinBehaviour, ZigzagStepsLeftAQuarterColumnAtATimeOnlyFarAhead) {
         bool wantZigzag;
     };
     const Case cases[] = {
-        {"more than 150 ahead on a zigzag level: zigzag", true, 151, true},
-        {"exactly 150 ahead is not far enough", true, 150, false},
-        {"a level without zigzag never steps", false, 500, false},
+        {.fault = "more than 150 ahead on a zigzag level: zigzag",
+         .zigzag = true,
+         .ahead = 151,
+         .wantZigzag = true},
+        {.fault = "exactly 150 ahead is not far enough",
+         .zigzag = true,
+         .ahead = 150,
+         .wantZigzag = false},
+        {.fault = "a level without zigzag never steps",
+         .zigzag = false,
+         .ahead = 500,
+         .wantZigzag = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -224,8 +233,10 @@ TEST(CoinBehaviour, TheSkinSpinsBackwardsAboutItsForwardAxisInGameTime) {
         float wantDegrees;
     };
     const Case cases[] = {
-        {"300 degrees a second, in the negative sense", 1, -90},
-        {"frozen with the time scale at 0", 0, 0},
+        {.fault = "300 degrees a second, in the negative sense",
+         .timeScale = 1,
+         .wantDegrees = -90},
+        {.fault = "frozen with the time scale at 0", .timeScale = 0, .wantDegrees = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -253,22 +264,34 @@ TEST(CoinBehaviour, DrawsWithNoOtherChoiceEndWithAnErrorInsteadOfSpinningForever
         float wantX;
     };
     const Case cases[] = {
-        {"one colour slot that was also the last: no other colour exists",
-         1,
-         0,
-         {-0.9f, 0, 0.9f},
-         true,
-         0,
-         -1},
-        {"no colour slots at all", 0, 0, {-0.9f, 0, 0.9f}, true, 0, -1},
-        {"one colour slot after a different last one still draws it",
-         1,
-         2,
-         {-0.9f, 0, 0.9f},
-         false,
-         0,
-         -1},
-        {"one column that was also the last: no other column exists", 3, 0, {0.4f}, true, -1, 0.0f},
+        {.fault = "one colour slot that was also the last: no other colour exists",
+         .colourSlots = 1,
+         .lastColour = 0,
+         .columns = {-0.9f, 0, 0.9f},
+         .wantError = true,
+         .wantSlot = 0,
+         .wantX = -1},
+        {.fault = "no colour slots at all",
+         .colourSlots = 0,
+         .lastColour = 0,
+         .columns = {-0.9f, 0, 0.9f},
+         .wantError = true,
+         .wantSlot = 0,
+         .wantX = -1},
+        {.fault = "one colour slot after a different last one still draws it",
+         .colourSlots = 1,
+         .lastColour = 2,
+         .columns = {-0.9f, 0, 0.9f},
+         .wantError = false,
+         .wantSlot = 0,
+         .wantX = -1},
+        {.fault = "one column that was also the last: no other column exists",
+         .colourSlots = 3,
+         .lastColour = 0,
+         .columns = {0.4f},
+         .wantError = true,
+         .wantSlot = -1,
+         .wantX = 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

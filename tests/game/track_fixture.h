@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "platform/path/path_object.h"
 #include "platform/render/renderers.h"
 #include "run/game_manager.h"
+#include "tests/game/scene_kit.h"
 #include "tests/game/test_services.h"
 #include "track/coin_behaviour.h"
 #include "track/follow_path.h"
@@ -45,16 +44,9 @@ inline MeshPtr MakeMesh(const std::string& name) {
 class TrackScene {
 public:
     explicit TrackScene(LevelData level = {}, uint64_t seed = 7) {
-        world.SetServices(services);
-        FreshLaunch();
-        GameManager::gamePaused = false;
-        GameManager::boosterOn = false;
-        GameManager::level = 0;
-        SeedRandom(seed);
-        for (const char* name : {"coinGreen", "coinRed", "coinYellow"})
-            coinMats.push_back(std::make_shared<Material>(name));
-        for (const char* name : {"fishGreen", "fishRed", "fishYellow"})
-            coinMeshes.push_back(MakeMesh(name));
+        FreshStart(world, services, seed);
+        coinMats = Materials({"coinGreen", "coinRed", "coinYellow"});
+        coinMeshes = FishMeshes();
         world.RegisterScene(1, "Game", [this, level](World& w) { Build(w, level); });
         world.LoadSceneNow(1);
         // No first-play help: it would hold the game a few seconds into the first level.
@@ -62,13 +54,7 @@ public:
         // Scene start and the first frame; the run is then on, as after the start-up.
         world.Tick(kStep);
     }
-    ~TrackScene() {
-        FreshLaunch();
-        // The run controller's flags the tests set, whoever owns their reset.
-        GameManager::gamePaused = false;
-        GameManager::boosterOn = false;
-        GameManager::level = 0;
-    }
+    ~TrackScene() { FreshLaunch(); }
     TrackScene(const TrackScene&) = delete;
     TrackScene& operator=(const TrackScene&) = delete;
 
@@ -119,60 +105,26 @@ public:
 
 private:
     void Build(World& w, const LevelData& level) {
-        SceneObject& pathObj = w.Create("Path");
-        pathObj.tag = "Path";
-        track = &pathObj.Add<TrackPathObject>();
-        std::vector<Vec3> ring;
-        for (int i = 0; i < 16; ++i) {
-            float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 16.0f;
-            ring.push_back({kRadius * std::cos(a), 0, kRadius * std::sin(a)});
-        }
-        track->path = std::make_shared<TrackPath>(ring, true);
+        track = &CircleTrack(w, kRadius, 16);
 
         // Templates: a coin (body with the skin inside), an obstacle that remembers where on the
         // track it was placed (a follower that does not move), and a pick-up alike.
-        coinTemplate = &w.CreateTemplate("Coin");
-        coinTemplate->tag = "Coin";
-        SceneObject& body = w.Create("body", coinTemplate);
-        body.Add<MeshRenderer>();
-        SceneObject& skin = w.Create("skin", &body);
-        skin.Add<MeshRenderer>();
-        skin.Add<MeshFilter>();
-        auto& coin = coinTemplate->Add<CoinBehaviour>();
-        coin._coin = &body;
-        coin.coinSkin = &skin;
+        coinTemplate = &CoinTemplate(w);
+        obstacleTemplate = &PieceTemplate(
+            w, {.name = "Obstacle", .child = "shape", .tag = "Obstacle", .standing = true});
+        specialTemplate = &PieceTemplate(
+            w, {.name = "Special", .child = "pickup", .tag = "Special", .standing = true});
 
-        obstacleTemplate = &w.CreateTemplate("Obstacle");
-        obstacleTemplate->tag = "Obstacle";
-        obstacleTemplate->Add<EnemyFollowPath>().movementSpeed = 0;
-        w.Create("shape", obstacleTemplate);
-
-        specialTemplate = &w.CreateTemplate("Special");
-        specialTemplate->tag = "Special";
-        specialTemplate->Add<EnemyFollowPath>().movementSpeed = 0;
-        w.Create("pickup", specialTemplate);
-
-        SceneObject& carrierObj = w.Create("Carrier");
-        carrier = &carrierObj.Add<FollowPath>();
-
-        SceneObject& spawnerObj = w.Create("Spawner");
-        spawner = &spawnerObj.Add<Spawner>();
-        spawner->coins = {ObjRef(coinTemplate)};
-        spawner->obstacles = {ObjRef(obstacleTemplate)};
-        spawner->special = specialTemplate;
+        carrier = &Carrier(w);
+        spawner = &SpawnerOf(w, *coinTemplate, obstacleTemplate, specialTemplate);
 
         SceneObject& gmObj = w.Create("GameManager");
         gm = &gmObj.Add<GameManager>();
-        gm->coinMats = coinMats;
-        gm->boxMats = {std::make_shared<Material>("b0"), std::make_shared<Material>("b1"),
-                       std::make_shared<Material>("b2")};
-        gm->boxBoltMats = {std::make_shared<Material>("c0"), std::make_shared<Material>("c1"),
-                           std::make_shared<Material>("c2")};
-        gm->coinMeshes = coinMeshes;
-        gm->roadMat = std::make_shared<Material>("road");
-        gm->enviObjsMat = std::make_shared<Material>("envi");
-        gm->colorsUsed = gm->colorsSecondry = gm->boxSecondary =
-            gm->boxBoltColors = {Color{0, 1, 0, 1}, Color{1, 0, 0, 1}, Color{1, 1, 0, 1}};
+        Dress(*gm, {.coinMats = coinMats,
+                    .boxMats = Materials({"b0", "b1", "b2"}),
+                    .boltMats = Materials({"c0", "c1", "c2"}),
+                    .coinMeshes = coinMeshes});
+        SameColourTables(*gm, {Color{0, 1, 0, 1}, Color{1, 0, 0, 1}, Color{1, 1, 0, 1}});
         gm->levels = {level};
         gm->_follower = carrier;
         gm->_spawner = spawner;

@@ -40,9 +40,11 @@ TEST(Obstacle, TheCubeShapeIsTurnedOnItsSideAndNoOtherIs) {
         bool turned;
     };
     const Case cases[] = {
-        {"the Cube stands turned 90 degrees about its own right axis", {"Cube"}, true},
-        {"another shape stands as authored", {"Capsule"}, false},
-        {"only the exact name Cube is the cube", {"Cube2"}, false},
+        {.fault = "the Cube stands turned 90 degrees about its own right axis",
+         .shapes = {"Cube"},
+         .turned = true},
+        {.fault = "another shape stands as authored", .shapes = {"Capsule"}, .turned = false},
+        {.fault = "only the exact name Cube is the cube", .shapes = {"Cube2"}, .turned = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -101,17 +103,48 @@ TEST(Enemy, DodgesOnlyObstaclesOfAnotherShapeTowardAndPastItsLine) {
         Want want;
     };
     const Case cases[] = {
-        {"right of its line it slides left", 0.3f, "Obstacle", "Cube", Before::Idle, Want::Left},
-        {"left of its line it slides right", -0.3f, "Obstacle", "Cube", Before::Idle, Want::Right},
-        {"an obstacle of its own shape is not dodged", 0.3f, "Obstacle", "Cone", Before::Idle,
-         Want::None},
-        {"only obstacles are dodged", 0.3f, "Coin", "Cube", Before::Idle, Want::None},
-        {"a slide under way is not turned round", -0.3f, "Obstacle", "Cube", Before::SlidingLeft,
-         Want::Left},
-        {"no new slide until it may move again", 0.3f, "Obstacle", "Cube",
-         Before::JustLeftSomething, Want::None},
-        {"a holder whose body is gone does not slide", 0.3f, "Obstacle", "Cube", Before::BodyGone,
-         Want::None},
+        {.fault = "right of its line it slides left",
+         .x = 0.3f,
+         .tag = "Obstacle",
+         .shape = "Cube",
+         .before = Before::Idle,
+         .want = Want::Left},
+        {.fault = "left of its line it slides right",
+         .x = -0.3f,
+         .tag = "Obstacle",
+         .shape = "Cube",
+         .before = Before::Idle,
+         .want = Want::Right},
+        {.fault = "an obstacle of its own shape is not dodged",
+         .x = 0.3f,
+         .tag = "Obstacle",
+         .shape = "Cone",
+         .before = Before::Idle,
+         .want = Want::None},
+        {.fault = "only obstacles are dodged",
+         .x = 0.3f,
+         .tag = "Coin",
+         .shape = "Cube",
+         .before = Before::Idle,
+         .want = Want::None},
+        {.fault = "a slide under way is not turned round",
+         .x = -0.3f,
+         .tag = "Obstacle",
+         .shape = "Cube",
+         .before = Before::SlidingLeft,
+         .want = Want::Left},
+        {.fault = "no new slide until it may move again",
+         .x = 0.3f,
+         .tag = "Obstacle",
+         .shape = "Cube",
+         .before = Before::JustLeftSomething,
+         .want = Want::None},
+        {.fault = "a holder whose body is gone does not slide",
+         .x = 0.3f,
+         .tag = "Obstacle",
+         .shape = "Cube",
+         .before = Before::BodyGone,
+         .want = Want::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -266,9 +299,15 @@ TEST(EnemySkinChange, TouchingAnObstacleOfItsOwnShapeGivesItAnother) {
         bool changes;
     };
     const Case cases[] = {
-        {"same shape: a new shape and a burst of particles", "Obstacle", "Cone", true},
-        {"another shape: nothing (the holder dodges instead)", "Obstacle", "Cube", false},
-        {"only obstacles count", "Coin", "Cone", false},
+        {.fault = "same shape: a new shape and a burst of particles",
+         .tag = "Obstacle",
+         .shape = "Cone",
+         .changes = true},
+        {.fault = "another shape: nothing (the holder dodges instead)",
+         .tag = "Obstacle",
+         .shape = "Cube",
+         .changes = false},
+        {.fault = "only obstacles count", .tag = "Coin", .shape = "Cone", .changes = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -292,11 +331,20 @@ TEST(DrawOtherShape, DrawsAnotherShapeOrGivesUpWhenThereIsNone) {
         MeshPtr want;  // nullptr: no other shape exists
     };
     const Case cases[] = {
-        {"two shapes: always the other one", {a, b}, a, b},
-        {"the only shape is the current one: must not redraw forever", {a}, a, nullptr},
-        {"duplicates of the current shape are no choice", {a, a}, a, nullptr},
-        {"no shapes at all", {}, a, nullptr},
-        {"nothing shown yet: any shape is another", {a}, nullptr, a},
+        {.fault = "two shapes: always the other one", .shapes = {a, b}, .current = a, .want = b},
+        {.fault = "the only shape is the current one: must not redraw forever",
+         .shapes = {a},
+         .current = a,
+         .want = nullptr},
+        {.fault = "duplicates of the current shape are no choice",
+         .shapes = {a, a},
+         .current = a,
+         .want = nullptr},
+        {.fault = "no shapes at all", .shapes = {}, .current = a, .want = nullptr},
+        {.fault = "nothing shown yet: any shape is another",
+         .shapes = {a},
+         .current = nullptr,
+         .want = a},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -314,8 +362,10 @@ TEST(ObjectDestroyer, RemovesTheWholeRootOfTaggedObjectsOnly) {
         const char* tag;
         bool removed;
     };
-    const Case cases[] = {{"Obstacle", true}, {"Enemy", true},     {"Coin", true},
-                          {"Special", false}, {"Untagged", false}, {"coin", false}};
+    const Case cases[] = {
+        {.tag = "Obstacle", .removed = true},  {.tag = "Enemy", .removed = true},
+        {.tag = "Coin", .removed = true},      {.tag = "Special", .removed = false},
+        {.tag = "Untagged", .removed = false}, {.tag = "coin", .removed = false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         Bare s;
