@@ -290,7 +290,12 @@ void World::Register(Component& c) {
     if (c.registered_) return;
     c.registered_ = true;
     components_.push_back(&c);
-    byType_[std::type_index(typeid(c))].push_back(&c);
+    const std::type_index type(typeid(c));
+    byType_[type].push_back(&c);
+    const auto leftOut = callbacksLeftOut_.find(type);
+    const uint8_t skip = leftOut == callbacksLeftOut_.end() ? 0 : leftOut->second;
+    if (!(skip & kFrameCallback)) frameCallers_.push_back(&c);
+    if (!(skip & kPhysicsCallback)) physicsCallers_.push_back(&c);
     if (auto* col = dynamic_cast<Collider*>(&c)) physics_.Register(col);
 }
 
@@ -302,6 +307,8 @@ void World::Unregister(Component& c) {
 
 void World::CompactRegistries() {
     std::erase_if(components_, [](Component* c) { return !c->registered_; });
+    std::erase_if(frameCallers_, [](Component* c) { return !c->registered_; });
+    std::erase_if(physicsCallers_, [](Component* c) { return !c->registered_; });
     for (auto& [type, list] : byType_)
         std::erase_if(list, [](Component* c) { return !c->registered_; });
     std::erase_if(startQueue_, [](Component* c) { return !c->registered_; });
@@ -691,6 +698,45 @@ void World::ApplyRemovals() {
 
 // --- The frame --------------------------------------------------------------------------------
 
+// By index, over the callers there at the start: components made during the walk join at the
+// end and are called from the next walk on.
+void World::RunPhysicsCallbacks() {
+    bool dropped = false;
+    const size_t n = physicsCallers_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = physicsCallers_[i];
+        if (!c->usesPhysicsStep_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->OnPhysicsStep();
+        dropped = dropped || !c->usesPhysicsStep_;
+    }
+    if (dropped) DropCallers(physicsCallers_, kPhysicsCallback);
+}
+
+void World::RunFrameCallbacks() {
+    bool dropped = false;
+    const size_t n = frameCallers_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = frameCallers_[i];
+        if (!c->usesFrame_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->OnFrame();
+        dropped = dropped || !c->usesFrame_;
+    }
+    if (dropped) DropCallers(frameCallers_, kFrameCallback);
+}
+
+// The callback is the empty default for the whole type of a component that ran it.
+void World::DropCallers(std::vector<Component*>& callers, CallbackBit bit) {
+    auto uses = [bit](const Component& c) {
+        return bit == kFrameCallback ? c.usesFrame_ : c.usesPhysicsStep_;
+    };
+    for (Component* c : callers)
+        if (!uses(*c)) callbacksLeftOut_[std::type_index(typeid(*c))] |= bit;
+    std::erase_if(callers, [&](Component* c) {
+        const auto leftOut = callbacksLeftOut_.find(std::type_index(typeid(*c)));
+        return leftOut != callbacksLeftOut_.end() && (leftOut->second & bit);
+    });
+}
+
 void World::RunStarts() {
     // Components queued while this runs start now too: a clone made in a scene start still
     // starts before its first frame.
@@ -734,11 +780,7 @@ void World::Tick(float unscaledSeconds) {
         physicsOwed_ -= time_.fixedDeltaTime;
         time_.deltaTime = time_.fixedDeltaTime;
         physics_.BeginStep();
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->usesPhysicsStep_ && c->started_ && c->IsActiveAndEnabled()) c->OnPhysicsStep();
-        }
+        RunPhysicsCallbacks();
         physics_.Step();
         time_.deltaTime = frameDelta;
     }
@@ -747,13 +789,7 @@ void World::Tick(float unscaledSeconds) {
     RunStarts();
     // By index: a system made during the walk joins at the end.
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeFrameCallbacks();
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->usesFrame_ && c->started_ && c->IsActiveAndEnabled()) c->OnFrame();
-        }
-    }
+    RunFrameCallbacks();
 
     // 5. scheduled calls, delayed removals, sequences.
     RunScheduledCalls();

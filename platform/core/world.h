@@ -231,6 +231,11 @@ private:
     void RemoveNow(SceneObject& obj);
     void UnloadActiveScene();
     void CompactRegistries();
+    // The per-frame and physics-step walks: only components that may have the callback.
+    enum CallbackBit : uint8_t { kFrameCallback = 1, kPhysicsCallback = 2 };
+    void RunFrameCallbacks();
+    void RunPhysicsCallbacks();
+    void DropCallers(std::vector<Component*>& callers, CallbackBit bit);
 
     FrameTime time_;
     Input input_;
@@ -246,6 +251,10 @@ private:
     std::vector<SceneObject*> roots_;     // roots of every scene, kept ones included
     std::vector<Component*> components_;  // registered (non-template), creation order
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    // Registered components that may have per-frame or physics-step callbacks, creation order.
+    // A type whose first call ran the empty default is left out of the list from then on.
+    std::vector<Component*> frameCallers_, physicsCallers_;
+    std::unordered_map<std::type_index, uint8_t> callbacksLeftOut_;  // CallbackBit flags
     std::vector<Component*> startQueue_;
     std::vector<SceneObject*> builtObjects_;  // objects made while a scene is built
     std::vector<SceneObject*> pendingRemovals_;
