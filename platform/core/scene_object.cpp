@@ -2,12 +2,25 @@
 
 #include <algorithm>
 #include <cassert>
+#include <ostream>
 
 #include "platform/core/world.h"
 
 namespace fc {
 
 SceneObject::~SceneObject() = default;
+
+ObjectTag& ObjectTag::operator=(std::string_view value) {
+    if (value_ == value) return *this;
+    std::string before = std::move(value_);
+    value_ = value;
+    owner_->world_->OnTagChanged(*owner_, before);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const ObjectTag& t) {
+    return out << t.value_;
+}
 
 void SceneObject::ParentWorld(Vec3& pos, Quat& rot, Vec3& scale) const {
     pos = Vec3::Zero();

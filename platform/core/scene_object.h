@@ -5,6 +5,7 @@
 // (rotation and position exactly; scale as the product of the local scales, ignoring skew).
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,28 @@
 namespace fc {
 
 class World;
+class SceneObject;
+
+// An object's tag: reads as a string; setting it keeps the world's index of tags up to date.
+class ObjectTag {
+public:
+    ObjectTag(const ObjectTag&) = delete;
+    ObjectTag& operator=(const ObjectTag& other) { return *this = std::string_view(other.value_); }
+    ObjectTag& operator=(std::string_view value);
+    const std::string& str() const { return value_; }
+    operator const std::string&() const { return value_; }
+    operator std::string_view() const { return value_; }
+    friend bool operator==(const ObjectTag& a, std::string_view b) { return a.value_ == b; }
+    friend std::ostream& operator<<(std::ostream& out, const ObjectTag& t);
+
+    static constexpr std::string_view kUntagged = "Untagged";
+
+private:
+    friend class SceneObject;
+    explicit ObjectTag(SceneObject& owner) : owner_(&owner) {}
+    SceneObject* owner_;
+    std::string value_{kUntagged};
+};
 
 class SceneObject {
 public:
@@ -30,7 +53,7 @@ public:
     World& world() const { return *world_; }
 
     std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag{*this};
     int layer = 0;
 
     // Transform, local to the parent.
@@ -114,6 +137,7 @@ public:
 
 private:
     friend class World;
+    friend class ObjectTag;
     SceneObject(World& world, ObjectId id, std::string objName)
         : name(std::move(objName)), world_(&world), id_(id) {}
     void Attach(std::unique_ptr<Component> c);

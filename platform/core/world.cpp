@@ -186,14 +186,14 @@ SceneObject& World::CreateTemplate(std::string name, SceneObject* parent) {
 SceneObject& World::CloneTree(const SceneObject& src, SceneObject* parent,
                               std::unordered_map<ObjectId, ObjectId>& map) {
     SceneObject& obj = AllocObject(src.name);
-    obj.tag = src.tag;
+    obj.createdOrder_ = nextCreatedOrder_++;
+    obj.template_ = parent && parent->template_;
+    obj.tag = src.tag;  // indexed in its place in creation order
     obj.layer = src.layer;
     obj.localPosition = src.localPosition;
     obj.localRotation = src.localRotation;
     obj.localScale = src.localScale;
     obj.activeSelf_ = src.activeSelf_;
-    obj.createdOrder_ = nextCreatedOrder_++;
-    obj.template_ = parent && parent->template_;
     obj.scene_ = parent ? parent->scene_ : activeScene_;
     obj.parent_ = parent;
     ++liveObjects_;
@@ -410,7 +410,47 @@ bool World::Visible(const Component& c, bool includeHidden) const {
     return includeHidden ? !c.object().dead_ : c.object().ActiveInHierarchy();
 }
 
+void World::OnTagChanged(SceneObject& obj, std::string_view before) {
+    if (obj.template_) return;  // templates are never found
+    if (before != ObjectTag::kUntagged) RemoveFromTagIndex(obj, before);
+    if (obj.tag != ObjectTag::kUntagged) AddToTagIndex(obj, obj.tag.str());
+}
+
+void World::AddToTagIndex(SceneObject& obj, std::string_view tag) {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) it = tagged_.emplace(std::string(tag), 0).first;
+    auto& list = it->second;
+    // Mostly the newest object: its place is at the end.
+    const auto at = std::upper_bound(list.begin(), list.end(), &obj,
+                                     [](const SceneObject* a, const SceneObject* b) {
+                                         return a->createdOrder_ < b->createdOrder_;
+                                     });
+    list.insert(at, &obj);
+}
+
+void World::RemoveFromTagIndex(SceneObject& obj, std::string_view tag) {
+    const auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    auto& list = it->second;
+    const auto at = std::lower_bound(list.begin(), list.end(), &obj,
+                                     [](const SceneObject* a, const SceneObject* b) {
+                                         return a->createdOrder_ < b->createdOrder_;
+                                     });
+    if (at != list.end() && *at == &obj) list.erase(at);
+}
+
+const std::vector<SceneObject*>& World::TaggedObjects(std::string_view tag) const {
+    static const std::vector<SceneObject*> kNone;
+    const auto it = tagged_.find(tag);
+    return it == tagged_.end() ? kNone : it->second;
+}
+
 SceneObject* World::FindWithTag(std::string_view tag) const {
+    if (tag != ObjectTag::kUntagged) {
+        for (SceneObject* o : TaggedObjects(tag))
+            if (o->activeCached_) return o;
+        return nullptr;
+    }
     std::vector<SceneObject*> all = FindAllWithTag(tag);
     return all.empty() ? nullptr : all.front();
 }
@@ -418,6 +458,11 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     // In creation order, so the result is the same on every run.
     std::vector<SceneObject*> out;
+    if (tag != ObjectTag::kUntagged) {
+        for (SceneObject* o : TaggedObjects(tag))
+            if (o->activeCached_) out.push_back(o);
+        return out;
+    }
     for (const Slot& s : slots_)
         if (s.object && s.object->activeCached_ && s.object->tag == tag)
             out.push_back(s.object.get());
@@ -688,6 +733,7 @@ void World::ApplyRemovals() {
         uint32_t index = o->id().index;
         Slot& slot = slots_[index];
         if (slot.object.get() != o) continue;
+        if (!o->template_ && o->tag != ObjectTag::kUntagged) RemoveFromTagIndex(*o, o->tag.str());
         slot.object.reset();
         ++slot.generation;
         if (slot.generation == 0) slot.generation = 1;

@@ -106,6 +106,10 @@ public:
     }
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    // Every object tagged `tag` (not "Untagged"), shown or hidden, in creation order; never a
+    // template. Kept by the world as tags change: valid until a tag is set or an object is
+    // freed, so read it through before making changes. Filter on ActiveInHierarchy().
+    const std::vector<SceneObject*>& TaggedObjects(std::string_view tag) const;
     SceneObject* FindByName(std::string_view name, bool includeHidden = false) const;
     // Roots of the loaded scenes, kept objects first, then the active scene's, in creation order.
     std::vector<SceneObject*> Roots() const;
@@ -159,6 +163,7 @@ public:
     void OnEnabledChanged(Component& c);
     void OnActiveChanged(SceneObject& obj, bool wasActive);
     void OnParentChanged(SceneObject& obj, bool wasActive);
+    void OnTagChanged(SceneObject& obj, std::string_view before);
 
 private:
     struct Slot {
@@ -254,6 +259,14 @@ private:
     // Registered components that may have per-frame or physics-step callbacks, creation order.
     // A type whose first call ran the empty default is left out of the list from then on.
     std::vector<Component*> frameCallers_, physicsCallers_;
+    // The index of tags: objects per tag (but "Untagged"), each list in creation order.
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagged_;
+    void AddToTagIndex(SceneObject& obj, std::string_view tag);
+    void RemoveFromTagIndex(SceneObject& obj, std::string_view tag);
     std::unordered_map<std::type_index, uint8_t> callbacksLeftOut_;  // CallbackBit flags
     std::vector<Component*> startQueue_;
     std::vector<SceneObject*> builtObjects_;  // objects made while a scene is built
