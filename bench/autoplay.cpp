@@ -17,7 +17,8 @@ namespace {
 bool Prepared() {
     static bool ok = [] {
         std::vector<std::string> errors;
-        fc::content::Game::SetAudioSampleRate(8000);  // as the headless front end mixes
+        fc::content::Game::SetAudioSampleRate(8000);  // as the headless front end plays
+        fc::content::Game::SetAudioListened(false);
         return fc::content::Game::Prepare(errors);
     }();
     return ok;

@@ -15,10 +15,15 @@ namespace fc::content {
 
 namespace {
 int g_sampleRate = AudioMixer::kDefaultSampleRate;
-}
+bool g_listened = true;
+}  // namespace
 
 void Game::SetAudioSampleRate(int hz) {
     g_sampleRate = hz;
+}
+
+void Game::SetAudioListened(bool listened) {
+    g_listened = listened;
 }
 
 bool Game::Prepare(std::vector<std::string>& errors) {
@@ -42,6 +47,7 @@ void Game::Launch(int scene, std::optional<uint64_t> seed) {
     if (seed) SeedRandom(*seed);
     world_ = std::make_unique<World>();
     world_->Get<AudioMixer>().SetSampleRate(g_sampleRate);
+    world_->Get<AudioMixer>().SetListened(g_listened);
     RegisterScenes(*world_);
     world_->LoadSceneNow(scene);
 }

@@ -73,6 +73,7 @@ int RunHeadless(const Options& o) {
         return 1;
     }
     content::Game::SetAudioSampleRate(8000);  // nothing listens headless
+    content::Game::SetAudioListened(false);
     content::InstallHeadlessServices(content::ServiceSettingsFromEnv());
     content::Game game;
 
