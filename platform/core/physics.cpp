@@ -18,6 +18,14 @@ float MaxAbs(Vec3 v) {
     return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
 }
 
+// A collider's centre in the world. Mostly the object's own origin: its kept world position is
+// the point TransformPoint gives for it (the same walk through the parents, a zero's sign
+// aside), without walking again.
+Vec3 WorldCenter(const SceneObject& object, Vec3 center) {
+    if (center.x == 0 && center.y == 0 && center.z == 0) return object.GetWorldPose().position;
+    return object.TransformPoint(center);
+}
+
 float SmallestExtent(const Collider::Shape& s) {
     if (s.kind == Collider::Shape::Kind::Sphere) return s.radius;
     return std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
@@ -71,15 +79,17 @@ bool BoxBox(const Collider::Shape& a, const Collider::Shape& b) {
 }  // namespace
 
 Collider::Shape BoxCollider::WorldShape() const {
-    Shape s{Shape::Kind::Box, object().TransformPoint(center), object().WorldRotation(), {}, 0};
-    s.halfExtents = Abs(Scale(size, object().LossyScale())) * 0.5f;
+    const WorldPose& pose = object().GetWorldPose();
+    Shape s{Shape::Kind::Box, WorldCenter(object(), center), pose.rotation, {}, 0};
+    s.halfExtents = Abs(Scale(size, pose.scale)) * 0.5f;
     s.radius = Length(s.halfExtents);
     return s;
 }
 
 Collider::Shape SphereCollider::WorldShape() const {
-    Shape s{Shape::Kind::Sphere, object().TransformPoint(center), Quat::Identity(), {}, 0};
-    s.radius = std::fabs(radius) * MaxAbs(object().LossyScale());
+    const WorldPose& pose = object().GetWorldPose();
+    Shape s{Shape::Kind::Sphere, WorldCenter(object(), center), Quat::Identity(), {}, 0};
+    s.radius = std::fabs(radius) * MaxAbs(pose.scale);
     return s;
 }
 

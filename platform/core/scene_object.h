@@ -3,6 +3,8 @@
 //
 // The transform keeps local values; world values are derived through the parents on demand
 // (rotation and position exactly; scale as the product of the local scales, ignoring skew).
+// The world position, rotation and scale are kept once worked out, and worked out again only
+// when the object's local values, its parent or anything above it changed.
 #pragma once
 
 #include <iosfwd>
@@ -43,6 +45,13 @@ private:
     std::string value_{kUntagged};
 };
 
+// Where an object stands in the world.
+struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::One();  // lossy: the product of the local scales
+};
+
 class SceneObject {
 public:
     SceneObject(const SceneObject&) = delete;
@@ -61,6 +70,8 @@ public:
     Quat localRotation;
     Vec3 localScale = Vec3::One();
 
+    // Position, rotation and scale in the world in one call.
+    const WorldPose& GetWorldPose() const;
     Vec3 WorldPosition() const;
     void SetWorldPosition(Vec3 p);
     Quat WorldRotation() const;
@@ -142,6 +153,19 @@ private:
         : name(std::move(objName)), world_(&world), id_(id) {}
     void Attach(std::unique_ptr<Component> c);
     void ParentWorld(Vec3& pos, Quat& rot, Vec3& scale) const;
+    // The world pose as last worked out, and what it was worked out from: the local values
+    // (compared bit for bit), the parent and the parent's own pose (by its stamp, unique to
+    // each working out). A stamp of 0: never worked out.
+    struct PoseCache {
+        WorldPose pose;
+        Vec3 localPosition;
+        Quat localRotation;
+        Vec3 localScale;
+        const SceneObject* parent = nullptr;
+        uint64_t parentStamp = 0;
+        uint64_t stamp = 0;
+    };
+    mutable PoseCache pose_;
     // Recomputes the cached hierarchy flag of this object and everything below it.
     void RefreshActive();
 
