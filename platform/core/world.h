@@ -104,6 +104,15 @@ public:
             if (auto* t = dynamic_cast<T*>(c); t && Visible(*c, includeHidden)) out.push_back(t);
         return out;
     }
+    // Calls visit(T&) for each, in the order of FindAll, without making a list.
+    template <class T, class F>
+    void ForEach(F&& visit, bool includeHidden = false) const {
+        const auto& candidates = Candidates<T>();
+        for (size_t i = 0, n = candidates.size(); i < n; ++i)
+            if (auto* t = dynamic_cast<T*>(candidates[i]);
+                t && Visible(*candidates[i], includeHidden))
+                visit(*t);
+    }
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     // Every object tagged `tag` (not "Untagged"), shown or hidden, in creation order; never a
