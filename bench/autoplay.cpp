@@ -61,7 +61,7 @@ void BM_AutoplayMinute(benchmark::State& state) {
     }
     const float dt = 1.0f / 60;
     const int frames = 3600;
-    uint64_t allocations = 0, allocatingFrames = 0, runs = 0;
+    uint64_t allocations = 0, allocatingFrames = 0, steadyAllocatingFrames = 0, runs = 0;
     for (auto _ : state) {
         fc::ScopedStore store;
         fc::content::Game game;
@@ -71,11 +71,15 @@ void BM_AutoplayMinute(benchmark::State& state) {
         for (int frame = 0; frame < frames; ++frame) {
             fc::World& world = game.world();
             const uint64_t before = fc::bench::ThreadAllocations();
+            const int objectsBefore = world.ObjectCount();
             bot.Drive(world);
             world.Tick(dt);
             const uint64_t made = fc::bench::ThreadAllocations() - before;
             allocations += made;
             allocatingFrames += made > 0;
+            // Steady: no object made or freed (no spawn, no removal, no page built).
+            if (world.ObjectCount() == objectsBefore && &world == &game.world())
+                steadyAllocatingFrames += made > 0;
             // Past an end page the way the autoplay goes on (not counted as play).
             fc::GameManager* gm = fc::GameManager::Instance.get();
             if (!gm) break;
@@ -96,6 +100,7 @@ void BM_AutoplayMinute(benchmark::State& state) {
     state.counters["allocs_per_minute"] = static_cast<double>(allocations) / perRun;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (perRun * frames);
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / perRun;
+    state.counters["steady_allocating"] = static_cast<double>(steadyAllocatingFrames) / perRun;
     state.SetLabel("a minute of autoplay: allocations, and frames that allocate (goal: 0 steady)");
 }
 BENCHMARK(BM_AutoplayMinute)->Unit(benchmark::kMillisecond)->Iterations(1);
