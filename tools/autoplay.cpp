@@ -118,14 +118,15 @@ void AutoplayBot::Drive(World& world) {
     items.clear();
     for (SceneObject* o : world.TaggedObjects("Coin")) {
         if (!o->ActiveInHierarchy()) continue;
-        auto* col = o->Get<Collider>();
-        if (!col || !col->IsActiveAndEnabled()) continue;
         Vec3 local = carrier->InverseTransformPoint(o->WorldPosition());
         float z = local.z - groupZ;
         // Only what lies on the track just ahead: the loop may bring far parts of the track
         // close in depth.
         if (z < -0.6f || z > 40.0f || std::fabs(local.x) > 4.0f || std::fabs(local.y) > 3.0f)
             continue;
+        // Asked after the place, which leaves out most coins more cheaply.
+        auto* col = o->Get<Collider>();
+        if (!col || !col->IsActiveAndEnabled()) continue;
         items.push_back({z, local.x, &ColourOf(*o)});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
