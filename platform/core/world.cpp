@@ -305,7 +305,26 @@ void World::Unregister(Component& c) {
     if (auto* col = dynamic_cast<Collider*>(&c)) physics_.Unregister(col);
 }
 
+const std::vector<Component*>& World::KindOf(std::type_index kind,
+                                             bool (*is)(const Component*)) const {
+    KindList& k = byKind_.try_emplace(kind, KindList{is, {}, 0}).first->second;
+    // Catch up with what was registered since the last look-up.
+    for (; k.scanned < components_.size(); ++k.scanned)
+        if (Component* c = components_[k.scanned]; k.is(c)) k.list.push_back(c);
+    return k.list;
+}
+
 void World::CompactRegistries() {
+    if (!byKind_.empty()) {
+        // Where each kind's scan had got to, counted in what stays.
+        keptBefore_.assign(components_.size() + 1, 0);
+        for (size_t i = 0; i < components_.size(); ++i)
+            keptBefore_[i + 1] = keptBefore_[i] + (components_[i]->registered_ ? 1 : 0);
+        for (auto& [kind, k] : byKind_) {
+            k.scanned = keptBefore_[std::min(k.scanned, components_.size())];
+            std::erase_if(k.list, [](Component* c) { return !c->registered_; });
+        }
+    }
     std::erase_if(components_, [](Component* c) { return !c->registered_; });
     std::erase_if(frameCallers_, [](Component* c) { return !c->registered_; });
     std::erase_if(physicsCallers_, [](Component* c) { return !c->registered_; });

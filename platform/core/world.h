@@ -90,7 +90,8 @@ public:
     int ObjectCount() const { return liveObjects_; }
 
     // --- Finds over the loaded scenes (active objects unless told otherwise) ---------------
-    // Components of a `final` type are looked up in a per-type list; others by a scan.
+    // Components of a `final` type are looked up in a per-type list; of any other type, in a
+    // list the world makes on the first look-up and keeps up to date from then on.
     template <class T>
     T* FindFirst(bool includeHidden = false) const {
         for (Component* c : Candidates<T>())
@@ -205,10 +206,20 @@ private:
             static const std::vector<Component*> kNone;
             auto it = byType_.find(std::type_index(typeid(T)));
             return it == byType_.end() ? kNone : it->second;
-        } else {
+        } else if constexpr (std::is_same_v<T, Component>) {
             return components_;
+        } else {
+            return KindOf(std::type_index(typeid(T)),
+                          [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
         }
     }
+    // The registered components that are a `kind` (a type others derive from), creation order.
+    struct KindList {
+        bool (*is)(const Component*);
+        std::vector<Component*> list;
+        size_t scanned = 0;  // components_ looked at so far
+    };
+    const std::vector<Component*>& KindOf(std::type_index kind, bool (*is)(const Component*)) const;
     SceneObject& AllocObject(std::string name);
     // What an id of this world names, dead or alive, until its slot is freed. Inline, like
     // Resolve: every Ref read and every tween of every frame comes through here.
@@ -265,6 +276,8 @@ private:
     std::vector<SceneObject*> roots_;     // roots of every scene, kept ones included
     std::vector<Component*> components_;  // registered (non-template), creation order
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    mutable std::unordered_map<std::type_index, KindList> byKind_;
+    std::vector<uint32_t> keptBefore_;  // compaction's scratch
     // Registered components that may have per-frame or physics-step callbacks, creation order.
     // A type whose first call ran the empty default is left out of the list from then on.
     std::vector<Component*> frameCallers_, physicsCallers_;
