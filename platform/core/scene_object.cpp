@@ -106,7 +106,21 @@ Vec3 SceneObject::TransformDirection(Vec3 localDir) const {
 }
 
 void SceneObject::RotateLocal(Vec3 axis, float degrees) {
-    localRotation = Normalized(localRotation * Quat::AngleAxis(degrees, axis));
+    // Many objects turn by the same step about the same axis in a frame (every coin spins
+    // alike): the turn is worked out once for them.
+    struct Turn {
+        Vec3 axis;
+        float degrees;
+        Quat turn;
+    };
+    thread_local Turn last{
+        {},
+        0,
+        Quat::AngleAxis(0, {}),
+    };
+    if (!SameBits(last.axis, axis) || !SameBits(last.degrees, degrees))
+        last = {axis, degrees, Quat::AngleAxis(degrees, axis)};
+    localRotation = Normalized(localRotation * last.turn);
 }
 
 void SceneObject::RefreshActive() {
