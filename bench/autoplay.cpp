@@ -1,13 +1,16 @@
 // The game headless: how many simulated seconds the autoplay gets through per wall-clock
-// second, and what one reload of the game scene costs.
+// second, how many allocations a simulated frame costs (counted by this program's own
+// operator new), and what one reload of the game scene costs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "content/launcher.h"
+#include "counting_allocator.h"
 #include "platform/core/log.h"
 #include "platform/services/services.h"
 #include "platform/store/memory_store.h"
+#include "run/game_manager.h"
 #include "tools/autoplay_session.h"
 
 namespace {
@@ -15,7 +18,8 @@ namespace {
 bool Prepared() {
     static bool ok = [] {
         std::vector<std::string> errors;
-        fc::content::Game::SetAudioSampleRate(8000);  // as the headless front end mixes
+        fc::content::Game::SetAudioSampleRate(8000);  // as the headless front end plays
+        fc::content::Game::SetAudioListened(false);
         return fc::content::Game::Prepare(errors);
     }();
     return ok;
@@ -28,21 +32,83 @@ void BM_AutoplayTenLevels(benchmark::State& state) {
         return;
     }
     double simulated = 0, wall = 0;
+    uint64_t allocations = 0;
     for (auto _ : state) {
         fc::MemoryStore store;
         fc::Services services{.store = &store};
         fc::content::Game game;
         game.UseServices(services);
         game.Launch(fc::content::kFirstScene, 1);
+        const uint64_t before = fc::bench::ThreadAllocations();
         auto report = fc::tools::PlayLevels(game, 10, 3);
+        allocations += fc::bench::ThreadAllocations() - before;
         simulated += report.simulatedSeconds;
         wall += report.wallSeconds;
         benchmark::DoNotOptimize(report.completed);
     }
     state.counters["sim_s_per_wall_s"] = simulated / wall;
-    state.SetLabel("simulated seconds per wall-clock second (goal: 1000 or more)");
+    // Level loads and spawns included: the steady frames are measured below.
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (simulated * 60);
+    state.SetLabel("real-time ratio (goal: 5000 or more), allocations per simulated frame");
 }
 BENCHMARK(BM_AutoplayTenLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One minute of play from level 1, frame by frame: how many allocations it makes in all, and
+// in how many frames any allocation happens (spawns and page changes may allocate; a steady
+// frame of play should not).
+void BM_AutoplayMinute(benchmark::State& state) {
+    fc::log::SetEcho(false);
+    if (!Prepared()) {
+        state.SkipWithError("the level table did not load");
+        return;
+    }
+    const float dt = 1.0f / 60;
+    const int frames = 3600;
+    uint64_t allocations = 0, allocatingFrames = 0, steadyAllocatingFrames = 0, runs = 0;
+    for (auto _ : state) {
+        fc::MemoryStore store;
+        fc::Services services{.store = &store};
+        fc::content::Game game;
+        game.UseServices(services);
+        game.Launch(fc::content::kFirstScene, 1);
+        for (int i = 0; i < 600 && !fc::GameManager::Instance.get(); ++i) game.world().Tick(dt);
+        fc::tools::AutoplayBot bot;
+        for (int frame = 0; frame < frames; ++frame) {
+            fc::World& world = game.world();
+            const uint64_t before = fc::bench::ThreadAllocations();
+            const int objectsBefore = world.ObjectCount();
+            bot.Drive(world);
+            world.Tick(dt);
+            const uint64_t made = fc::bench::ThreadAllocations() - before;
+            allocations += made;
+            allocatingFrames += made > 0;
+            // Steady: no object made or freed (no spawn, no removal, no page built).
+            if (world.ObjectCount() == objectsBefore && &world == &game.world())
+                steadyAllocatingFrames += made > 0;
+            // Past an end page the way the autoplay goes on (not counted as play).
+            fc::GameManager* gm = fc::GameManager::Instance.get();
+            if (!gm) break;
+            const auto shown = [](const fc::ObjRef& page) {
+                return page.get() && page.get()->ActiveInHierarchy();
+            };
+            if (shown(gm->lcompletePanel)) {
+                gm->NextLevel();
+                bot.Reset();
+            } else if (shown(gm->endPanel)) {
+                gm->RestartButton();
+                bot.Reset();
+            }
+        }
+        ++runs;
+    }
+    const double perRun = static_cast<double>(runs);
+    state.counters["allocs_per_minute"] = static_cast<double>(allocations) / perRun;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (perRun * frames);
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / perRun;
+    state.counters["steady_allocating"] = static_cast<double>(steadyAllocatingFrames) / perRun;
+    state.SetLabel("a minute of autoplay: allocations, and frames that allocate (goal: 0 steady)");
+}
+BENCHMARK(BM_AutoplayMinute)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SceneReload(benchmark::State& state) {
     fc::log::SetEcho(false);

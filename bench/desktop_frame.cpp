@@ -1,8 +1,10 @@
-// CPU per frame in the window: 60 seconds of autoplay (3600 frames of 1/60 s), each frame's
+// CPU per frame in the window: a minute of autoplay (3600 frames of 1/60 s) from level 1, and
+// another from the busiest level of the table (the most coins to catch), each frame's
 // simulation and render submission timed with the driver idle before it and its own work
-// (the swap, the rasterising) left out. Prints the median and the 99th percentile, the render
-// submission's share, and the same without the time spent inside the driver's draw and upload
-// calls (on a software GL those shade the vertices on this thread).
+// (the swap, the rasterising) left out. Prints, for each, the median and the 99th percentile
+// with the driver's draw and upload calls counted (on a software GL those shade the vertices on
+// this thread) and without them, and the allocations a frame makes on this thread, counted by
+// this program's own operator new.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -11,52 +13,114 @@
 #include <unistd.h>
 
 #include "app/desktop/desktop_app.h"
+#include "content/assets.h"
+#include "content/launcher.h"
+#include "counting_allocator.h"
 #include "desktop_bench_util.h"
+#include "platform/store/sqlite_store.h"
+#include "run/game_manager.h"
 
-int main(int argc, char** argv) {
-    if (!fc::bench::HaveDisplay()) return fc::bench::SkipWithoutDisplay("desktop_frame");
+namespace {
+
+// The level of the table with the most coins to catch (counted from 0).
+int BusiestLevel() {
+    std::vector<std::string> errors;
+    if (!fc::content::Game::Prepare(errors)) return 0;
+    const auto& levels = fc::content::Assets().levels;
+    int best = 0, most = -1;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const int coins = levels[i].reds + levels[i].greens + levels[i].yellows;
+        if (coins >= most) {
+            most = coins;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+struct Run {
+    std::vector<double> total, render, ours, allocations;
+    int drawCalls = 0, completed = 0;
+    size_t allocatingFrames = 0;
+};
+
+// A minute (or a brief run) of autoplay in a fresh window, starting at `level` (from 0).
+bool Play(int level, int frames, Run& run) {
     const std::string store = "/tmp/fishcatch-bench-frame-" + std::to_string(getpid()) + ".db";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
+    if (level > 0) fc::SqliteStore::Open(store)->SetInt(fc::GameManager::levelsStorageKey, level);
     fc::app::Options o;
     o.window = true;
     o.autoplay = true;
     o.seed = 1;
     o.store = store;
-    std::vector<double> total, render, ours;
+    bool ok = true;
     {
         fc::app::DesktopApp app;
         std::string why;
         if (app.Open(o, &why) != fc::app::DesktopApp::Start::Ok) {
             std::printf("desktop_frame: the window did not open: %s\n", why.c_str());
-            return 1;
+            ok = false;
         }
-        int drawCalls = 0;
-        const int frames = fc::bench::Brief(argc, argv) ? 600 : 3600;
-        for (int frame = 0; frame < frames && app.PumpEvents(); ++frame) {
+        for (int frame = 0; ok && frame < frames && app.PumpEvents(); ++frame) {
             app.FinishGpu();
+            const uint64_t allocBefore = fc::bench::ThreadAllocations();
             const auto t0 = std::chrono::steady_clock::now();
             app.Step(1.0f / 60.0f);
             const auto t1 = std::chrono::steady_clock::now();
-            total.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            render.push_back(app.LastRender().cpuMilliseconds);
-            ours.push_back(total.back() - app.LastRender().driverMilliseconds);
-            drawCalls = std::max(drawCalls, app.LastRender().drawCalls);
+            const uint64_t made = fc::bench::ThreadAllocations() - allocBefore;
+            run.allocations.push_back(static_cast<double>(made));
+            run.allocatingFrames += made > 0;
+            run.total.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            run.render.push_back(app.LastRender().cpuMilliseconds);
+            run.ours.push_back(run.total.back() - app.LastRender().driverMilliseconds);
+            run.drawCalls = std::max(run.drawCalls, app.LastRender().drawCalls);
             app.Present();
         }
-        std::printf("frames: %zu, levels completed: %d, most draw calls in a frame: %d\n",
-                    total.size(), app.Autoplay() ? app.Autoplay()->Completed() : 0, drawCalls);
+        if (ok) run.completed = app.Autoplay() ? app.Autoplay()->Completed() : 0;
     }
-    SDL_Quit();
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
-    const double median = fc::bench::Percentile(total, 50), p99 = fc::bench::Percentile(total, 99);
+    return ok;
+}
+
+void Report(const char* what, const Run& run) {
+    using fc::bench::Percentile;
+    const double median = Percentile(run.total, 50), p99 = Percentile(run.total, 99);
+    const double oursMedian = Percentile(run.ours, 50);
+    double allocs = 0;
+    for (double a : run.allocations) allocs += a;
+    std::printf("%s: frames %zu, levels completed %d, most draw calls in a frame %d\n", what,
+                run.total.size(), run.completed, run.drawCalls);
     std::printf(
-        "CPU per frame (simulation + render submission): median %.3f ms, p99 %.3f ms, "
-        "worst %.3f ms (goal: median under 2 ms) %s\n",
-        median, p99, fc::bench::Percentile(total, 100), median < 2 ? "ok" : "OVER");
-    std::printf("  of which render submission: median %.3f ms, p99 %.3f ms\n",
-                fc::bench::Percentile(render, 50), fc::bench::Percentile(render, 99));
+        "  CPU per frame (simulation + render submission): median %.3f ms, p99 %.3f ms, "
+        "worst %.3f ms (goal: median 0.25 ms, p99 0.6 ms) %s\n",
+        median, p99, Percentile(run.total, 100), median <= 0.25 && p99 <= 0.6 ? "ok" : "OVER");
+    std::printf("    of which render submission: median %.3f ms, p99 %.3f ms\n",
+                Percentile(run.render, 50), Percentile(run.render, 99));
     std::printf(
-        "  without the time inside the driver's draws and uploads (where a software GL\n"
-        "  shades the vertices): median %.3f ms, p99 %.3f ms\n",
-        fc::bench::Percentile(ours, 50), fc::bench::Percentile(ours, 99));
+        "  without the time inside the driver's draws and uploads (where a software GL shades\n"
+        "  the vertices): median %.3f ms, p99 %.3f ms (goal: median 0.08 ms) %s\n",
+        oursMedian, Percentile(run.ours, 99), oursMedian <= 0.08 ? "ok" : "OVER");
+    std::printf(
+        "  allocations on the main thread: %.1f a frame on average, median %.0f, p99 %.0f; "
+        "%zu of %zu frames allocate (goal: none in a steady frame)\n",
+        run.total.empty() ? 0.0 : allocs / static_cast<double>(run.total.size()),
+        Percentile(run.allocations, 50), Percentile(run.allocations, 99), run.allocatingFrames,
+        run.total.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!fc::bench::HaveDisplay()) return fc::bench::SkipWithoutDisplay("desktop_frame");
+    const int frames = fc::bench::Brief(argc, argv) ? 600 : 3600;
+    const int busiest = BusiestLevel();
+    Run first, busy;
+    const bool ok = Play(0, frames, first) && Play(busiest, frames, busy);
+    SDL_Quit();
+    if (!ok) return 1;
+    Report("level 1", first);
+    const std::string name = "level " + std::to_string(busiest + 1) + " (the busiest)";
+    Report(name.c_str(), busy);
     return 0;
 }

@@ -13,10 +13,15 @@ namespace fc::content {
 
 namespace {
 int g_sampleRate = AudioMixer::kDefaultSampleRate;
-}
+bool g_listened = true;
+}  // namespace
 
 void Game::SetAudioSampleRate(int hz) {
     g_sampleRate = hz;
+}
+
+void Game::SetAudioListened(bool listened) {
+    g_listened = listened;
 }
 
 bool Game::Prepare(std::vector<std::string>& errors) {
@@ -37,6 +42,7 @@ void Game::Launch(int scene, std::optional<uint64_t> seed) {
     world_ = std::make_unique<World>();
     if (services_) world_->SetServices(*services_);
     world_->Get<AudioMixer>().SetSampleRate(g_sampleRate);
+    world_->Get<AudioMixer>().SetListened(g_listened);
     RegisterScenes(*world_);
     world_->LoadSceneNow(scene);
 }

@@ -38,6 +38,9 @@ public:
     // The mixing rate of the worlds made from now on (the desktop's device rate; headless runs
     // mix at a low rate, since nothing listens and the mix is only there to be inspected).
     static void SetAudioSampleRate(int hz);
+    // Whether anything hears the sound of the worlds made from now on (a device, or a check
+    // that reads the mix back). When nothing does, sounds keep time but are never mixed.
+    static void SetAudioListened(bool listened);
 
     World& world() { return *world_; }
     bool Launched() const { return world_ != nullptr; }

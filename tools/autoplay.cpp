@@ -10,6 +10,7 @@
 #include "collection/collector_box.h"
 #include "platform/core/log.h"
 #include "platform/core/physics.h"
+#include "platform/render/renderers.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
@@ -22,12 +23,13 @@ constexpr float kPixelsPerUnit = 250.0f;  // the slider's gain at its authored d
 constexpr float kScreenW = 1080, kScreenH = 1920;
 constexpr float kHalfBox = 0.36f;  // half a box's catching width, with a little margin
 
-struct Item {
-    float z;  // ahead of the boxes, in the carrier's frame
-    float x;  // across the track, in the box group's parent frame
-    std::string colour;
-    bool special;
-};
+const std::string kNoColour;
+
+// The colour an item shows: its first material's name (see ColourNameOf).
+const std::string& ColourOf(const SceneObject& object) {
+    const MeshRenderer* r = object.Get<MeshRenderer>();
+    return r && !r->materials.empty() && r->materials[0] ? r->materials[0]->name() : kNoColour;
+}
 
 bool Shown(const ObjRef& page) {
     SceneObject* p = page.get();
@@ -103,32 +105,29 @@ void AutoplayBot::Drive(World& world) {
     SceneObject& group = slider->object();
     SceneObject* carrier = group.Parent();
     if (!carrier) return;
-    std::vector<CollectorBox*> boxes;
+    // Where each box sits across the group, and the colour it takes.
+    auto& slots = slots_;
+    slots.clear();
     for (auto* b : {slider->red.get(), slider->yellow.get(), slider->green.get()})
-        if (b) boxes.push_back(b);
-    if (boxes.empty()) return;
+        if (b) slots.push_back({b->object().localPosition.x, &b->MyMatName()});
+    if (slots.empty()) return;
     const float groupZ = group.localPosition.z;
-    std::vector<Item> items;
-    for (SceneObject* o : world.FindAllWithTag("Coin")) {
-        auto* col = o->Get<Collider>();
-        if (!col || !col->IsActiveAndEnabled()) continue;
+    auto& items = items_;
+    items.clear();
+    for (SceneObject* o : world.TaggedObjects("Coin")) {
+        if (!o->ActiveInHierarchy()) continue;
         Vec3 local = carrier->InverseTransformPoint(o->WorldPosition());
         float z = local.z - groupZ;
         // Only what lies on the track just ahead: the loop may bring far parts of the track
         // close in depth.
         if (z < -0.6f || z > 40.0f || std::fabs(local.x) > 4.0f || std::fabs(local.y) > 3.0f)
             continue;
-        items.push_back({z, local.x, ColourNameOf(*o), false});
+        // Asked after the place, which leaves out most coins more cheaply.
+        auto* col = o->Get<Collider>();
+        if (!col || !col->IsActiveAndEnabled()) continue;
+        items.push_back({z, local.x, &ColourOf(*o)});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
-
-    // Where each box sits across the group, and the colour it takes.
-    struct Slot {
-        float offset;
-        std::string colour;
-    };
-    std::vector<Slot> slots;
-    for (CollectorBox* b : boxes) slots.push_back({b->object().localPosition.x, b->MyMatName()});
 
     float target = group.localPosition.x;
     // A wrong box under an item that reaches the boxes about when the target does is a
@@ -137,16 +136,17 @@ void AutoplayBot::Drive(World& world) {
         int n = 0;
         for (const Item& it : items) {
             if (it.z > nearZ + 1.5f) break;
-            for (const Slot& s : slots)
-                if (std::fabs(gx + s.offset - it.x) < kHalfBox + 0.3f && s.colour != it.colour) ++n;
+            for (const BoxSlot& s : slots)
+                if (std::fabs(gx + s.offset - it.x) < kHalfBox + 0.3f && *s.colour != *it.colour)
+                    ++n;
         }
         return n;
     };
     if (!items.empty()) {
         const Item& next = items.front();
         float best = std::numeric_limits<float>::max();
-        for (const Slot& s : slots) {
-            if (s.colour != next.colour) continue;
+        for (const BoxSlot& s : slots) {
+            if (*s.colour != *next.colour) continue;
             float gx = std::clamp(next.x - s.offset, -BoxSlider::kBand, BoxSlider::kBand);
             // Prefer a position that suits what comes with it, then the shortest move.
             float cost = std::fabs(gx - group.localPosition.x) +

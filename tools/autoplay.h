@@ -22,6 +22,19 @@ private:
     float anchorGroupX_ = 0;
     float lastPointerX_ = 540;
     int cooldown_ = 0;  // frames before the next page click
+
+    // What one frame's decision reads, kept between frames so that a frame allocates nothing.
+    struct Item {
+        float z;  // ahead of the boxes, in the carrier's frame
+        float x;  // across the track, in the box group's parent frame
+        const std::string* colour;
+    };
+    struct BoxSlot {
+        float offset;  // where the box sits across the group
+        const std::string* colour;
+    };
+    std::vector<Item> items_;
+    std::vector<BoxSlot> slots_;
 };
 
 }  // namespace fc::tools

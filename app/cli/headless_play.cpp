@@ -95,6 +95,7 @@ int RunHeadless(const Options& o) {
         return 1;
     }
     content::Game::SetAudioSampleRate(8000);  // nothing listens headless
+    content::Game::SetAudioListened(false);
     content::ServiceSettings settings = content::ServiceSettingsFromEnv();
     settings.userAgent = kUserAgent;
     Services services;

@@ -111,6 +111,7 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         if (!audio_.Open(&audioWhy)) Say("no audio device (" + audioWhy + "); playing silent");
     }
     content::Game::SetAudioSampleRate(audio_.IsOpen() ? AudioOutput::kSampleRate : kSilentMixRate);
+    content::Game::SetAudioListened(audio_.IsOpen());
 
     Prepared prepared = preparing.get();
     if (!prepared.ok) {

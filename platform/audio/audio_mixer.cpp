@@ -60,6 +60,13 @@ void AudioMixer::Advance() {
     const auto owed = static_cast<uint64_t>(std::floor(elapsed_ * sampleRate_ + 1e-6));
     const size_t frames = owed > clock_ ? static_cast<size_t>(owed - clock_) : 0;
 
+    if (!listened_ && !deviceOutput_) {
+        for (AudioSource* s : sources_)
+            s->Render(nullptr, frames, sampleRate_, time.deltaTime, clock_);
+        clock_ += frames;
+        historyStart_ = clock_;
+        return;
+    }
     chunk_.assign(frames * 2, 0.0f);
     for (AudioSource* s : sources_)
         s->Render(chunk_.data(), frames, sampleRate_, time.deltaTime, clock_);
@@ -78,6 +85,14 @@ void AudioMixer::Advance() {
         if (queued < frames) dropped_.fetch_add(frames - queued, std::memory_order_relaxed);
     }
     clock_ += frames;
+}
+
+void AudioMixer::SetListened(bool on) {
+    listened_ = on;
+    if (on) return;
+    history_.clear();
+    history_.shrink_to_fit();
+    historyStart_ = clock_;
 }
 
 void AudioMixer::SetHistorySeconds(double seconds) {

@@ -11,6 +11,10 @@
 // delayed starts run in game time. A source started during a frame starts at the first sample
 // of that frame's chunk. The sum is clamped to -1..1.
 //
+// Nobody listening. SetListened(false) says nothing hears the mix (no device, nothing reads
+// it back): each frame the sources still keep time, so plays begin, end and are logged on the
+// frames they would be, but no sample is mixed and none is kept. Device output mixes anyway.
+//
 // What played. For headless checks the mixer keeps what it rendered (at least the latest
 // SetHistorySeconds(), 10 s to begin with) and a log of plays (the latest SetEventLimit(),
 // 1024 to begin with): which source played which clip, from which clock to which, and why it
@@ -80,6 +84,10 @@ public:
     uint64_t Clock() const { return clock_; }
     int SourceCount() const { return static_cast<int>(sources_.size()); }
 
+    // Whether anything hears the mix; true to begin with. Off, nothing is kept either.
+    void SetListened(bool on);
+    bool Listened() const { return listened_; }
+
     // --- What was rendered --------------------------------------------------------------------
     void SetHistorySeconds(double seconds);
     // Interleaved stereo, oldest first; its first frame is the one at HistoryStart().
@@ -115,6 +123,7 @@ private:
     uint64_t clock_ = 0;
     std::vector<AudioSource*> sources_;
     std::vector<float> chunk_;
+    bool listened_ = true;
 
     std::vector<float> history_;
     uint64_t historyStart_ = 0;

@@ -135,7 +135,7 @@ void AudioSource::Render(float* mix, size_t frames, int outputRate, double gameS
     const size_t length = clip.frameCount();
     const double end = static_cast<double>(length);
     const double step = static_cast<double>(pitch_) * clip.sampleRate() / outputRate;
-    const float gain = mute_ ? 0.0f : volume_;
+    const float gain = mute_ || !mix ? 0.0f : volume_;
     for (size_t j = begin; j < frames; ++j) {
         if (gain > 0) {
             // Linear interpolation between the frame at or before the position and the next

@@ -93,7 +93,8 @@ private:
     void Halt(PlayEnd why, uint64_t clock);
     // The mixer's call, once a frame: adds this frame's `frames` output frames into `mix`
     // (interleaved stereo at `outputRate`). The chunk starts at mixer clock `chunkStart`, and
-    // `gameSeconds` of game time pass during it.
+    // `gameSeconds` of game time pass during it. With no `mix` (nothing listens), the play
+    // only keeps time: it begins, loops and ends on the very frames it would have sounded.
     void Render(float* mix, size_t frames, int outputRate, double gameSeconds, uint64_t chunkStart);
 
     // Settings.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
@@ -15,6 +16,14 @@ Vec3 Abs(Vec3 v) {
 }
 float MaxAbs(Vec3 v) {
     return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
+
+// A collider's centre in the world. Mostly the object's own origin: its kept world position is
+// the point TransformPoint gives for it (the same walk through the parents, a zero's sign
+// aside), without walking again.
+Vec3 WorldCenter(const SceneObject& object, Vec3 center) {
+    if (center.x == 0 && center.y == 0 && center.z == 0) return object.GetWorldPose().position;
+    return object.TransformPoint(center);
 }
 
 float SmallestExtent(const Collider::Shape& s) {
@@ -70,15 +79,17 @@ bool BoxBox(const Collider::Shape& a, const Collider::Shape& b) {
 }  // namespace
 
 Collider::Shape BoxCollider::WorldShape() const {
-    Shape s{Shape::Kind::Box, object().TransformPoint(center), object().WorldRotation(), {}, 0};
-    s.halfExtents = Abs(Scale(size, object().LossyScale())) * 0.5f;
+    const WorldPose& pose = object().GetWorldPose();
+    Shape s{Shape::Kind::Box, WorldCenter(object(), center), pose.rotation, {}, 0};
+    s.halfExtents = Abs(Scale(size, pose.scale)) * 0.5f;
     s.radius = Length(s.halfExtents);
     return s;
 }
 
 Collider::Shape SphereCollider::WorldShape() const {
-    Shape s{Shape::Kind::Sphere, object().TransformPoint(center), Quat::Identity(), {}, 0};
-    s.radius = std::fabs(radius) * MaxAbs(object().LossyScale());
+    const WorldPose& pose = object().GetWorldPose();
+    Shape s{Shape::Kind::Sphere, WorldCenter(object(), center), Quat::Identity(), {}, 0};
+    s.radius = std::fabs(radius) * MaxAbs(pose.scale);
     return s;
 }
 
@@ -94,25 +105,21 @@ bool ShapesOverlap(const Collider::Shape& a, const Collider::Shape& b) {
 }
 
 void Physics::Register(Collider* c) {
-    if (index_.contains(c)) return;
-    index_[c] = colliders_.size();
-    colliders_.push_back({c, {}, false});
-    ids_[c] = nextId_++;
+    for (const Entry& e : colliders_)
+        if (e.collider == c) return;
+    Entry e{c, nextId_++};
+    // Never measured yet: it waits at the end and finds its place in its first step.
+    e.lo.x = std::numeric_limits<float>::infinity();
+    colliders_.push_back(e);
 }
 
 void Physics::Unregister(Collider* c) {
-    auto it = index_.find(c);
-    if (it == index_.end()) return;
-    size_t i = it->second;
-    index_.erase(it);
-    if (i != colliders_.size() - 1) {
-        colliders_[i] = colliders_.back();
-        index_[colliders_[i].collider] = i;
-    }
-    colliders_.pop_back();
-    uint32_t id = ids_[c];
-    ids_.erase(c);
-    std::erase_if(contacts_, [id](const auto& kv) {
+    const auto it = std::find_if(colliders_.begin(), colliders_.end(),
+                                 [c](const Entry& e) { return e.collider == c; });
+    if (it == colliders_.end()) return;
+    const uint32_t id = it->id;
+    colliders_.erase(it);
+    std::erase_if(contacts_, [id](const KeyedContact& kv) {
         return static_cast<uint32_t>(kv.first >> 32) == id ||
                static_cast<uint32_t>(kv.first & 0xffffffffu) == id;
     });
@@ -126,41 +133,44 @@ void Physics::BeginStep() {
     }
 }
 
-void Physics::Step() {
-    struct Live {
-        size_t entry;
-        uint32_t id;
-        Collider::Shape now;
-        Vec3 last;
-        Vec3 lo, hi;  // swept bounds
-    };
-    std::vector<Live> live;
-    live.reserve(colliders_.size());
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Entry& e = colliders_[i];
-        if (!e.collider->IsActiveAndEnabled()) {
+void Physics::Measure() {
+    for (Entry& e : colliders_) {
+        e.live = e.collider->IsActiveAndEnabled();
+        if (!e.live) {
             e.hasLast = false;
             continue;
         }
-        Collider::Shape s = e.collider->WorldShape();
-        Vec3 last = e.hasLast ? e.lastCenter : s.center;
-        Vec3 r{s.radius, s.radius, s.radius};
-        Vec3 lo{std::min(last.x, s.center.x), std::min(last.y, s.center.y),
-                std::min(last.z, s.center.z)};
-        Vec3 hi{std::max(last.x, s.center.x), std::max(last.y, s.center.y),
-                std::max(last.z, s.center.z)};
-        live.push_back({i, ids_[e.collider], s, last, lo - r, hi + r});
+        e.now = e.collider->WorldShape();
+        const Vec3 c = e.now.center;
+        e.last = e.hasLast ? e.lastCenter : c;
+        const Vec3 r{e.now.radius, e.now.radius, e.now.radius};
+        e.lo = Vec3{std::min(e.last.x, c.x), std::min(e.last.y, c.y), std::min(e.last.z, c.z)} - r;
+        e.hi = Vec3{std::max(e.last.x, c.x), std::max(e.last.y, c.y), std::max(e.last.z, c.z)} + r;
     }
-    std::sort(live.begin(), live.end(),
-              [](const Live& a, const Live& b) { return a.lo.x < b.lo.x; });
+    // Back into order of the low x (an entry not taking part keeps its last one): an insertion
+    // sort, next to nothing for entries that kept their order.
+    for (size_t i = 1; i < colliders_.size(); ++i) {
+        if (!(colliders_[i].lo.x < colliders_[i - 1].lo.x)) continue;
+        Entry moving = colliders_[i];
+        size_t j = i;
+        for (; j > 0 && moving.lo.x < colliders_[j - 1].lo.x; --j)
+            colliders_[j] = colliders_[j - 1];
+        colliders_[j] = moving;
+    }
+    live_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i].live) live_.push_back(static_cast<uint32_t>(i));
+}
 
-    std::unordered_map<uint64_t, Contact> now;
-    for (size_t i = 0; i < live.size(); ++i) {
-        const Live& a = live[i];
-        Collider* ca = colliders_[a.entry].collider;
-        for (size_t j = i + 1; j < live.size() && live[j].lo.x <= a.hi.x; ++j) {
-            const Live& b = live[j];
-            Collider* cb = colliders_[b.entry].collider;
+void Physics::Step() {
+    Measure();
+    now_.clear();
+    for (size_t i = 0; i < live_.size(); ++i) {
+        const Entry& a = colliders_[live_[i]];
+        Collider* ca = a.collider;
+        for (size_t j = i + 1; j < live_.size() && colliders_[live_[j]].lo.x <= a.hi.x; ++j) {
+            const Entry& b = colliders_[live_[j]];
+            Collider* cb = b.collider;
             if (!ca->isTrigger && !cb->isTrigger) continue;
             if (&ca->object() == &cb->object()) continue;
             if (b.lo.y > a.hi.y || b.hi.y < a.lo.y || b.lo.z > a.hi.z || b.hi.z < a.lo.z) continue;
@@ -178,42 +188,49 @@ void Physics::Step() {
                 touching = ShapesOverlap(sa, sb);
             }
             if (!touching) continue;
-            bool aFirst = a.id < b.id;
-            const Live& first = aFirst ? a : b;
-            const Live& second = aFirst ? b : a;
-            Collider* c1 = colliders_[first.entry].collider;
-            Collider* c2 = colliders_[second.entry].collider;
+            const bool aFirst = a.id < b.id;
+            const Entry& first = aFirst ? a : b;
+            const Entry& second = aFirst ? b : a;
+            Collider* c1 = first.collider;
+            Collider* c2 = second.collider;
             uint64_t key = (static_cast<uint64_t>(first.id) << 32) | second.id;
-            now[key] = {c1->objectId(), c2->objectId(), c1->slot(), c2->slot()};
+            now_.push_back({key, {c1->objectId(), c2->objectId(), c1->slot(), c2->slot()}});
         }
     }
-    for (const Live& l : live) {
-        colliders_[l.entry].lastCenter = l.now.center;
-        colliders_[l.entry].hasLast = true;
+    for (uint32_t i : live_) {
+        colliders_[i].lastCenter = colliders_[i].now.center;
+        colliders_[i].hasLast = true;
     }
+    std::sort(now_.begin(), now_.end(),
+              [](const KeyedContact& x, const KeyedContact& y) { return x.first < y.first; });
+    CollectEvents();
+    contacts_.swap(now_);
+    Deliver();
+}
 
-    enum class Phase { Begin, Continue, End };
-    struct Event {
-        uint64_t key;
-        Phase phase;
-        Contact contact;
+// Begins, then continues, then ends, each in order of their keys.
+void Physics::CollectEvents() {
+    events_.clear();
+    auto byKey = [](const KeyedContact& x, uint64_t key) { return x.first < key; };
+    auto known = [&](const std::vector<KeyedContact>& list, uint64_t key) {
+        auto it = std::lower_bound(list.begin(), list.end(), key, byKey);
+        return it != list.end() && it->first == key;
     };
-    std::vector<Event> events;
-    for (auto& [key, c] : now)
-        events.push_back({key, contacts_.contains(key) ? Phase::Continue : Phase::Begin, c});
-    for (auto& [key, c] : contacts_) {
-        if (now.contains(key)) continue;
+    for (const auto& [key, c] : now_)
+        if (!known(contacts_, key)) events_.push_back({key, Phase::Begin, c});
+    for (const auto& [key, c] : now_)
+        if (known(contacts_, key)) events_.push_back({key, Phase::Continue, c});
+    for (const auto& [key, c] : contacts_) {
+        if (known(now_, key)) continue;
         // Only a real parting ends a contact; a collider that left (disabled, hidden) is silent.
         auto* c1 = static_cast<Collider*>(detail::ResolveComponent(c.objA, c.slotA));
         auto* c2 = static_cast<Collider*>(detail::ResolveComponent(c.objB, c.slotB));
         if (c1 && c2 && c1->IsActiveAndEnabled() && c2->IsActiveAndEnabled())
-            events.push_back({key, Phase::End, c});
+            events_.push_back({key, Phase::End, c});
     }
-    std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-        return x.phase != y.phase ? x.phase < y.phase : x.key < y.key;
-    });
-    contacts_ = std::move(now);
+}
 
+void Physics::Deliver() {
     auto deliver = [](Phase phase, Collider& self, Collider& other) {
         SceneObject& obj = self.object();
         for (int s = 0; s < obj.ComponentCount(); ++s) {
@@ -232,7 +249,7 @@ void Physics::Step() {
             }
         }
     };
-    for (const Event& e : events) {
+    for (const Event& e : events_) {
         auto* c1 =
             static_cast<Collider*>(detail::ResolveComponent(e.contact.objA, e.contact.slotA));
         auto* c2 =
@@ -240,7 +257,10 @@ void Physics::Step() {
         if (!c1 || !c2) continue;
         // A handler earlier in this list may have switched one of them off.
         if (e.phase != Phase::End && (!c1->IsActiveAndEnabled() || !c2->IsActiveAndEnabled())) {
-            contacts_.erase(e.key);
+            const auto at =
+                std::lower_bound(contacts_.begin(), contacts_.end(), e.key,
+                                 [](const KeyedContact& x, uint64_t key) { return x.first < key; });
+            if (at != contacts_.end() && at->first == e.key) contacts_.erase(at);
             continue;
         }
         deliver(e.phase, *c1, *c2);

@@ -11,7 +11,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -74,21 +74,41 @@ public:
     int ColliderCount() const { return static_cast<int>(colliders_.size()); }
 
 private:
-    struct Entry {
-        Collider* collider;
-        Vec3 lastCenter;
-        bool hasLast = false;
-    };
     struct Contact {
         ObjectId objA, objB;
         int slotA, slotB;
     };
+    using KeyedContact = std::pair<uint64_t, Contact>;  // keyed by the pair of collider ids
+    enum class Phase { Begin, Continue, End };
+    struct Event {
+        uint64_t key;
+        Phase phase;
+        Contact contact;
+    };
+    struct Entry {
+        Collider* collider;
+        uint32_t id;
+        bool hasLast = false;
+        bool live = false;  // active and enabled in the step being measured
+        Vec3 lastCenter;    // where it stood at the end of the last step it took part in
+        // The step's measure, while live: the shape now, where it came from, swept bounds.
+        Collider::Shape now{};
+        Vec3 last, lo, hi;
+    };
+    void Measure();
+    void CollectEvents();
+    void Deliver();
+
     World& world_;
+    // In order of the low x of their last swept bounds: they move little between steps, so
+    // keeping the order is cheap where sorting anew each step is not.
     std::vector<Entry> colliders_;
-    std::unordered_map<Collider*, size_t> index_;
-    std::unordered_map<uint64_t, Contact> contacts_;  // keyed by the pair of entry ids
-    std::unordered_map<Collider*, uint32_t> ids_;
+    std::vector<KeyedContact> contacts_;  // sorted by key
     uint32_t nextId_ = 1;
+    // Kept between steps so that a step allocates nothing once they have grown.
+    std::vector<uint32_t> live_;     // entries taking part, in sweep order
+    std::vector<KeyedContact> now_;  // this step's contacts
+    std::vector<Event> events_;
 };
 
 }  // namespace fc

@@ -1,13 +1,28 @@
 #include "platform/core/scene_object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <cstring>
+#include <ostream>
 
 #include "platform/core/world.h"
 
 namespace fc {
 
 SceneObject::~SceneObject() = default;
+
+ObjectTag& ObjectTag::operator=(std::string_view value) {
+    if (value_ == value) return *this;
+    std::string before = std::move(value_);
+    value_ = value;
+    owner_->world_->OnTagChanged(*owner_, before);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const ObjectTag& t) {
+    return out << t.value_;
+}
 
 void SceneObject::ParentWorld(Vec3& pos, Quat& rot, Vec3& scale) const {
     pos = Vec3::Zero();
@@ -20,9 +35,42 @@ void SceneObject::ParentWorld(Vec3& pos, Quat& rot, Vec3& scale) const {
     }
 }
 
+namespace {
+std::atomic<uint64_t> g_nextPoseStamp{1};
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const WorldPose& SceneObject::GetWorldPose() const {
+    const uint64_t parentStamp = parent_ ? (parent_->GetWorldPose(), parent_->pose_.stamp) : 0;
+    PoseCache& c = pose_;
+    if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == parentStamp &&
+        SameBits(c.localPosition, localPosition) && SameBits(c.localRotation, localRotation) &&
+        SameBits(c.localScale, localScale))
+        return c.pose;
+    // Worked out as the walk through the parents gives it, to the bit.
+    if (parent_) {
+        const WorldPose& above = parent_->pose_.pose;
+        c.pose.position = parent_->TransformPoint(localPosition);
+        c.pose.rotation = above.rotation * localRotation;
+        c.pose.scale = Scale(above.scale, localScale);
+    } else {
+        c.pose = {localPosition, localRotation, localScale};
+    }
+    c.localPosition = localPosition;
+    c.localRotation = localRotation;
+    c.localScale = localScale;
+    c.parent = parent_;
+    c.parentStamp = parentStamp;
+    c.stamp = g_nextPoseStamp.fetch_add(1, std::memory_order_relaxed);
+    return c.pose;
+}
+
 Vec3 SceneObject::WorldPosition() const {
-    if (!parent_) return localPosition;
-    return parent_->TransformPoint(localPosition);
+    return GetWorldPose().position;
 }
 
 void SceneObject::SetWorldPosition(Vec3 p) {
@@ -30,7 +78,7 @@ void SceneObject::SetWorldPosition(Vec3 p) {
 }
 
 Quat SceneObject::WorldRotation() const {
-    return parent_ ? parent_->WorldRotation() * localRotation : localRotation;
+    return GetWorldPose().rotation;
 }
 
 void SceneObject::SetWorldRotation(Quat q) {
@@ -38,7 +86,7 @@ void SceneObject::SetWorldRotation(Quat q) {
 }
 
 Vec3 SceneObject::LossyScale() const {
-    return parent_ ? Scale(parent_->LossyScale(), localScale) : localScale;
+    return GetWorldPose().scale;
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
@@ -58,7 +106,21 @@ Vec3 SceneObject::TransformDirection(Vec3 localDir) const {
 }
 
 void SceneObject::RotateLocal(Vec3 axis, float degrees) {
-    localRotation = Normalized(localRotation * Quat::AngleAxis(degrees, axis));
+    // Many objects turn by the same step about the same axis in a frame (every coin spins
+    // alike): the turn is worked out once for them.
+    struct Turn {
+        Vec3 axis;
+        float degrees;
+        Quat turn;
+    };
+    thread_local Turn last{
+        {},
+        0,
+        Quat::AngleAxis(0, {}),
+    };
+    if (!SameBits(last.axis, axis) || !SameBits(last.degrees, degrees))
+        last = {axis, degrees, Quat::AngleAxis(degrees, axis)};
+    localRotation = Normalized(localRotation * last.turn);
 }
 
 void SceneObject::RefreshActive() {

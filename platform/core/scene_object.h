@@ -3,8 +3,11 @@
 //
 // The transform keeps local values; world values are derived through the parents on demand
 // (rotation and position exactly; scale as the product of the local scales, ignoring skew).
+// The world position, rotation and scale are kept once worked out, and worked out again only
+// when the object's local values, its parent or anything above it changed.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +22,35 @@
 namespace fc {
 
 class World;
+class SceneObject;
+
+// An object's tag: reads as a string; setting it keeps the world's index of tags up to date.
+class ObjectTag {
+public:
+    ObjectTag(const ObjectTag&) = delete;
+    ObjectTag& operator=(const ObjectTag& other) { return *this = std::string_view(other.value_); }
+    ObjectTag& operator=(std::string_view value);
+    const std::string& str() const { return value_; }
+    operator const std::string&() const { return value_; }
+    operator std::string_view() const { return value_; }
+    friend bool operator==(const ObjectTag& a, std::string_view b) { return a.value_ == b; }
+    friend std::ostream& operator<<(std::ostream& out, const ObjectTag& t);
+
+    static constexpr std::string_view kUntagged = "Untagged";
+
+private:
+    friend class SceneObject;
+    explicit ObjectTag(SceneObject& owner) : owner_(&owner) {}
+    SceneObject* owner_;
+    std::string value_{kUntagged};
+};
+
+// Where an object stands in the world.
+struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::One();  // lossy: the product of the local scales
+};
 
 class SceneObject {
 public:
@@ -30,7 +62,7 @@ public:
     World& world() const { return *world_; }
 
     std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag{*this};
     int layer = 0;
 
     // Transform, local to the parent.
@@ -38,6 +70,8 @@ public:
     Quat localRotation;
     Vec3 localScale = Vec3::One();
 
+    // Position, rotation and scale in the world in one call.
+    const WorldPose& GetWorldPose() const;
     Vec3 WorldPosition() const;
     void SetWorldPosition(Vec3 p);
     Quat WorldRotation() const;
@@ -114,10 +148,24 @@ public:
 
 private:
     friend class World;
+    friend class ObjectTag;
     SceneObject(World& world, ObjectId id, std::string objName)
         : name(std::move(objName)), world_(&world), id_(id) {}
     void Attach(std::unique_ptr<Component> c);
     void ParentWorld(Vec3& pos, Quat& rot, Vec3& scale) const;
+    // The world pose as last worked out, and what it was worked out from: the local values
+    // (compared bit for bit), the parent and the parent's own pose (by its stamp, unique to
+    // each working out). A stamp of 0: never worked out.
+    struct PoseCache {
+        WorldPose pose;
+        Vec3 localPosition;
+        Quat localRotation;
+        Vec3 localScale;
+        const SceneObject* parent = nullptr;
+        uint64_t parentStamp = 0;
+        uint64_t stamp = 0;
+    };
+    mutable PoseCache pose_;
     // Recomputes the cached hierarchy flag of this object and everything below it.
     void RefreshActive();
 

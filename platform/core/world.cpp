@@ -191,14 +191,14 @@ SceneObject& World::CreateTemplate(std::string name, SceneObject* parent) {
 SceneObject& World::CloneTree(const SceneObject& src, SceneObject* parent,
                               std::unordered_map<ObjectId, ObjectId>& map) {
     SceneObject& obj = AllocObject(src.name);
-    obj.tag = src.tag;
+    obj.createdOrder_ = nextCreatedOrder_++;
+    obj.template_ = parent && parent->template_;
+    obj.tag = src.tag;  // indexed in its place in creation order
     obj.layer = src.layer;
     obj.localPosition = src.localPosition;
     obj.localRotation = src.localRotation;
     obj.localScale = src.localScale;
     obj.activeSelf_ = src.activeSelf_;
-    obj.createdOrder_ = nextCreatedOrder_++;
-    obj.template_ = parent && parent->template_;
     obj.scene_ = parent ? parent->scene_ : activeScene_;
     obj.parent_ = parent;
     ++liveObjects_;
@@ -295,7 +295,12 @@ void World::Register(Component& c) {
     if (c.registered_) return;
     c.registered_ = true;
     components_.push_back(&c);
-    byType_[std::type_index(typeid(c))].push_back(&c);
+    const std::type_index type(typeid(c));
+    byType_[type].push_back(&c);
+    const auto leftOut = callbacksLeftOut_.find(type);
+    const uint8_t skip = leftOut == callbacksLeftOut_.end() ? 0 : leftOut->second;
+    if (!(skip & kFrameCallback)) frameCallers_.push_back(&c);
+    if (!(skip & kPhysicsCallback)) physicsCallers_.push_back(&c);
     if (auto* col = dynamic_cast<Collider*>(&c)) physics_.Register(col);
 }
 
@@ -305,8 +310,29 @@ void World::Unregister(Component& c) {
     if (auto* col = dynamic_cast<Collider*>(&c)) physics_.Unregister(col);
 }
 
+const std::vector<Component*>& World::KindOf(std::type_index kind,
+                                             bool (*is)(const Component*)) const {
+    KindList& k = byKind_.try_emplace(kind, KindList{is, {}, 0}).first->second;
+    // Catch up with what was registered since the last look-up.
+    for (; k.scanned < components_.size(); ++k.scanned)
+        if (Component* c = components_[k.scanned]; k.is(c)) k.list.push_back(c);
+    return k.list;
+}
+
 void World::CompactRegistries() {
+    if (!byKind_.empty()) {
+        // Where each kind's scan had got to, counted in what stays.
+        keptBefore_.assign(components_.size() + 1, 0);
+        for (size_t i = 0; i < components_.size(); ++i)
+            keptBefore_[i + 1] = keptBefore_[i] + (components_[i]->registered_ ? 1 : 0);
+        for (auto& [kind, k] : byKind_) {
+            k.scanned = keptBefore_[std::min(k.scanned, components_.size())];
+            std::erase_if(k.list, [](Component* c) { return !c->registered_; });
+        }
+    }
     std::erase_if(components_, [](Component* c) { return !c->registered_; });
+    std::erase_if(frameCallers_, [](Component* c) { return !c->registered_; });
+    std::erase_if(physicsCallers_, [](Component* c) { return !c->registered_; });
     for (auto& [type, list] : byType_)
         std::erase_if(list, [](Component* c) { return !c->registered_; });
     std::erase_if(startQueue_, [](Component* c) { return !c->registered_; });
@@ -408,7 +434,47 @@ bool World::Visible(const Component& c, bool includeHidden) const {
     return includeHidden ? !c.object().dead_ : c.object().ActiveInHierarchy();
 }
 
+void World::OnTagChanged(SceneObject& obj, std::string_view before) {
+    if (obj.template_) return;  // templates are never found
+    if (before != ObjectTag::kUntagged) RemoveFromTagIndex(obj, before);
+    if (obj.tag != ObjectTag::kUntagged) AddToTagIndex(obj, obj.tag.str());
+}
+
+void World::AddToTagIndex(SceneObject& obj, std::string_view tag) {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) it = tagged_.emplace(std::string(tag), 0).first;
+    auto& list = it->second;
+    // Mostly the newest object: its place is at the end.
+    const auto at = std::upper_bound(list.begin(), list.end(), &obj,
+                                     [](const SceneObject* a, const SceneObject* b) {
+                                         return a->createdOrder_ < b->createdOrder_;
+                                     });
+    list.insert(at, &obj);
+}
+
+void World::RemoveFromTagIndex(SceneObject& obj, std::string_view tag) {
+    const auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    auto& list = it->second;
+    const auto at = std::lower_bound(list.begin(), list.end(), &obj,
+                                     [](const SceneObject* a, const SceneObject* b) {
+                                         return a->createdOrder_ < b->createdOrder_;
+                                     });
+    if (at != list.end() && *at == &obj) list.erase(at);
+}
+
+const std::vector<SceneObject*>& World::TaggedObjects(std::string_view tag) const {
+    static const std::vector<SceneObject*> kNone;
+    const auto it = tagged_.find(tag);
+    return it == tagged_.end() ? kNone : it->second;
+}
+
 SceneObject* World::FindWithTag(std::string_view tag) const {
+    if (tag != ObjectTag::kUntagged) {
+        for (SceneObject* o : TaggedObjects(tag))
+            if (o->activeCached_) return o;
+        return nullptr;
+    }
     std::vector<SceneObject*> all = FindAllWithTag(tag);
     return all.empty() ? nullptr : all.front();
 }
@@ -416,6 +482,11 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     // In creation order, so the result is the same on every run.
     std::vector<SceneObject*> out;
+    if (tag != ObjectTag::kUntagged) {
+        for (SceneObject* o : TaggedObjects(tag))
+            if (o->activeCached_) out.push_back(o);
+        return out;
+    }
     for (const Slot& s : slots_)
         if (s.object && s.object->activeCached_ && s.object->tag == tag)
             out.push_back(s.object.get());
@@ -686,6 +757,7 @@ void World::ApplyRemovals() {
         uint32_t index = o->id().index;
         Slot& slot = slots_[index];
         if (slot.object.get() != o) continue;
+        if (!o->template_ && o->tag != ObjectTag::kUntagged) RemoveFromTagIndex(*o, o->tag.str());
         slot.object.reset();
         ++slot.generation;
         if (slot.generation == 0) slot.generation = 1;
@@ -695,6 +767,45 @@ void World::ApplyRemovals() {
 }
 
 // --- The frame --------------------------------------------------------------------------------
+
+// By index, over the callers there at the start: components made during the walk join at the
+// end and are called from the next walk on.
+void World::RunPhysicsCallbacks() {
+    bool dropped = false;
+    const size_t n = physicsCallers_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = physicsCallers_[i];
+        if (!c->usesPhysicsStep_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->OnPhysicsStep();
+        dropped = dropped || !c->usesPhysicsStep_;
+    }
+    if (dropped) DropCallers(physicsCallers_, kPhysicsCallback);
+}
+
+void World::RunFrameCallbacks() {
+    bool dropped = false;
+    const size_t n = frameCallers_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = frameCallers_[i];
+        if (!c->usesFrame_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->OnFrame();
+        dropped = dropped || !c->usesFrame_;
+    }
+    if (dropped) DropCallers(frameCallers_, kFrameCallback);
+}
+
+// The callback is the empty default for the whole type of a component that ran it.
+void World::DropCallers(std::vector<Component*>& callers, CallbackBit bit) {
+    auto uses = [bit](const Component& c) {
+        return bit == kFrameCallback ? c.usesFrame_ : c.usesPhysicsStep_;
+    };
+    for (Component* c : callers)
+        if (!uses(*c)) callbacksLeftOut_[std::type_index(typeid(*c))] |= bit;
+    std::erase_if(callers, [&](Component* c) {
+        const auto leftOut = callbacksLeftOut_.find(std::type_index(typeid(*c)));
+        return leftOut != callbacksLeftOut_.end() && (leftOut->second & bit);
+    });
+}
 
 void World::RunStarts() {
     // Components queued while this runs start now too: a clone made in a scene start still
@@ -739,11 +850,7 @@ void World::Tick(float unscaledSeconds) {
         physicsOwed_ -= time_.fixedDeltaTime;
         time_.deltaTime = time_.fixedDeltaTime;
         physics_.BeginStep();
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->usesPhysicsStep_ && c->started_ && c->IsActiveAndEnabled()) c->OnPhysicsStep();
-        }
+        RunPhysicsCallbacks();
         physics_.Step();
         time_.deltaTime = frameDelta;
     }
@@ -752,13 +859,7 @@ void World::Tick(float unscaledSeconds) {
     RunStarts();
     // By index: a system made during the walk joins at the end.
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeFrameCallbacks();
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->usesFrame_ && c->started_ && c->IsActiveAndEnabled()) c->OnFrame();
-        }
-    }
+    RunFrameCallbacks();
 
     // 5. scheduled calls, delayed removals, sequences.
     RunScheduledCalls();

@@ -91,7 +91,8 @@ public:
     int ObjectCount() const { return liveObjects_; }
 
     // --- Finds over the loaded scenes (active objects unless told otherwise) ---------------
-    // Components of a `final` type are looked up in a per-type list; others by a scan.
+    // Components of a `final` type are looked up in a per-type list; of any other type, in a
+    // list the world makes on the first look-up and keeps up to date from then on.
     template <class T>
     T* FindFirst(bool includeHidden = false) const {
         for (Component* c : Candidates<T>())
@@ -105,8 +106,21 @@ public:
             if (auto* t = dynamic_cast<T*>(c); t && Visible(*c, includeHidden)) out.push_back(t);
         return out;
     }
+    // Calls visit(T&) for each, in the order of FindAll, without making a list.
+    template <class T, class F>
+    void ForEach(F&& visit, bool includeHidden = false) const {
+        const auto& candidates = Candidates<T>();
+        for (size_t i = 0, n = candidates.size(); i < n; ++i)
+            if (auto* t = dynamic_cast<T*>(candidates[i]);
+                t && Visible(*candidates[i], includeHidden))
+                visit(*t);
+    }
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    // Every object tagged `tag` (not "Untagged"), shown or hidden, in creation order; never a
+    // template. Kept by the world as tags change: valid until a tag is set or an object is
+    // freed, so read it through before making changes. Filter on ActiveInHierarchy().
+    const std::vector<SceneObject*>& TaggedObjects(std::string_view tag) const;
     SceneObject* FindByName(std::string_view name, bool includeHidden = false) const;
     // Roots of the loaded scenes, kept objects first, then the active scene's, in creation order.
     std::vector<SceneObject*> Roots() const;
@@ -166,6 +180,7 @@ public:
     void OnEnabledChanged(Component& c);
     void OnActiveChanged(SceneObject& obj, bool wasActive);
     void OnParentChanged(SceneObject& obj, bool wasActive);
+    void OnTagChanged(SceneObject& obj, std::string_view before);
 
 private:
     struct Slot {
@@ -198,10 +213,20 @@ private:
             static const std::vector<Component*> kNone;
             auto it = byType_.find(std::type_index(typeid(T)));
             return it == byType_.end() ? kNone : it->second;
-        } else {
+        } else if constexpr (std::is_same_v<T, Component>) {
             return components_;
+        } else {
+            return KindOf(std::type_index(typeid(T)),
+                          [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
         }
     }
+    // The registered components that are a `kind` (a type others derive from), creation order.
+    struct KindList {
+        bool (*is)(const Component*);
+        std::vector<Component*> list;
+        size_t scanned = 0;  // components_ looked at so far
+    };
+    const std::vector<Component*>& KindOf(std::type_index kind, bool (*is)(const Component*)) const;
     SceneObject& AllocObject(std::string name);
     // What an id of this world names, dead or alive, until its slot is freed. Inline, like
     // Resolve: every Ref read and every tween of every frame comes through here.
@@ -238,6 +263,11 @@ private:
     void RemoveNow(SceneObject& obj);
     void UnloadActiveScene();
     void CompactRegistries();
+    // The per-frame and physics-step walks: only components that may have the callback.
+    enum CallbackBit : uint8_t { kFrameCallback = 1, kPhysicsCallback = 2 };
+    void RunFrameCallbacks();
+    void RunPhysicsCallbacks();
+    void DropCallers(std::vector<Component*>& callers, CallbackBit bit);
 
     FrameTime time_;
     Input input_;
@@ -253,6 +283,20 @@ private:
     std::vector<SceneObject*> roots_;     // roots of every scene, kept ones included
     std::vector<Component*> components_;  // registered (non-template), creation order
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    mutable std::unordered_map<std::type_index, KindList> byKind_;
+    std::vector<uint32_t> keptBefore_;  // compaction's scratch
+    // Registered components that may have per-frame or physics-step callbacks, creation order.
+    // A type whose first call ran the empty default is left out of the list from then on.
+    std::vector<Component*> frameCallers_, physicsCallers_;
+    // The index of tags: objects per tag (but "Untagged"), each list in creation order.
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagged_;
+    void AddToTagIndex(SceneObject& obj, std::string_view tag);
+    void RemoveFromTagIndex(SceneObject& obj, std::string_view tag);
+    std::unordered_map<std::type_index, uint8_t> callbacksLeftOut_;  // CallbackBit flags
     std::vector<Component*> startQueue_;
     std::vector<SceneObject*> builtObjects_;  // objects made while a scene is built
     std::vector<SceneObject*> pendingRemovals_;

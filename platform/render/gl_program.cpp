@@ -65,7 +65,16 @@ bool GlProgram::Build(const char* vertexSource, const char* fragmentSource,
     }
     if (id_) glDeleteProgram(id_);
     id_ = p;
+    uniforms_.clear();
     return true;
+}
+
+GLint GlProgram::Uniform(const char* name) const {
+    for (const auto& [known, location] : uniforms_)
+        if (known == name) return location;
+    const GLint location = glGetUniformLocation(id_, name);
+    uniforms_.emplace_back(name, location);
+    return location;
 }
 
 }  // namespace fc

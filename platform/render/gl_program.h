@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/gl_api.h"
@@ -20,10 +21,12 @@ public:
     bool Build(const char* vertexSource, const char* fragmentSource,
                const std::vector<std::string>& attributes, std::string* error);
     GLuint id() const { return id_; }
-    GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+    // A uniform's location, asked of the driver once per name and program.
+    GLint Uniform(const char* name) const;
 
 private:
     GLuint id_ = 0;
+    mutable std::vector<std::pair<std::string, GLint>> uniforms_;  // a handful: searched in turn
 };
 
 }  // namespace fc

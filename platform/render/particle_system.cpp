@@ -54,19 +54,21 @@ void ParticleSystem::Emit(Vec3 at, Color color, int count, float life) {
 }
 
 void ParticleSystem::Update(const World& world, float dt) {
-    std::unordered_map<uint64_t, int>& seen = seenScratch_;
+    auto& seen = seenScratch_;
     seen.clear();
-    for (ParticleEffect* fx : world.FindAll<ParticleEffect>()) {
-        const uint64_t key = KeyOf(*fx);
-        auto it = playsSeen_.find(key);
-        const int before = it == playsSeen_.end() ? 0 : it->second;
-        if (fx->PlayCount() > before && fx->IsPlaying()) {
-            const Color c = fx->material ? fx->material->color : fx->color;
-            Emit(fx->object().WorldPosition(), c, std::max(0, fx->burst),
-                 std::max(0.1f, fx->duration));
+    world.ForEach<ParticleEffect>([&](ParticleEffect& fx) {
+        const uint64_t key = KeyOf(fx);
+        auto it = std::lower_bound(playsSeen_.begin(), playsSeen_.end(), key,
+                                   [](const auto& entry, uint64_t k) { return entry.first < k; });
+        const int before = it != playsSeen_.end() && it->first == key ? it->second : 0;
+        if (fx.PlayCount() > before && fx.IsPlaying()) {
+            const Color c = fx.material ? fx.material->color : fx.color;
+            Emit(fx.object().WorldPosition(), c, std::max(0, fx.burst),
+                 std::max(0.1f, fx.duration));
         }
-        seen[key] = fx->PlayCount();
-    }
+        seen.emplace_back(key, fx.PlayCount());
+    });
+    std::sort(seen.begin(), seen.end());
     playsSeen_.swap(seen);  // effects no longer there are forgotten
 
     if (dt <= 0) return;

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ids.h"
@@ -47,8 +47,9 @@ private:
 
     std::vector<Particle> particles_;
     // Plays seen so far, per effect (by object and component slot).
-    std::unordered_map<uint64_t, int> playsSeen_;
-    std::unordered_map<uint64_t, int> seenScratch_;  // this update's, kept to save allocations
+    // Sorted by key; this update's list is kept between updates, so neither allocates.
+    std::vector<std::pair<uint64_t, int>> playsSeen_;
+    std::vector<std::pair<uint64_t, int>> seenScratch_;
     uint64_t seed_ = 0x9E3779B97F4A7C15ull;
 };
 

@@ -138,6 +138,40 @@ TEST(AudioMixer, EventsTellWhichSourcePlayedWhichClipAndWhen) {
     }
 }
 
+TEST(AudioMixer, UnheardPlaysKeepTheirTimeButNothingIsMixedOrKept) {
+    // The same plays, heard and unheard: a pitched clip that doesn't loop, one that loops and
+    // is stopped, and a delayed one; only whether samples are made may differ.
+    auto play = [](bool listened) {
+        World world;
+        AudioMixer& mixer = world.Get<AudioMixer>();
+        mixer.SetListened(listened);
+        AudioSource& fast = NewSource(world, "Fast", Ramp("ramp", 3000));
+        fast.SetPitch(1.37f);
+        AudioSource& music = NewSource(world, "Music", Constant("theme", 0.1f, 1000));
+        music.SetLoop(true);
+        AudioSource& later = NewSource(world, "Later", Constant("coin", 0.1f, 500));
+        fast.Play();
+        music.Play();
+        later.PlayDelayed(0.05f);
+        RunFrames(world, 7);
+        music.Stop();
+        RunFrames(world, 2);
+        return std::make_pair(mixer.Events(), mixer.RenderedSamples().size());
+    };
+    const auto [heard, heardSamples] = play(true);
+    const auto [unheard, unheardSamples] = play(false);
+    ASSERT_EQ(heard.size(), 3u);
+    ASSERT_EQ(unheard.size(), heard.size());
+    for (size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE(heard[i].source);
+        EXPECT_EQ(unheard[i].start, heard[i].start);
+        EXPECT_EQ(unheard[i].stop, heard[i].stop);
+        EXPECT_EQ(unheard[i].end, heard[i].end);
+    }
+    EXPECT_EQ(heardSamples, 2 * 9 * kChunk);
+    EXPECT_EQ(unheardSamples, 0u) << "nothing is kept when nothing listens";
+}
+
 TEST(AudioMixer, TheEventLogKeepsTheLatestAndClosesTheRightOnes) {
     World world;
     AudioMixer& mixer = world.Get<AudioMixer>();
