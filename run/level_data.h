@@ -17,9 +17,9 @@ struct LevelData {
     float bufferSpace = 10;      // track left free between coin groups
     float moveSpeed = 20;        // the carrier's base speed
     Color fogColor = Color::White();
-    Color enivObjects = Color::White();    // the environment objects' colour
+    Color enivObjects = Color::White();      // the environment objects' colour
     std::vector<int> colorIndexes{0, 1, 2};  // per colour slot, the index into the colour tables
-    bool zigzagLevel = false;    // coin groups may be laid in a zigzag
+    bool zigzagLevel = false;                // coin groups may be laid in a zigzag
 };
 
 }  // namespace fc

@@ -29,9 +29,9 @@ public:
 
     const std::string& name() const { return name_; }
 
-    Color color;                      // the main colour
+    Color color;  // the main colour
     std::shared_ptr<Texture> mainTexture;
-    Vec2 mainTextureScale{1, 1};      // tiling
+    Vec2 mainTextureScale{1, 1};  // tiling
     Vec2 mainTextureOffset{0, 0};
 
     // Named colour properties beyond the main colour ("_EmissionColor" is the glow).

@@ -47,7 +47,9 @@ public:
             materials.front() = std::move(m);
     }
     // "" when it shows nothing.
-    std::string MaterialName() const { return materials.empty() || !materials[0] ? "" : materials[0]->name(); }
+    std::string MaterialName() const {
+        return materials.empty() || !materials[0] ? "" : materials[0]->name();
+    }
 };
 
 // A small burst or stream of particles. The model only keeps time; the renderer draws it.
@@ -58,7 +60,7 @@ public:
     int burst = 20;         // particles emitted at each play
     Color color = Color::White();
     bool playOnShow = false;
-    MaterialPtr material;   // the particles' own material (may be tinted)
+    MaterialPtr material;  // the particles' own material (may be tinted)
 
     void Play();
     void Stop() { playing_ = false; }

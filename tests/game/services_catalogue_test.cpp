@@ -104,7 +104,8 @@ TEST_F(CatalogueWait, ASilentNetworkHoldsTheStartSceneASecondAndALateCatalogueIs
 
     // The answer comes once the start scene and its menu are gone.
     AnswersArrive();
-    EXPECT_EQ(services.memory.GetString(kKeptCatalogueKey), late) << "the late catalogue was not kept";
+    EXPECT_EQ(services.memory.GetString(kKeptCatalogueKey), late)
+        << "the late catalogue was not kept";
     EXPECT_EQ(RateLevel(), kSceneRateLevel) << "a late catalogue reached this run's objects";
     EXPECT_EQ(game.world().ActiveScene(), content::kGameSceneIndex);
 
@@ -117,7 +118,8 @@ TEST_F(CatalogueWait, ASilentNetworkHoldsTheStartSceneASecondAndALateCatalogueIs
     EXPECT_EQ(game.world().ActiveScene(), content::kStartSceneIndex);
     EXPECT_EQ(TileLinks(), std::vector<std::string>{"https://apps.example/late"});
     EXPECT_EQ(RateLevel(), 7);
-    EXPECT_EQ(services.memory.GetString(kKeptCatalogueKey), Catalogue("https://apps.example/newer", 9))
+    EXPECT_EQ(services.memory.GetString(kKeptCatalogueKey),
+              Catalogue("https://apps.example/newer", 9))
         << "this launch's download was not kept for the next one";
 }
 

@@ -24,7 +24,8 @@ TEST(PathObject, AFollowersQuarterTurnAboutForwardStandsItLevel) {
         follower.RotateLocal(Vec3::Forward(), 90);
         Quat r = follower.WorldRotation();
         EXPECT_GT(Dot(r.Up(), Vec3::Up()), 0.95f) << "standing up";
-        EXPECT_NEAR(Dot(r.Forward(), track->path->DirectionAtDistance(d, EndOfPath::Loop)), 1.0f, 1e-3f);
+        EXPECT_NEAR(Dot(r.Forward(), track->path->DirectionAtDistance(d, EndOfPath::Loop)), 1.0f,
+                    1e-3f);
         EXPECT_LT(std::fabs(r.Right().y), 0.3f) << "local x lies across the track";
     }
 }
