@@ -21,8 +21,8 @@ bool IsBusy(int rc) {
 
 // Whether a file could be made or changed at path, as far as the file system says.
 bool Writable(const std::string& path) {
-    std::string folder = fs::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = fs::path(".");
     if (access(folder.c_str(), W_OK) != 0) return false;
     return access(path.c_str(), F_OK) != 0 || access(path.c_str(), W_OK) == 0;
 }
