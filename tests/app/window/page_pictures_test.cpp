@@ -10,52 +10,23 @@
 
 #include <unistd.h>
 
-#include "app/desktop/desktop_app.h"
 #include "economy/coin_flight.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_system.h"
+#include "tests/app/window/window_fixture.h"
 
 namespace fc::app {
 namespace {
 
-class PagePictures : public ::testing::Test {
+class PagePictures : public OpenWindow {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        log::SetEcho(false);
-        store = "/tmp/fishcatch-pages-test-" + std::to_string(getpid()) + ".db";
-        Options o;
-        o.window = true;
-        o.seed = 5;
-        o.store = store;
-        std::string why;
-        ASSERT_EQ(app.Open(o, &why), DesktopApp::Start::Ok) << why;
-    }
-    void TearDown() override {
-        log::SetEcho(true);
-        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app.Step(1.0f / 60);
-    }
-    bool Shown(const char* name) {
-        SceneObject* o = app.world().FindByName(name, true);
-        return o && o->ActiveInHierarchy();
-    }
-    bool Tap(const char* name) {
-        UiSystem& ui = app.world().Get<UiSystem>();
-        UiButton* b = ui.FindShownButtonByName(name);
-        return b && ui.Click(*b);
-    }
+    PagePictures() : OpenWindow("pages", 5) {}
     // The level is complete at once; steps until its page has been up for `seconds`.
     void CompletePage(float seconds) {
         Frames(30);
-        app.world().GetInput().FeedKeyDown("F");
-        Frames(1);
-        app.world().GetInput().FeedKeyUp("F");
+        PressCompleteKey();
         for (int i = 0; i < 600 && !Shown("LevelComplete"); ++i) Frames(1);
         ASSERT_TRUE(Shown("LevelComplete"));
         Frames(static_cast<int>(seconds * 60));
@@ -74,8 +45,6 @@ protected:
     static bool Gold(const uint8_t* p) {
         return p[0] > 200 && p[1] > 150 && p[1] < 235 && p[2] < 110;
     }
-    std::string store;
-    DesktopApp app;
 };
 
 TEST_F(PagePictures, TheCompletePageShowsItsStarsAndAVideosCoinsFlyAsCoins) {

@@ -14,13 +14,13 @@
 
 #include <unistd.h>
 
-#include "app/desktop/desktop_app.h"
 #include "app/desktop/screenshot.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/image_decode.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_system.h"
+#include "tests/app/window/window_fixture.h"
 
 // The reference pictures, in the source tree (the build says where).
 #ifndef FC_REFERENCE_DIR
@@ -60,38 +60,10 @@ Image Shrink(const std::vector<uint8_t>& px, int w, int h) {
     return out;
 }
 
-class PageReferences : public ::testing::Test {
+class PageReferences : public OpenWindow {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        log::SetEcho(false);
-        store = "/tmp/fishcatch-reference-test-" + std::to_string(getpid()) + ".db";
-        Options o;
-        o.window = true;
-        o.seed = 7;
-        o.store = store;
-        std::string why;
-        ASSERT_EQ(app.Open(o, &why), DesktopApp::Start::Ok) << why;
-    }
-    void TearDown() override {
-        log::SetEcho(true);
-        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app.Step(1.0f / 60);
-    }
-    void Tap(const char* name) {
-        UiSystem& ui = app.world().Get<UiSystem>();
-        UiButton* b = ui.FindShownButtonByName(name);
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(ui.Click(*b)) << name;
-    }
-    void CompleteTheLevel() {
-        app.world().GetInput().FeedKeyDown("F");
-        Frames(1);
-        app.world().GetInput().FeedKeyUp("F");
-    }
+    PageReferences() : OpenWindow("reference", 7) {}
+    void Press(const char* name) { ASSERT_TRUE(Tap(name)) << name; }
     // The window's picture now against the page's reference.
     void Compare(const std::string& page) {
         const Image shot = Shrink(app.Picture(), app.PictureWidth(), app.PictureHeight());
@@ -127,27 +99,25 @@ protected:
         EXPECT_LT(sum / (pixels * 3), kMeanLimit) << page << " looks unlike its reference";
         EXPECT_LT(far / pixels, kFarShare) << page << ": a part of the page changed";
     }
-    std::string store;
-    DesktopApp app;
 };
 
 TEST_F(PageReferences, TheLevelCompletePage) {
     Frames(60);
-    CompleteTheLevel();
+    PressCompleteKey();
     Frames(300);  // the page, its stars and the progress bar settled
     Compare("complete");
 }
 
 TEST_F(PageReferences, TheFishShop) {
     Frames(60);
-    Tap("UpgradeButton");
+    Press("UpgradeButton");
     Frames(90);
     Compare("shop");
 }
 
 TEST_F(PageReferences, TheSettings) {
     Frames(60);
-    Tap("SettingsButton");
+    Press("SettingsButton");
     Frames(120);
     Compare("settings");
 }

@@ -6,32 +6,17 @@
 
 #include <unistd.h>
 
-#include "app/desktop/desktop_app.h"
 #include "platform/core/log.h"
 #include "platform/render/renderers.h"
 #include "run/game_manager.h"
+#include "tests/app/window/window_fixture.h"
 
 namespace fc::app {
 namespace {
 
-class Window : public ::testing::Test {
+class Window : public OpenWindow {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        log::SetEcho(false);
-        store = "/tmp/fishcatch-window-test-" + std::to_string(getpid()) + ".db";
-        Options o;
-        o.window = true;
-        o.seed = 3;
-        o.store = store;
-        std::string why;
-        ASSERT_EQ(app.Open(o, &why), DesktopApp::Start::Ok) << why;
-    }
-    void TearDown() override {
-        log::SetEcho(true);
-        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
-    }
+    Window() : OpenWindow("window", 3) {}
     void Push(Uint8 windowEvent) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -39,8 +24,6 @@ protected:
         e.window.windowID = SDL_GetWindowID(app.Window().sdl());
         SDL_PushEvent(&e);
     }
-    std::string store;
-    DesktopApp app;
 };
 
 TEST_F(Window, ABusyFrameDrawsInFewCallsFromTheMainCamera) {
