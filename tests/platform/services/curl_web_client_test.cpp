@@ -9,16 +9,7 @@
 
 #include "platform/core/log.h"
 #include "tests/platform/services/local_http_server.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wshadow"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "tests/platform/services/picture_files.h"
 
 namespace fc {
 namespace {
@@ -64,14 +55,7 @@ private:
 };
 
 std::string Png(int width, int height, const std::vector<uint8_t>& rgba) {
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                                       static_cast<size_t>(size));
-        },
-        &out, width, height, 4, rgba.data(), width * 4);
-    return out;
+    return testing::PngFile(width, height, 4, rgba);
 }
 
 // A port on 127.0.0.1 that nobody listens on (bound for a moment, then closed).
