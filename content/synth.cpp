@@ -1,6 +1,7 @@
 #include "content/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -51,25 +52,39 @@ void SynthBuffer::Add(long long frame, float left, float right) {
     samples_[2 * static_cast<size_t>(frame) + 1] += right;
 }
 
-void SynthBuffer::Tone(double at, double hz, double length, float gain, float pan,
-                       const ToneShape& shape) {
+const std::vector<float>& SynthBuffer::Rendered(double hz, double length, float gain, float pan,
+                                                const ToneShape& shape) {
+    // A tune repeats its notes: each distinct one is worked out once.
+    const std::array<double, 10> key = {hz,
+                                        length,
+                                        gain,
+                                        pan,
+                                        shape.attack,
+                                        shape.decay,
+                                        shape.release,
+                                        static_cast<double>(shape.partials),
+                                        shape.brightness,
+                                        shape.detune};
+    auto [it, fresh] = notes_.try_emplace(key);
+    if (!fresh) return it->second;
     float gl, gr;
     PanGains(pan, gl, gr);
     const double spread = std::pow(2.0, shape.detune / 2400.0);
     // How long the note sounds: its length plus the release, cut where the decay is inaudible.
     double sounding = length + shape.release;
     if (shape.decay > 0) sounding = std::min(sounding, shape.attack + 9.2 / shape.decay);
-    const auto n = static_cast<long long>(sounding * kSynthRate);
-    const auto start = static_cast<long long>(std::llround(at * kSynthRate));
-    std::vector<double> env(static_cast<size_t>(std::max(0LL, n)));
+    const auto n = static_cast<size_t>(std::max(0.0, sounding * kSynthRate));
+    std::vector<double> env(n);
     const double fall = std::exp(-shape.decay / kSynthRate);  // the decay, one sample's worth
     double decayed = 1;
-    for (long long i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kSynthRate;
         double e = t < shape.attack ? t / shape.attack : (decayed *= fall);
         if (t > length) e *= std::max(0.0, 1 - (t - length) / shape.release);
-        env[static_cast<size_t>(i)] = e;
+        env[i] = e;
     }
+    std::vector<float>& out = it->second;
+    out.assign(2 * n, 0.0f);
     double norm = 0;
     for (int k = 1; k <= shape.partials; ++k) norm += 1 / std::pow(k, shape.brightness);
     for (int k = 1; k <= shape.partials; ++k) {
@@ -78,17 +93,27 @@ void SynthBuffer::Tone(double at, double hz, double length, float gain, float pa
         const double w = 1 / std::pow(k, shape.brightness) / norm;
         Rotor left(fl), right(fr);
         const double wl = w * gain * gl, wr = w * gain * gr;
-        const auto total = static_cast<long long>(frames_);
-        long long f = start;
-        if (wrap_ && total > 0) f = ((f % total) + total) % total;
-        for (long long i = 0; i < n; ++i, ++f) {
-            if (wrap_ && f == total) f = 0;
-            const double e = env[static_cast<size_t>(i)];
-            const double l = left.Next(), r = right.Next();
-            if (f < 0 || f >= total) continue;
-            samples_[2 * static_cast<size_t>(f)] += static_cast<float>(e * wl * l);
-            samples_[2 * static_cast<size_t>(f) + 1] += static_cast<float>(e * wr * r);
+        for (size_t i = 0; i < n; ++i) {
+            out[2 * i] += static_cast<float>(env[i] * wl * left.Next());
+            out[2 * i + 1] += static_cast<float>(env[i] * wr * right.Next());
         }
+    }
+    return out;
+}
+
+void SynthBuffer::Tone(double at, double hz, double length, float gain, float pan,
+                       const ToneShape& shape) {
+    const std::vector<float>& note = Rendered(hz, length, gain, pan, shape);
+    const auto start = static_cast<long long>(std::llround(at * kSynthRate));
+    const auto total = static_cast<long long>(frames_);
+    if (total == 0) return;
+    long long f = start;
+    if (wrap_) f = ((f % total) + total) % total;
+    for (size_t i = 0; i < note.size() / 2; ++i, ++f) {
+        if (wrap_ && f == total) f = 0;
+        if (f < 0 || f >= total) continue;
+        samples_[2 * static_cast<size_t>(f)] += note[2 * i];
+        samples_[2 * static_cast<size_t>(f) + 1] += note[2 * i + 1];
     }
 }
 

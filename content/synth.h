@@ -6,8 +6,10 @@
 // Noise is drawn per output sample, so it holds no energy the rate can't carry either.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,11 +56,15 @@ public:
 
 private:
     void Add(long long frame, float left, float right);
+    // One note rendered on its own (interleaved stereo from its first sample), kept for reuse.
+    const std::vector<float>& Rendered(double hz, double length, float gain, float pan,
+                                       const ToneShape& shape);
 
     size_t frames_;
     bool wrap_;
     std::vector<float> samples_;  // interleaved stereo
     uint32_t noise_ = 0x2545F491u;
+    std::map<std::array<double, 10>, std::vector<float>> notes_;
 };
 
 }  // namespace fc::content
