@@ -1,4 +1,5 @@
 #include "content/game_scene.h"
+#include "content/loading_look.h"
 
 #include <cmath>
 
@@ -267,6 +268,7 @@ void BuildGameScene(World& w) {
     BuildSound(w);
     BuildGameUi(w, gm);
     BuildStoreNotice(w);
+    BuildLevelVeil(w);
 }
 
 }  // namespace fc::content
