@@ -110,3 +110,27 @@ TEST(AudioFade, NobodyListeningKeepsNoTails) {
 
 }  // namespace
 }  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+TEST(AudioFade, ASceneReloadFadesTheOldScenesSoundOut) {
+    World world;
+    AudioSource* music = nullptr;
+    world.RegisterScene(0, "Level", [&](World& w) {
+        music = &NewSource(w, "music", Constant("hum", 0.5f, 10 * kRate));
+        music->SetLoop(true);
+    });
+    world.LoadSceneNow(0);
+    music->Play();
+    RunFrames(world, 3);
+    AudioMixer& mixer = world.Get<AudioMixer>();
+    const uint64_t reloadAt = mixer.Clock();
+    world.LoadScene(0);  // the new scene's source stays quiet
+    RunFrames(world, 3);
+    EXPECT_LT(LargestStep(mixer, reloadAt - 1, mixer.Clock()), kMaxStep);
+    EXPECT_TRUE(SilentBetween(mixer, mixer.Clock() - kChunk, mixer.Clock()));
+}
+
+}  // namespace
+}  // namespace fc::test
