@@ -1,4 +1,6 @@
 #include "content/game_scene.h"
+#include "content/fish_look.h"
+#include "content/loading_look.h"
 
 #include <cmath>
 
@@ -67,6 +69,11 @@ SceneObject& BuildCarrier(World& w, GameManager& gm, BoxSlider*& slider) {
     follow.speedMultiple = 1.25f;
     Visual(w, "CarrierBody", &carrier, a.carrierBody, a.carrierMat, {0, 0.35f, -0.6f});
     Visual(w, "CarrierGlass", &carrier, a.carrierGlass, a.glassMat, {0, 0.35f, -0.6f});
+    // The fish chosen in the shop rides on the roof.
+    SceneObject& rider =
+        Visual(w, "RiderFish", &carrier, Fish().shapes[0], Fish().skins[0], {0, 1.2f, -1.6f});
+    rider.localScale = {1.1f, 1.1f, 1.1f};  // side on, so it reads from the camera
+    rider.Add<FishRider>();
     for (int i = 0; i < 4; ++i) {
         SceneObject& wheel = Visual(w, "Wheel", &carrier, a.wheel, a.obstacleMat,
                                     {i % 2 ? 0.85f : -0.85f, 0.2f, i / 2 ? 0.3f : -1.5f});
@@ -267,6 +274,7 @@ void BuildGameScene(World& w) {
     BuildSound(w);
     BuildGameUi(w, gm);
     BuildStoreNotice(w);
+    BuildLevelVeil(w);
 }
 
 }  // namespace fc::content

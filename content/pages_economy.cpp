@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "content/fish_look.h"
 #include "content/meshes.h"
 #include "content/page_parts.h"
 #include "content/pages.h"
@@ -24,26 +25,7 @@ namespace {
 constexpr Color kTile{0.16f, 0.22f, 0.38f, 1};
 constexpr Color kChest{0.55f, 0.33f, 0.12f, 1};
 constexpr Color kSelection{0.3f, 1.0f, 0.4f, 0.75f};
-constexpr int kFishCount = 9;
 constexpr int kChestCount = 9;
-
-// Three fish shapes in three colours make the nine fish; shared by every load of the scene.
-struct FishLook {
-    std::vector<MeshPtr> shapes;
-    std::vector<MaterialPtr> skins;
-};
-const FishLook& Fish() {
-    static const FishLook look = [] {
-        FishLook l;
-        for (int s = 0; s < 3; ++s)
-            l.shapes.push_back(MakeFish(("shop_fish_" + std::to_string(s)).c_str(), s));
-        l.skins.push_back(std::make_shared<Material>("shop_fish_orange", Color{1, 0.55f, 0.1f, 1}));
-        l.skins.push_back(std::make_shared<Material>("shop_fish_blue", Color{0.2f, 0.6f, 1, 1}));
-        l.skins.push_back(std::make_shared<Material>("shop_fish_pink", Color{1, 0.4f, 0.75f, 1}));
-        return l;
-    }();
-    return look;
-}
 
 // The fish as the page shows it: the fish icon in its skin's colour, each of the three shapes
 // with its own proportions (the 3D model rides along for the renderers that draw it).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/fish_look.h"
 #include "economy/store_manager.h"
 #include "economy/upgrade_handler.h"
 #include "platform/core/scene_object.h"
@@ -23,7 +24,12 @@ void ShopLook::CheckBuy() {
 }
 
 void ShopLook::Choose() {
-    chosen_ = UpgradeHandler::selectUpgrade;
+    // Kept for the carrier: the chosen fish rides from the next level on.
+    if (StoreChosenFish(UpgradeHandler::selectUpgrade)) chosen_ = UpgradeHandler::selectUpgrade;
+}
+
+void ShopLook::OnSceneStart() {
+    chosen_ = StoredChosenFish();
 }
 
 bool ShopLook::NoticeShown() const {

@@ -32,11 +32,13 @@ public:
 
     // Bound before the shop's own BUY: the notice when the coins do not reach the price.
     void CheckBuy();
-    // Bound to SELECT: the tick moves to the fish being looked at.
+    // Bound to SELECT: the fish being looked at is stored as the one that rides on the carrier,
+    // and the tick moves to it.
     void Choose();
     int Chosen() const { return chosen_; }
     bool NoticeShown() const;
 
+    void OnSceneStart() override;
     void OnShown() override;
     void OnFrame() override;
     const MethodTable& Methods() const override;

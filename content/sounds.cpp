@@ -1,73 +1,220 @@
 #include "content/sounds.h"
 
-#include <cmath>
-#include <numbers>
+#include <array>
 #include <vector>
+
+#include "content/synth.h"
 
 namespace fc::content {
 namespace {
 
-constexpr int kRate = 22050;
-constexpr double kTau = 2 * std::numbers::pi;
+constexpr int kRest = 99;
+constexpr double kBeat = 0.5;  // 120 beats a minute
+constexpr double kBar = 4 * kBeat;
 
-double Note(int semitonesFromA4) {
-    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+// A minor pentatonic degree (0 = A4, 5 = A5, -1 = G4) in semitones from A4; kRest stays a rest.
+int Pent(int degree) {
+    if (degree == kRest) return kRest;
+    static constexpr std::array<int, 5> kSteps = {0, 3, 5, 7, 10};
+    const int octave = degree >= 0 ? degree / 5 : -((4 - degree) / 5);
+    return 12 * octave + kSteps[static_cast<size_t>(degree - 5 * octave)];
 }
 
-// A soft plucked tone: sine plus a little octave, with a fast attack and exponential decay.
-double Pluck(double t, double freq, double decay) {
-    if (t < 0) return 0;
-    double env = std::min(1.0, t / 0.005) * std::exp(-t * decay);
-    return env * (0.8 * std::sin(kTau * freq * t) + 0.2 * std::sin(kTau * 2 * freq * t));
-}
+struct Chord {
+    int root;   // semitones from A4
+    int third;  // 3 minor, 4 major
+};
 
-ClipPtr Melody(const char* name, const std::vector<int>& notes, double beat, double decay,
-               double tail, float gain) {
-    double seconds = beat * static_cast<double>(notes.size()) + tail;
-    std::vector<double> freqs;
-    for (int n : notes) freqs.push_back(n == -99 ? 0.0 : Note(n));  // -99 is a rest
-    const double ring = 7.0 / decay;  // a note is silent (below 0.1 %) after this long
-    return AudioClip::FromGenerator(name, kRate, seconds, [=](double t) {
-        double v = 0;
-        for (size_t i = 0; i < freqs.size(); ++i) {
-            double local = t - beat * static_cast<double>(i);
-            if (freqs[i] == 0 || local < 0 || local > ring) continue;
-            v += Pluck(local, freqs[i], decay);
+constexpr ToneShape kLead{
+    .attack = 0.004, .decay = 4.5, .release = 0.05, .partials = 6, .brightness = 1.8, .detune = 4};
+constexpr ToneShape kBell{
+    .attack = 0.002, .decay = 3.0, .release = 0.05, .partials = 4, .brightness = 2.6, .detune = 6};
+constexpr ToneShape kBass{
+    .attack = 0.006, .decay = 3.5, .release = 0.04, .partials = 8, .brightness = 1.4, .detune = 0};
+constexpr ToneShape kPad{
+    .attack = 0.35, .decay = 0.15, .release = 0.45, .partials = 5, .brightness = 2.4, .detune = 9};
+constexpr ToneShape kPluck{
+    .attack = 0.004, .decay = 6.0, .release = 0.03, .partials = 5, .brightness = 2.0, .detune = 0};
+
+// One section of the loop: its chords (one a bar), its tune (eight eighths a bar, in
+// pentatonic degrees) and how busy the beat is.
+struct Section {
+    std::vector<Chord> chords;
+    std::vector<int> tune;
+    int beat;  // 0 pad and bass only, 1 the groove, 2 the groove with a fill at its end
+    bool counter;
+};
+
+void Arrange(SynthBuffer& b, double at, const Section& s) {
+    const double eighth = kBeat / 2;
+    for (size_t bar = 0; bar < s.chords.size(); ++bar) {
+        const double t0 = at + kBar * static_cast<double>(bar);
+        const Chord c = s.chords[bar];
+        // Pad: the triad an octave down, spread across the stereo field.
+        const std::array<int, 3> triad = {c.root - 12, c.root - 12 + c.third, c.root - 5};
+        const std::array<float, 3> pans = {-0.5f, 0.5f, 0.0f};
+        for (size_t v = 0; v < 3; ++v)
+            b.Tone(t0, NoteHz(triad[v]), kBar - 0.1, 0.05f, pans[v], kPad);
+        // Bass: root, root, fifth, octave on the beats, pushed on the last eighth.
+        const int low = c.root - 24 - (c.root > 2 ? 12 : 0);
+        const std::array<int, 5> line = {low, low, low + 7, low + 12, low + 7};
+        const std::array<double, 5> when = {0, 1, 2, 3, 3.5};
+        const size_t notes = s.beat == 0 ? 2 : 5;
+        for (size_t i = 0; i < notes; ++i) {
+            const double len = s.beat == 0 ? 1.8 : 0.2;
+            b.Tone(t0 + when[i] * kBeat * (s.beat == 0 ? 2 : 1), NoteHz(line[i]), len, 0.26f, 0.0f,
+                   kBass);
         }
-        return static_cast<float>(gain * v);
-    });
+        // The tune, and an answer an octave up in the sections that have one.
+        for (size_t i = 0; i < 8; ++i) {
+            const int d = s.tune[8 * bar + i];
+            if (d == kRest) continue;
+            const double t = t0 + eighth * static_cast<double>(i);
+            b.Tone(t, NoteHz(Pent(d)), 0.22, 0.15f, 0.2f, kLead);
+            if (s.counter && i % 2 == 1)
+                b.Tone(t + eighth, NoteHz(Pent(d + 5)), 0.1, 0.05f, -0.4f, kBell);
+        }
+        // An arpeggio pluck in the quiet section keeps it moving.
+        if (s.beat == 0)
+            for (size_t i = 0; i < 8; ++i) {
+                const int n = triad[i % 3] + 12 * static_cast<int>(i / 3 % 2);
+                b.Tone(t0 + eighth * static_cast<double>(i), NoteHz(n), 0.1, 0.06f,
+                       i % 2 ? 0.6f : -0.6f, kPluck);
+            }
+        // The beat.
+        for (int e = 0; e < 8; ++e) {
+            const double t = t0 + eighth * e;
+            b.Hat(t, e % 2 ? 0.05f : 0.035f, 0.35f);
+            if (s.beat == 0) continue;
+            if (e == 0 || e == 4 || (e == 5 && bar % 2 == 1)) b.Kick(t, 0.5f);
+            if (e == 2 || e == 6) b.Snare(t, 0.2f);
+        }
+        if (s.beat == 2 && bar + 1 == s.chords.size())
+            for (int e = 0; e < 4; ++e) b.Snare(t0 + 3 * kBeat + e * kBeat / 4, 0.08f + 0.03f * e);
+    }
 }
 
-ClipPtr Sweep(const char* name, double seconds, double f0, double f1, float gain, bool noise) {
-    return AudioClip::FromGenerator(name, kRate, seconds, [=](double t) {
-        double p = t / seconds;
-        double f = f0 + (f1 - f0) * p;
-        double env = std::min(1.0, t / 0.004) * (1 - p);
-        double v = std::sin(kTau * f * t);
-        if (noise) {
-            // A cheap deterministic noise for crunchy sounds.
-            double n = std::sin(t * 12345.678 * kTau) * std::sin(t * 8765.4321 * kTau);
-            v = 0.4 * v + 0.6 * n;
-        }
-        return static_cast<float>(gain * env * v);
-    });
+ClipPtr Music() {
+    const Chord am{0, 3}, f{-4, 4}, c{3, 4}, g{-2, 4}, dm{5, 3}, em{7, 3}, e{7, 4};
+    const std::vector<int> themeA = {
+        0, kRest, 2, 3, 4, kRest, 3, 2,  1, kRest, 0,     1,     2,     kRest, kRest, kRest,  //
+        3, kRest, 4, 5, 4, kRest, 3, 1,  2, kRest, 1,     0,     -1,    kRest, kRest, kRest,  //
+        0, kRest, 2, 3, 4, kRest, 5, 4,  6, kRest, 5,     3,     2,     kRest, kRest, kRest,  //
+        3, 4,     3, 2, 1, kRest, 0, -1, 0, kRest, kRest, kRest, kRest, kRest, -1,    -2};
+    const std::vector<int> themeB = {5, kRest, 4,     kRest, 3, 4,     5,     kRest,
+                                     6, kRest, 5,     kRest, 4, kRest, kRest, 3,  //
+                                     3, kRest, 2,     3,     4, kRest, 3,     kRest,
+                                     0, kRest, 1,     2,     3, kRest, kRest, kRest,  //
+                                     5, kRest, 4,     kRest, 3, 4,     5,     kRest,
+                                     7, kRest, 6,     kRest, 5, kRest, 4,     kRest,  //
+                                     3, kRest, kRest, 2,     3, kRest, 4,     3,
+                                     3, kRest, kRest, kRest, 2, kRest, 1,     kRest};
+    const std::vector<int> breakdown(32, kRest);
+    const std::vector<int> themeD = {
+        0, 2, 3, 4, 5, kRest, 4, 3, 1, kRest, 2, 3,     2, kRest, 1,  kRest,  //
+        3, 4, 5, 6, 5, kRest, 4, 3, 2, kRest, 1, kRest, 0, kRest, -1, kRest};
+    const std::vector<Section> sections = {
+        {{am, f, c, g, am, f, c, g}, themeA, 1, false},
+        {{f, g, em, am, f, g, e, e}, themeB, 1, true},
+        {{dm, am, dm, e}, breakdown, 0, false},
+        {{am, f, c, g}, themeD, 2, true},
+    };
+    double seconds = 0;
+    for (const Section& s : sections) seconds += kBar * static_cast<double>(s.chords.size());
+    SynthBuffer b(seconds, /*wrap=*/true);
+    double at = 0;
+    for (const Section& s : sections) {
+        Arrange(b, at, s);
+        at += kBar * static_cast<double>(s.chords.size());
+    }
+    b.Normalise(0.5f);
+    return b.ToClip("music");
+}
+
+// A few notes of a tune, `beat` apart, in `seconds` of sound.
+ClipPtr Tune(const char* name, const std::vector<int>& notes, double beat, double seconds,
+             float gain, const ToneShape& shape, float pan) {
+    SynthBuffer b(seconds, false);
+    for (size_t i = 0; i < notes.size(); ++i)
+        if (notes[i] != kRest)
+            b.Tone(beat * static_cast<double>(i), NoteHz(notes[i]), beat * 1.5, gain,
+                   pan * (i % 2 ? 1.0f : -1.0f), shape);
+    b.FadeOut(0.02);
+    return b.ToClip(name);
+}
+
+// The fail page: a falling phrase, then a quiet bed under the page while the player decides.
+ClipPtr FailMusic() {
+    SynthBuffer b(16.0, false);
+    const std::array<int, 4> phrase = {7, 3, 0, -5};
+    for (size_t i = 0; i < phrase.size(); ++i)
+        b.Tone(0.22 * static_cast<double>(i), NoteHz(phrase[i]), 0.3, 0.3f, 0.0f,
+               ToneShape{.attack = 0.005,
+                         .decay = 3.5,
+                         .release = 0.1,
+                         .partials = 5,
+                         .brightness = 2.0,
+                         .detune = 4});
+    const ToneShape bed{.attack = 1.5,
+                        .decay = 0.05,
+                        .release = 2.5,
+                        .partials = 4,
+                        .brightness = 2.6,
+                        .detune = 10};
+    const std::array<int, 4> chord = {-24, -12, -9, -5};  // A minor, low and soft
+    const std::array<float, 4> pans = {0.0f, -0.4f, 0.4f, 0.1f};
+    for (size_t v = 0; v < chord.size(); ++v)
+        b.Tone(0.9, NoteHz(chord[v]), 12.0, 0.05f, pans[v], bed);
+    // A far-off bell now and then, so the bed breathes.
+    const std::array<int, 4> bells = {3, 0, 7, -2};
+    for (size_t i = 0; i < bells.size(); ++i)
+        b.Tone(2.5 + 3.0 * static_cast<double>(i), NoteHz(bells[i]), 0.5, 0.035f,
+               i % 2 ? 0.5f : -0.5f, kBell);
+    b.FadeOut(3.0);
+    return b.ToClip("fail");
+}
+
+ClipPtr CompleteMusic() {
+    SynthBuffer b(1.52, false);
+    const std::array<int, 6> up = {3, 7, 10, 15, 19, 22};
+    for (size_t i = 0; i < up.size(); ++i)
+        b.Tone(0.12 * static_cast<double>(i), NoteHz(up[i]), 0.3, 0.22f,
+               -0.5f + 0.2f * static_cast<float>(i), kLead);
+    for (int n : {3, 10, 15}) b.Tone(0.72, NoteHz(n), 0.6, 0.12f, 0.0f, kPad);
+    b.Kick(0.72, 0.4f);
+    b.Noise(0.72, 0.5, 6, 0.06f, 0.0f, 1.0f);  // a cymbal wash
+    b.FadeOut(0.25);
+    return b.ToClip("complete");
+}
+
+ClipPtr Sweep(const char* name, double seconds, double f0, double f1, float gain, bool crunch) {
+    SynthBuffer b(seconds, false);
+    b.Glide(0, seconds, f0, f1, crunch ? gain * 0.5f : gain, 0.0f);
+    if (crunch) b.Noise(0, seconds, 10, gain * 0.7f, 0.0f, 0.3f);
+    b.FadeOut(0.01);
+    return b.ToClip(name);
 }
 
 GameSounds Make() {
     GameSounds s;
-    // A light looping tune: 16 beats at 140 bpm, pentatonic so nothing clashes.
-    s.music = Melody("music", {3, 7, 10, 14, 12, 10, 7, 5, 3, 7, 10, 15, 14, 10, 12, 7}, 60.0 / 140,
-                     5.0, 0.0, 0.18f);
-    s.failMusic = Melody("fail", {7, 3, 0, -5}, 0.22, 3.5, 0.6, 0.3f);
-    s.completeMusic = Melody("complete", {3, 7, 10, 15, 19, 22}, 0.12, 3.0, 0.8, 0.3f);
-    s.coin = Melody("coin", {27, 34}, 0.05, 14.0, 0.12, 0.35f);
+    s.music = Music();
+    s.failMusic = FailMusic();
+    s.completeMusic = CompleteMusic();
+    s.coin = Tune("coin", {27, 34}, 0.05, 0.22, 0.35f, kBell, 0.2f);
     s.wrong = Sweep("wrong", 0.4, 220, 90, 0.4f, false);
     s.booster = Sweep("booster", 0.6, 200, 1200, 0.3f, false);
     s.smash = Sweep("smash", 0.25, 400, 60, 0.45f, true);
-    s.click = Melody("click", {24}, 0.02, 40.0, 0.04, 0.3f);
-    s.jingle = Melody("jingle", {15, 19, 22, 27}, 0.09, 6.0, 0.4, 0.3f);
-    s.star = Melody("star", {22, 29}, 0.07, 9.0, 0.2, 0.3f);
-    s.chestCoin = Melody("chest coin", {31}, 0.03, 18.0, 0.1, 0.3f);
+    s.click = Tune("click", {24}, 0.02, 0.06, 0.3f,
+                   ToneShape{.attack = 0.001,
+                             .decay = 40,
+                             .release = 0.01,
+                             .partials = 3,
+                             .brightness = 2,
+                             .detune = 0},
+                   0.0f);
+    s.jingle = Tune("jingle", {15, 19, 22, 27}, 0.09, 0.76, 0.3f, kBell, 0.3f);
+    s.star = Tune("star", {22, 29}, 0.07, 0.34, 0.3f, kBell, 0.3f);
+    s.chestCoin = Tune("chest coin", {31}, 0.03, 0.13, 0.3f, kBell, 0.0f);
     s.death = Sweep("death", 0.5, 300, 50, 0.4f, true);
     s.skinSwitch = Sweep("skin switch", 0.15, 600, 900, 0.25f, false);
     return s;

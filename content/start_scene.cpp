@@ -1,6 +1,7 @@
 #include "content/start_scene.h"
 
 #include "content/game_scene.h"
+#include "content/loading_look.h"
 #include "content/services_setup.h"
 #include "content/store_notice.h"
 #include "content/ui_builder.h"
@@ -96,8 +97,7 @@ void BuildStartScene(World& w) {
     SceneObject& canvas = w.Create("StartCanvas");
     canvas.Add<UiCanvas>();
     EnsureRect(canvas);
-    SceneObject& loading = ui.Page("LoadingPopup", canvas, kBlack);
-    ui.Label("LoadingText", loading, "LOADING...", kCentre, {0, 0}, {800, 120}, 72);
+    SceneObject& loading = BuildLoadingPage(w, canvas);
 
     BuildAdManager(w, ui, settings, loading);
     BuildMenu(w, ui, settings, canvas);

@@ -21,6 +21,7 @@ AudioMixer::AudioMixer(World& world) : world_(world) {
     historyFrames_ = FramesOf(kDefaultHistorySeconds, sampleRate_);
     ring_ = std::make_unique<StereoRing>(FramesOf(kDeviceBufferSeconds, sampleRate_));
     cushionFrames_ = FramesOf(kDeviceCushionSeconds, sampleRate_);
+    fadeFrames_ = std::max<size_t>(1, FramesOf(kFadeSeconds, sampleRate_));
 }
 
 AudioMixer::~AudioMixer() {
@@ -41,6 +42,7 @@ bool AudioMixer::SetSampleRate(int hz) {
     historyFrames_ = FramesOf(historySeconds, hz);
     ring_ = std::make_unique<StereoRing>(FramesOf(kDeviceBufferSeconds, hz));
     cushionFrames_ = FramesOf(kDeviceCushionSeconds, hz);
+    fadeFrames_ = std::max<size_t>(1, FramesOf(kFadeSeconds, hz));
     return true;
 }
 
@@ -63,6 +65,7 @@ void AudioMixer::Advance() {
     if (!listened_ && !deviceOutput_) {
         for (AudioSource* s : sources_)
             s->Render(nullptr, frames, sampleRate_, time.deltaTime, clock_);
+        tails_.clear();
         clock_ += frames;
         historyStart_ = clock_;
         return;
@@ -70,6 +73,7 @@ void AudioMixer::Advance() {
     chunk_.assign(frames * 2, 0.0f);
     for (AudioSource* s : sources_)
         s->Render(chunk_.data(), frames, sampleRate_, time.deltaTime, clock_);
+    RenderTails(chunk_.data(), frames, clock_);
     for (float& v : chunk_) v = std::clamp(v, -1.0f, 1.0f);
 
     history_.insert(history_.end(), chunk_.begin(), chunk_.end());
@@ -87,9 +91,47 @@ void AudioMixer::Advance() {
     clock_ += frames;
 }
 
+void AudioMixer::AddTail(Tail tail) {
+    if (!listened_ && !deviceOutput_) return;  // nobody would hear it
+    if (!tail.clip || tail.clip->frameCount() == 0 || tail.gain <= 0) return;
+    tails_.push_back(std::move(tail));
+}
+
+void AudioMixer::RenderTails(float* mix, size_t frames, uint64_t chunkStart) {
+    const double fade = static_cast<double>(fadeFrames_);
+    for (Tail& t : tails_) {
+        const AudioClip& clip = *t.clip;
+        const size_t length = clip.frameCount();
+        const double end = static_cast<double>(length);
+        size_t j = t.start > chunkStart ? static_cast<size_t>(t.start - chunkStart) : 0;
+        for (; j < frames && t.done < fadeFrames_; ++j, ++t.done) {
+            // A raised-cosine fall: no corner where it starts or where it reaches silence.
+            const double x = (static_cast<double>(t.done) + 1) / (fade + 1);
+            const float g = t.gain * static_cast<float>(0.5 + 0.5 * std::cos(x * 3.14159265358979));
+            const size_t i = static_cast<size_t>(t.position);
+            const float frac = static_cast<float>(t.position - static_cast<double>(i));
+            const size_t next = i + 1 < length ? i + 1 : (t.loop ? 0 : length - 1);
+            const StereoFrame a = clip.Frame(i);
+            const StereoFrame b = clip.Frame(next);
+            mix[2 * j] += g * (a.left + (b.left - a.left) * frac);
+            mix[2 * j + 1] += g * (a.right + (b.right - a.right) * frac);
+            t.position += t.step;
+            if (t.position >= end) {
+                if (!t.loop) {
+                    t.done = fadeFrames_;
+                    break;
+                }
+                t.position -= end * std::floor(t.position / end);
+            }
+        }
+    }
+    std::erase_if(tails_, [&](const Tail& t) { return t.done >= fadeFrames_; });
+}
+
 void AudioMixer::SetListened(bool on) {
     listened_ = on;
     if (on) return;
+    tails_.clear();
     history_.clear();
     history_.shrink_to_fit();
     historyStart_ = clock_;

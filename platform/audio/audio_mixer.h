@@ -15,6 +15,12 @@
 // it back): each frame the sources still keep time, so plays begin, end and are logged on the
 // frames they would be, but no sample is mixed and none is kept. Device output mixes anyway.
 //
+// Fades. Nothing is cut mid-waveform: a source that stops, is replaced, loses its speaker or is
+// destroyed (a scene reload) hands the mixer a fade-out tail, which plays on from where the
+// sound had got to and falls to silence over kFadeSeconds; a change of mute or volume glides to
+// the new gain over the same time. The play log still says the play stopped where it was
+// stopped: the tail is only its last breath.
+//
 // What played. For headless checks the mixer keeps what it rendered (at least the latest
 // SetHistorySeconds(), 10 s to begin with) and a log of plays (the latest SetEventLimit(),
 // 1024 to begin with): which source played which clip, from which clock to which, and why it
@@ -68,6 +74,7 @@ public:
     static constexpr int kDefaultSampleRate = 48000;
     static constexpr double kDeviceBufferSeconds = 0.1;
     static constexpr double kDeviceCushionSeconds = 1.0 / 30;
+    static constexpr double kFadeSeconds = 0.006;
 
     explicit AudioMixer(World& world);
     ~AudioMixer() override;
@@ -83,6 +90,10 @@ public:
     // Output frames rendered so far; the clock of the next frame to render.
     uint64_t Clock() const { return clock_; }
     int SourceCount() const { return static_cast<int>(sources_.size()); }
+    // Output frames a fade takes at this rate.
+    size_t FadeFrames() const { return fadeFrames_; }
+    // Fade-out tails still sounding.
+    int TailCount() const { return static_cast<int>(tails_.size()); }
 
     // Whether anything hears the mix; true to begin with. Off, nothing is kept either.
     void SetListened(bool on);
@@ -116,6 +127,20 @@ private:
     void Leave(AudioSource* source);
     uint64_t OpenEvent(std::string source, std::string clip, uint64_t start);
     void CloseEvent(uint64_t id, uint64_t stop, PlayEnd why);
+    // The last breath of a play that was cut: `clip` from `position` (clip frames) at `step`
+    // clip frames per output frame and `gain`, falling to silence; it starts at output clock
+    // `clock` (this chunk or the next).
+    struct Tail {
+        ClipPtr clip;
+        double position = 0;
+        double step = 1;
+        bool loop = false;
+        float gain = 0;
+        uint64_t start = 0;
+        size_t done = 0;  // frames of the fade already played
+    };
+    void AddTail(Tail tail);
+    void RenderTails(float* mix, size_t frames, uint64_t chunkStart);
 
     World& world_;
     int sampleRate_ = kDefaultSampleRate;
@@ -124,6 +149,8 @@ private:
     std::vector<AudioSource*> sources_;
     std::vector<float> chunk_;
     bool listened_ = true;
+    size_t fadeFrames_ = 0;
+    std::vector<Tail> tails_;
 
     std::vector<float> history_;
     uint64_t historyStart_ = 0;

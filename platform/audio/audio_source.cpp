@@ -95,6 +95,7 @@ void AudioSource::Begin(uint64_t clock) {
     state_ = State::Playing;
     position_ = 0;
     delay_ = 0;
+    heard_ = mute_ ? 0.0f : volume_;  // a clip's start is its own attack
     event_ = mixer_->OpenEvent(object().name, clip_->name(), clock);
 }
 
@@ -103,7 +104,15 @@ void AudioSource::Halt(PlayEnd why) {
 }
 
 void AudioSource::Halt(PlayEnd why, uint64_t clock) {
-    if (state_ == State::Playing && mixer_) mixer_->CloseEvent(event_, clock, why);
+    if (state_ == State::Playing && mixer_) {
+        mixer_->CloseEvent(event_, clock, why);
+        // Cut short: it fades out from where it had got to instead of stopping mid-waveform.
+        if (why != PlayEnd::Ended && clip_ && heard_ > 0) {
+            const double step =
+                static_cast<double>(pitch_) * clip_->sampleRate() / mixer_->SampleRate();
+            mixer_->AddTail({clip_, position_, step, loop_, heard_, clock, 0});
+        }
+    }
     state_ = State::Stopped;
     position_ = 0;
     delay_ = 0;
@@ -135,8 +144,16 @@ void AudioSource::Render(float* mix, size_t frames, int outputRate, double gameS
     const size_t length = clip.frameCount();
     const double end = static_cast<double>(length);
     const double step = static_cast<double>(pitch_) * clip.sampleRate() / outputRate;
-    const float gain = mute_ || !mix ? 0.0f : volume_;
+    const float target = mute_ || !mix ? 0.0f : volume_;
+    if (!mix) heard_ = 0;
+    const float glide = 1.0f / static_cast<float>(mixer_->FadeFrames());
     for (size_t j = begin; j < frames; ++j) {
+        // A change of mute or volume glides to its new gain rather than stepping there.
+        if (heard_ < target)
+            heard_ = std::min(target, heard_ + glide);
+        else if (heard_ > target)
+            heard_ = std::max(target, heard_ - glide);
+        const float gain = heard_;
         if (gain > 0) {
             // Linear interpolation between the frame at or before the position and the next
             // one: the clip's start again when looping, its last frame held otherwise.

@@ -8,7 +8,9 @@
 //   volume  0..1, a plain gain on the clip's samples
 //   pitch   playback rate, 1 the clip's own speed; 2 plays an octave up and ends in half the
 //           time. Resampled with linear interpolation. Kept within kMinPitch..kMaxPitch.
-// Changes of volume, mute and pitch are heard from the next frame's chunk of sound.
+// Changes of volume, mute and pitch are heard from the next frame's chunk of sound; volume and
+// mute glide there over the mixer's kFadeSeconds, and a play cut short by Stop, a new Play,
+// another clip, a lost speaker or the source's end fades out over that time (see AudioMixer).
 //
 // Playback:
 //   Play()            starts the clip from its beginning, in this frame's chunk of sound.
@@ -109,6 +111,7 @@ private:
     double position_ = 0;  // in frames of the clip
     double delay_ = 0;     // game seconds left before a delayed start
     uint64_t event_ = 0;   // the mixer's log entry of what is playing
+    float heard_ = 0;      // the gain last heard, gliding toward mute ? 0 : volume
     AudioMixer* mixer_ = nullptr;
 };
 

@@ -112,14 +112,16 @@ TEST(AudioSource, AMutedSourceIsSilentButPlaysOnAndEndsOnTime) {
     RunFrames(world, 15);  // 12000 frames heard
     s.SetMute(true);
     RunFrames(world, 15);
-    EXPECT_TRUE(SilentBetween(mixer, 12000, 24000));
+    // (after the short fade that keeps muting from clicking)
+    EXPECT_TRUE(SilentBetween(mixer, 12000 + mixer.FadeFrames(), 24000));
     EXPECT_TRUE(s.IsPlaying());
     EXPECT_NEAR(s.PlaybackSeconds(), 0.5, 1e-9);
 
     // Unmuted, it is heard from where it has got to, not from where it was muted.
     s.SetMute(false);
     RunFrames(world, 1);
-    EXPECT_NEAR(HeardLeft(mixer, 24000), 0.1f + 24000 * kRampStep, 1e-6);
+    const uint64_t glided = 24000 + mixer.FadeFrames();
+    EXPECT_NEAR(HeardLeft(mixer, glided), 0.1f + static_cast<float>(glided) * kRampStep, 1e-6);
 
     // Muted to the end, it still ends when its clip does.
     s.SetMute(true);
@@ -248,10 +250,10 @@ TEST(AudioSource, StartingAgainOrChangingTheClipReplacesWhatWasPlaying) {
         const char* why;
         std::function<void(AudioSource&, const ClipPtr& other)> act;
         bool playing;
-        float heard;  // at clock 12010, just after the act
+        float heard;  // at clock 12400, just after the act and the old play's fade-out
         std::vector<std::pair<std::string, uint64_t>> starts;
     };
-    const float restarted = 0.1f + 10 * kRampStep;
+    const float restarted = 0.1f + 400 * kRampStep;
     const Case cases[] = {
         {"Play on a playing source restarts it from the beginning",
          [](AudioSource& s, const ClipPtr&) { s.Play(); },
@@ -292,7 +294,8 @@ TEST(AudioSource, StartingAgainOrChangingTheClipReplacesWhatWasPlaying) {
         c.act(s, Constant("jingle", 0.7f, kRate));
         EXPECT_EQ(s.IsPlaying(), c.playing);
         RunFrames(world, 8);
-        EXPECT_NEAR(HeardLeft(mixer, 12010), c.heard, 1e-6);
+        ASSERT_LT(mixer.FadeFrames(), 400u);
+        EXPECT_NEAR(HeardLeft(mixer, 12400), c.heard, 1e-6);
         const std::vector<PlayEvent> events = mixer.Events();
         ASSERT_EQ(events.size(), c.starts.size());
         for (size_t i = 0; i < events.size(); ++i) {
@@ -336,7 +339,7 @@ TEST(AudioSource, ASourceWithoutItsSpeakerIsSilentAndStopped) {
         w.set(s, true);
         RunFrames(world, 15);
         EXPECT_FALSE(s.IsPlaying());
-        EXPECT_TRUE(SilentBetween(mixer, 12000, mixer.Clock()));
+        EXPECT_TRUE(SilentBetween(mixer, 12000 + mixer.FadeFrames(), mixer.Clock()));
         const std::vector<PlayEvent> events = mixer.Events();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].end, PlayEnd::Silenced);
@@ -400,7 +403,7 @@ TEST(AudioSource, ADestroyedSourceLeavesTheMixer) {
     EXPECT_EQ(mixer.SourceCount(), 0);
     RunFrames(world, 40);
     EXPECT_FLOAT_EQ(HeardLeft(mixer, 3 * kChunk - 1), 0.5f);
-    EXPECT_TRUE(SilentBetween(mixer, 3 * kChunk, mixer.Clock()));
+    EXPECT_TRUE(SilentBetween(mixer, 3 * kChunk + mixer.FadeFrames(), mixer.Clock()));
     const std::vector<PlayEvent> events = mixer.Events();
     ASSERT_EQ(events.size(), 1u);  // the delayed start never came
     EXPECT_EQ(events[0].end, PlayEnd::Silenced);

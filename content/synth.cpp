@@ -1,0 +1,211 @@
+#include "content/synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace fc::content {
+namespace {
+
+constexpr double kTau = 2 * std::numbers::pi;
+
+void PanGains(float pan, float& left, float& right) {
+    const double a = (std::clamp(static_cast<double>(pan), -1.0, 1.0) + 1) * std::numbers::pi / 4;
+    left = static_cast<float>(std::cos(a));
+    right = static_cast<float>(std::sin(a));
+}
+
+// A sine oscillator stepped by rotation: two multiplies a sample instead of a sin call.
+struct Rotor {
+    double c, s, re = 1, im = 0;
+    explicit Rotor(double hz)
+        : c(std::cos(kTau * hz / kSynthRate)), s(std::sin(kTau * hz / kSynthRate)) {}
+    double Next() {
+        const double v = im;
+        const double r = re * c - im * s;
+        im = re * s + im * c;
+        re = r;
+        return v;
+    }
+};
+
+}  // namespace
+
+double NoteHz(int semitones) {
+    return 440.0 * std::pow(2.0, semitones / 12.0);
+}
+
+SynthBuffer::SynthBuffer(double seconds, bool wrap)
+    : frames_(static_cast<size_t>(std::llround(std::max(0.0, seconds) * kSynthRate))),
+      wrap_(wrap),
+      samples_(2 * frames_, 0.0f) {}
+
+void SynthBuffer::Add(long long frame, float left, float right) {
+    if (frames_ == 0) return;
+    if (frame < 0 || frame >= static_cast<long long>(frames_)) {
+        if (!wrap_) return;
+        const auto n = static_cast<long long>(frames_);
+        frame = ((frame % n) + n) % n;
+    }
+    samples_[2 * static_cast<size_t>(frame)] += left;
+    samples_[2 * static_cast<size_t>(frame) + 1] += right;
+}
+
+const std::vector<float>& SynthBuffer::Rendered(double hz, double length, float gain, float pan,
+                                                const ToneShape& shape) {
+    // A tune repeats its notes: each distinct one is worked out once.
+    const std::array<double, 10> key = {hz,
+                                        length,
+                                        gain,
+                                        pan,
+                                        shape.attack,
+                                        shape.decay,
+                                        shape.release,
+                                        static_cast<double>(shape.partials),
+                                        shape.brightness,
+                                        shape.detune};
+    auto [it, fresh] = notes_.try_emplace(key);
+    if (!fresh) return it->second;
+    float gl, gr;
+    PanGains(pan, gl, gr);
+    const double spread = std::pow(2.0, shape.detune / 2400.0);
+    // How long the note sounds: its length plus the release, cut where the decay is inaudible.
+    double sounding = length + shape.release;
+    if (shape.decay > 0) sounding = std::min(sounding, shape.attack + 9.2 / shape.decay);
+    const auto n = static_cast<size_t>(std::max(0.0, sounding * kSynthRate));
+    std::vector<double> env(n);
+    const double fall = std::exp(-shape.decay / kSynthRate);  // the decay, one sample's worth
+    double decayed = 1;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kSynthRate;
+        double e = t < shape.attack ? t / shape.attack : (decayed *= fall);
+        if (t > length) e *= std::max(0.0, 1 - (t - length) / shape.release);
+        env[i] = e;
+    }
+    std::vector<float>& out = it->second;
+    out.assign(2 * n, 0.0f);
+    double norm = 0;
+    for (int k = 1; k <= shape.partials; ++k) norm += 1 / std::pow(k, shape.brightness);
+    for (int k = 1; k <= shape.partials; ++k) {
+        const double fl = hz * k / spread, fr = hz * k * spread;
+        if (std::max(fl, fr) >= kBandLimitHz) break;  // band limit: higher partials would alias
+        const double w = 1 / std::pow(k, shape.brightness) / norm;
+        Rotor left(fl), right(fr);
+        const double wl = w * gain * gl, wr = w * gain * gr;
+        for (size_t i = 0; i < n; ++i) {
+            out[2 * i] += static_cast<float>(env[i] * wl * left.Next());
+            out[2 * i + 1] += static_cast<float>(env[i] * wr * right.Next());
+        }
+    }
+    return out;
+}
+
+void SynthBuffer::Tone(double at, double hz, double length, float gain, float pan,
+                       const ToneShape& shape) {
+    const std::vector<float>& note = Rendered(hz, length, gain, pan, shape);
+    const auto start = static_cast<long long>(std::llround(at * kSynthRate));
+    const auto total = static_cast<long long>(frames_);
+    if (total == 0) return;
+    long long f = start;
+    if (wrap_) f = ((f % total) + total) % total;
+    for (size_t i = 0; i < note.size() / 2; ++i, ++f) {
+        if (wrap_ && f == total) f = 0;
+        if (f < 0 || f >= total) continue;
+        samples_[2 * static_cast<size_t>(f)] += note[2 * i];
+        samples_[2 * static_cast<size_t>(f) + 1] += note[2 * i + 1];
+    }
+}
+
+void SynthBuffer::Glide(double at, double length, double f0, double f1, float gain, float pan) {
+    float gl, gr;
+    PanGains(pan, gl, gr);
+    const auto n = static_cast<long long>(length * kSynthRate);
+    const auto start = static_cast<long long>(std::llround(at * kSynthRate));
+    double phase = 0;
+    for (long long i = 0; i < n; ++i) {
+        const double p = static_cast<double>(i) / static_cast<double>(n);
+        const double t = static_cast<double>(i) / kSynthRate;
+        const double f = std::min(f0 + (f1 - f0) * p, kBandLimitHz);
+        const double e = std::min(1.0, t / 0.004) * (1 - p) * gain * std::sin(phase);
+        phase += kTau * f / kSynthRate;
+        Add(start + i, static_cast<float>(e * gl), static_cast<float>(e * gr));
+    }
+}
+
+void SynthBuffer::Noise(double at, double length, double decay, float gain, float pan,
+                        float bright) {
+    float gl, gr;
+    PanGains(pan, gl, gr);
+    const auto n = static_cast<long long>(length * kSynthRate);
+    const auto start = static_cast<long long>(std::llround(at * kSynthRate));
+    double low = 0, prev = 0;
+    for (long long i = 0; i < n; ++i) {
+        noise_ ^= noise_ << 13;
+        noise_ ^= noise_ >> 17;
+        noise_ ^= noise_ << 5;
+        const double white = static_cast<double>(noise_) / 2147483648.0 - 1.0;
+        low += 0.25 * (white - low);       // a gentle low-pass
+        const double high = white - prev;  // a first difference: the hiss
+        prev = white;
+        const double v = (1 - bright) * 2 * low + bright * 0.5 * high;
+        const double t = static_cast<double>(i) / kSynthRate;
+        const double e = std::min(1.0, t / 0.001) * std::exp(-t * decay) *
+                         std::min(1.0, (length - t) / 0.003) * gain * v;
+        Add(start + i, static_cast<float>(e * gl), static_cast<float>(e * gr));
+    }
+}
+
+void SynthBuffer::Kick(double at, float gain) {
+    const auto n = static_cast<long long>(0.35 * kSynthRate);
+    const auto start = static_cast<long long>(std::llround(at * kSynthRate));
+    double phase = 0;
+    for (long long i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kSynthRate;
+        const double f = 45 + 85 * std::exp(-t * 30);
+        const double e = std::min(1.0, t / 0.002) * std::exp(-t * 9) *
+                         std::min(1.0, (0.35 - t) / 0.01) * gain * std::sin(phase);
+        phase += kTau * f / kSynthRate;
+        Add(start + i, static_cast<float>(e * 0.7071), static_cast<float>(e * 0.7071));
+    }
+}
+
+void SynthBuffer::Snare(double at, float gain) {
+    Noise(at, 0.18, 22, gain * 0.8f, 0.05f, 0.55f);
+    Tone(at, 190, 0.06, gain * 0.5f, 0.0f,
+         {.attack = 0.001,
+          .decay = 30,
+          .release = 0.02,
+          .partials = 2,
+          .brightness = 2,
+          .detune = 0});
+}
+
+void SynthBuffer::Hat(double at, float gain, float pan) {
+    Noise(at, 0.05, 70, gain, pan, 1.0f);
+}
+
+void SynthBuffer::FadeOut(double seconds) {
+    const auto n = std::min(frames_, static_cast<size_t>(seconds * kSynthRate));
+    for (size_t i = 0; i < n; ++i) {
+        const size_t f = frames_ - n + i;
+        const float g = 1 - static_cast<float>(i + 1) / static_cast<float>(n);
+        samples_[2 * f] *= g;
+        samples_[2 * f + 1] *= g;
+    }
+}
+
+void SynthBuffer::Normalise(float peak) {
+    float most = 0;
+    for (float v : samples_) most = std::max(most, std::abs(v));
+    if (most <= 0) return;
+    for (float& v : samples_) v *= peak / most;
+}
+
+ClipPtr SynthBuffer::ToClip(std::string name) const {
+    std::vector<float> s = samples_;
+    for (float& v : s) v = std::clamp(v, -1.0f, 1.0f);
+    return AudioClip::Make(std::move(name), 2, kSynthRate, std::move(s));
+}
+
+}  // namespace fc::content

@@ -1,0 +1,70 @@
+// The small synthesiser the game's sounds are written with: notes, drums and sweeps added into
+// a stereo buffer at the output rate, then made into a clip.
+//
+// Every tone is band-limited: a tone is a sum of sine partials and no partial at or above
+// kBandLimitHz is ever added, so nothing folds back below the Nyquist frequency as aliasing.
+// Noise is drawn per output sample, so it holds no energy the rate can't carry either.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+
+namespace fc::content {
+
+inline constexpr int kSynthRate = 48000;
+inline constexpr double kBandLimitHz = 0.45 * kSynthRate;
+
+// The frequency of the note `semitones` above (below, when negative) A4 = 440 Hz.
+double NoteHz(int semitones);
+
+struct ToneShape {
+    double attack = 0.005;  // seconds to full level
+    double decay = 4.0;     // exponential fall per second after the attack (0 holds)
+    double release = 0.03;  // seconds of the fall to silence at the end of the note
+    int partials = 3;       // harmonics 1..partials, each weighted 1/k^brightness
+    double brightness = 2.0;
+    double detune = 0.0;  // cents between the left and right voices (a wider sound)
+};
+
+class SynthBuffer {
+public:
+    // `wrap` makes sound that rings past the end come in again at the start: a seamless loop.
+    SynthBuffer(double seconds, bool wrap);
+
+    double Seconds() const { return static_cast<double>(frames_) / kSynthRate; }
+    // pan -1 left .. 1 right (equal-power).
+    void Tone(double at, double hz, double length, float gain, float pan, const ToneShape& shape);
+    // A sine gliding from f0 to f1 Hz over `length`, fading in fast and out linearly.
+    void Glide(double at, double length, double f0, double f1, float gain, float pan);
+    // Noise with an exponential fall; `bright` 0..1 mixes low-passed toward high-passed.
+    void Noise(double at, double length, double decay, float gain, float pan, float bright);
+    void Kick(double at, float gain);
+    void Snare(double at, float gain);
+    void Hat(double at, float gain, float pan);
+    // A slow fade of the whole buffer's last `seconds` (for one-shots).
+    void FadeOut(double seconds);
+    // Scales everything so the loudest sample reaches `peak`.
+    void Normalise(float peak);
+
+    ClipPtr ToClip(std::string name) const;
+
+private:
+    void Add(long long frame, float left, float right);
+    // One note rendered on its own (interleaved stereo from its first sample), kept for reuse.
+    const std::vector<float>& Rendered(double hz, double length, float gain, float pan,
+                                       const ToneShape& shape);
+
+    size_t frames_;
+    bool wrap_;
+    std::vector<float> samples_;  // interleaved stereo
+    uint32_t noise_ = 0x2545F491u;
+    std::map<std::array<double, 10>, std::vector<float>> notes_;
+};
+
+}  // namespace fc::content

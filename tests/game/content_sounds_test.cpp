@@ -1,0 +1,105 @@
+// The game's synthesised sounds: rate, stereo, band limits, the music loop and the fail bed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "content/sounds.h"
+#include "content/synth.h"
+
+namespace fc::content {
+namespace {
+
+// Power of the left channel at `hz` (a Goertzel filter over the whole clip), per frame.
+double PowerAt(const AudioClip& clip, double hz, size_t from = 0, size_t to = 0) {
+    if (to == 0) to = clip.frameCount();
+    const double k = 2 * std::cos(2 * std::numbers::pi * hz / clip.sampleRate());
+    double s1 = 0, s2 = 0;
+    for (size_t i = from; i < to; ++i) {
+        const double s = clip.Frame(i).left + k * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    const double n = static_cast<double>(to - from);
+    return (s1 * s1 + s2 * s2 - k * s1 * s2) / (n * n);
+}
+
+double Rms(const AudioClip& clip, size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) {
+        const StereoFrame f = clip.Frame(i);
+        sum += f.left * f.left + f.right * f.right;
+    }
+    return std::sqrt(sum / (2.0 * static_cast<double>(to - from)));
+}
+
+TEST(ContentSounds, EveryClipIsStereoAt48kHz) {
+    const GameSounds& s = Sounds();
+    for (const ClipPtr& c :
+         {s.music, s.failMusic, s.completeMusic, s.coin, s.wrong, s.booster, s.smash, s.click,
+          s.jingle, s.star, s.chestCoin, s.death, s.skinSwitch}) {
+        ASSERT_TRUE(c);
+        SCOPED_TRACE(c->name());
+        EXPECT_EQ(c->sampleRate(), 48000);
+        EXPECT_EQ(c->channels(), 2);
+        // A one-shot starts and ends at rest, so starting or ending it can't click.
+        if (c != s.music) {
+            EXPECT_LT(std::abs(c->Frame(0).left), 0.01f);
+            EXPECT_LT(std::abs(c->Frame(c->frameCount() - 1).left), 0.01f);
+        }
+    }
+}
+
+TEST(ContentSounds, TonesAreBandLimited) {
+    // A bright 5 kHz tone asking for ten partials: the 5th and above lie past the band limit and
+    // would fold back to 23, 18, 13 and 8 kHz if they were added.
+    SynthBuffer b(0.5, false);
+    b.Tone(0, 5000, 0.5, 0.5f, 0.0f,
+           {.attack = 0.001,
+            .decay = 0,
+            .release = 0.01,
+            .partials = 10,
+            .brightness = 1,
+            .detune = 0});
+    const ClipPtr clip = b.ToClip("bright");
+    const double fundamental = PowerAt(*clip, 5000);
+    EXPECT_GT(PowerAt(*clip, 20000), fundamental * 1e-2);  // the 4th partial is there
+    for (double alias : {23000.0, 18000.0, 13000.0, 8000.0})
+        EXPECT_LT(PowerAt(*clip, alias), fundamental * 1e-6) << alias << " Hz";
+}
+
+TEST(ContentSounds, TheMusicIsALongLoopWithBassBeatAndWidth) {
+    const AudioClip& m = *Sounds().music;
+    EXPECT_GE(m.LengthSeconds(), 40.0);  // several sections, not a few bars going round
+    // The seam: the last frame runs into the first as smoothly as any two neighbours.
+    const StereoFrame last = m.Frame(m.frameCount() - 1), first = m.Frame(0);
+    EXPECT_LT(std::abs(last.left - first.left), 0.05f);
+    // Bass under 150 Hz and a beat: every half-second window has sound, bass included.
+    const size_t half = 24000;
+    double leftMinusRight = 0;
+    for (size_t w = 0; w + half <= m.frameCount(); w += half) {
+        EXPECT_GT(Rms(m, w, w + half), 0.01) << "silent window at " << w / 48000.0 << " s";
+        for (size_t i = w; i < w + half; i += 97)
+            leftMinusRight += std::abs(m.Frame(i).left - m.Frame(i).right);
+    }
+    EXPECT_GT(leftMinusRight, 1.0);  // stereo, not the same signal twice
+    double bass = 0;
+    for (double hz = 55; hz < 150; hz += 5) bass += PowerAt(m, hz, 0, 8 * 48000);
+    EXPECT_GT(bass, 1e-6);
+    // The sections differ: the quiet one (32 to 40 s) is well below the first.
+    EXPECT_LT(Rms(m, 32 * 48000, 40 * 48000), 0.8 * Rms(m, 0, 16 * 48000));
+}
+
+TEST(ContentSounds, TheFailPageHasAQuietBedNotSilence) {
+    const AudioClip& f = *Sounds().failMusic;
+    EXPECT_GE(f.LengthSeconds(), 12.0);
+    const size_t half = 24000;
+    for (size_t w = 48000 * 3 / 2; w + half <= 12 * 48000; w += half) {
+        const double rms = Rms(f, w, w + half);
+        EXPECT_GT(rms, 1e-3) << "digital silence at " << w / 48000.0 << " s";
+        EXPECT_LT(rms, 0.1) << "the bed is not quiet at " << w / 48000.0 << " s";
+    }
+}
+
+}  // namespace
+}  // namespace fc::content
