@@ -4,6 +4,7 @@
 #include "content/game_scene.h"
 #include "content/sounds.h"
 #include "content/start_scene.h"
+#include "content/synth.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/process.h"
 #include "platform/core/random.h"
@@ -26,7 +27,10 @@ void Game::SetAudioListened(bool listened) {
 
 bool Game::Prepare(std::vector<std::string>& errors) {
     if (!LoadAssets(errors)) return false;
-    Sounds();  // synthesized now rather than in the first scene's build
+    // Synthesized now rather than in the first scene's build; silent when nothing will listen
+    // (the sounds are made once per process, so the first Prepare decides).
+    SetSynthesisHeard(g_listened);
+    Sounds();
     return true;
 }
 

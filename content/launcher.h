@@ -39,7 +39,8 @@ public:
     // mix at a low rate, since nothing listens and the mix is only there to be inspected).
     static void SetAudioSampleRate(int hz);
     // Whether anything hears the sound of the worlds made from now on (a device, or a check
-    // that reads the mix back). When nothing does, sounds keep time but are never mixed.
+    // that reads the mix back). When nothing does, sounds keep time but are never mixed; said
+    // before the first Prepare, the sounds are then made as silent clips of their lengths.
     static void SetAudioListened(bool listened);
 
     World& world() { return *world_; }

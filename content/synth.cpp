@@ -36,13 +36,22 @@ double NoteHz(int semitones) {
     return 440.0 * std::pow(2.0, semitones / 12.0);
 }
 
+namespace {
+bool g_heard = true;
+}  // namespace
+
+void SetSynthesisHeard(bool heard) {
+    g_heard = heard;
+}
+
 SynthBuffer::SynthBuffer(double seconds, bool wrap)
     : frames_(static_cast<size_t>(std::llround(std::max(0.0, seconds) * kSynthRate))),
       wrap_(wrap),
-      samples_(2 * frames_, 0.0f) {}
+      heard_(g_heard),
+      samples_(heard_ ? 2 * frames_ : 0, 0.0f) {}
 
 void SynthBuffer::Add(long long frame, float left, float right) {
-    if (frames_ == 0) return;
+    if (frames_ == 0 || !heard_) return;
     if (frame < 0 || frame >= static_cast<long long>(frames_)) {
         if (!wrap_) return;
         const auto n = static_cast<long long>(frames_);
@@ -103,6 +112,7 @@ const std::vector<float>& SynthBuffer::Rendered(double hz, double length, float 
 
 void SynthBuffer::Tone(double at, double hz, double length, float gain, float pan,
                        const ToneShape& shape) {
+    if (!heard_) return;
     const std::vector<float>& note = Rendered(hz, length, gain, pan, shape);
     const auto start = static_cast<long long>(std::llround(at * kSynthRate));
     const auto total = static_cast<long long>(frames_);
@@ -118,6 +128,7 @@ void SynthBuffer::Tone(double at, double hz, double length, float gain, float pa
 }
 
 void SynthBuffer::Glide(double at, double length, double f0, double f1, float gain, float pan) {
+    if (!heard_) return;
     float gl, gr;
     PanGains(pan, gl, gr);
     const auto n = static_cast<long long>(length * kSynthRate);
@@ -135,6 +146,7 @@ void SynthBuffer::Glide(double at, double length, double f0, double f1, float ga
 
 void SynthBuffer::Noise(double at, double length, double decay, float gain, float pan,
                         float bright) {
+    if (!heard_) return;
     float gl, gr;
     PanGains(pan, gl, gr);
     const auto n = static_cast<long long>(length * kSynthRate);
@@ -186,6 +198,7 @@ void SynthBuffer::Hat(double at, float gain, float pan) {
 }
 
 void SynthBuffer::FadeOut(double seconds) {
+    if (!heard_) return;
     const auto n = std::min(frames_, static_cast<size_t>(seconds * kSynthRate));
     for (size_t i = 0; i < n; ++i) {
         const size_t f = frames_ - n + i;
@@ -196,6 +209,7 @@ void SynthBuffer::FadeOut(double seconds) {
 }
 
 void SynthBuffer::Normalise(float peak) {
+    if (!heard_) return;
     float most = 0;
     for (float v : samples_) most = std::max(most, std::abs(v));
     if (most <= 0) return;
@@ -203,6 +217,7 @@ void SynthBuffer::Normalise(float peak) {
 }
 
 ClipPtr SynthBuffer::ToClip(std::string name) const {
+    if (!heard_) return AudioClip::Silent(std::move(name), 2, kSynthRate, frames_);
     std::vector<float> s = samples_;
     for (float& v : s) v = std::clamp(v, -1.0f, 1.0f);
     return AudioClip::Make(std::move(name), 2, kSynthRate, std::move(s));

@@ -20,6 +20,11 @@ namespace fc::content {
 inline constexpr int kSynthRate = 48000;
 inline constexpr double kBandLimitHz = 0.45 * kSynthRate;
 
+// Whether what is synthesised will be heard. Off (a run where nothing listens), a buffer keeps
+// no samples and adds nothing, and its clips are silent ones of the same lengths: the plays keep
+// their times, without the synthesis's time and memory. Set before the first sound is made.
+void SetSynthesisHeard(bool heard);
+
 // The frequency of the note `semitones` above (below, when negative) A4 = 440 Hz.
 double NoteHz(int semitones);
 
@@ -62,7 +67,8 @@ private:
 
     size_t frames_;
     bool wrap_;
-    std::vector<float> samples_;  // interleaved stereo
+    bool heard_;
+    std::vector<float> samples_;  // interleaved stereo; empty when not heard
     uint32_t noise_ = 0x2545F491u;
     std::map<std::array<double, 10>, std::vector<float>> notes_;
 };

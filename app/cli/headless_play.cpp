@@ -88,14 +88,16 @@ int RunHeadless(const Options& o) {
         store = std::make_unique<MemoryStore>();
     }
 
+    // Nothing listens headless: mix cheaply, and make the sounds as silent clips of their
+    // lengths.
+    content::Game::SetAudioSampleRate(8000);
+    content::Game::SetAudioListened(false);
     std::vector<std::string> errors;
     if (!content::Game::Prepare(errors)) {
         for (const auto& e : errors) std::fprintf(stderr, "fishcatch: %s\n", e.c_str());
         std::fprintf(stderr, "fishcatch: the level table is broken; the game will not start\n");
         return 1;
     }
-    content::Game::SetAudioSampleRate(8000);  // nothing listens headless
-    content::Game::SetAudioListened(false);
     content::ServiceSettings settings = content::ServiceSettingsFromEnv();
     settings.userAgent = kUserAgent;
     Services services;

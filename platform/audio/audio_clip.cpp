@@ -39,7 +39,18 @@ ClipPtr AudioClip::Make(std::string name, int channels, int sampleRate,
         log::Error(Cat("audio clip \"", name, "\": ", problem));
         return nullptr;
     }
-    return ClipPtr(new AudioClip(std::move(name), channels, sampleRate, std::move(samples)));
+    const size_t frames = samples.size() / static_cast<size_t>(channels);
+    return ClipPtr(
+        new AudioClip(std::move(name), channels, sampleRate, std::move(samples), frames));
+}
+
+ClipPtr AudioClip::Silent(std::string name, int channels, int sampleRate, size_t frames) {
+    if ((channels != 1 && channels != 2) || sampleRate <= 0) {
+        log::Error(
+            Cat("audio clip \"", name, "\": a silent clip needs 1 or 2 channels and a rate"));
+        return nullptr;
+    }
+    return ClipPtr(new AudioClip(std::move(name), channels, sampleRate, {}, frames));
 }
 
 ClipPtr AudioClip::FromGenerator(std::string name, int sampleRate, double seconds,

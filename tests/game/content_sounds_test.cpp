@@ -50,6 +50,30 @@ TEST(ContentSounds, EveryClipIsStereoAt48kHz) {
     }
 }
 
+// A run where nothing listens makes its sounds as silent clips: the same lengths, so every play
+// keeps its time (replays are the same headless and in the window), and no samples.
+TEST(ContentSounds, UnheardSynthesisKeepsEachLengthAndNoSamples) {
+    auto make = [](bool heard) {
+        SetSynthesisHeard(heard);
+        SynthBuffer b(1.25, false);
+        b.Tone(0.1, NoteHz(0), 0.5, 0.5f, 0, {});
+        b.Kick(0.6, 0.8f);
+        b.Normalise(0.9f);
+        b.FadeOut(0.2);
+        return b.ToClip("probe");
+    };
+    const ClipPtr heard = make(true);
+    const ClipPtr unheard = make(false);
+    SetSynthesisHeard(true);
+    ASSERT_TRUE(heard && unheard);
+    EXPECT_EQ(unheard->frameCount(), heard->frameCount());
+    EXPECT_EQ(unheard->LengthSeconds(), heard->LengthSeconds());
+    EXPECT_EQ(unheard->channels(), 2);
+    EXPECT_TRUE(unheard->samples().empty()) << "an unheard clip kept its samples";
+    EXPECT_EQ(unheard->Frame(heard->frameCount() / 2).left, 0.0f);
+    EXPECT_GT(Rms(*heard, 0, heard->frameCount()), 0.01) << "the heard clip is silent";
+}
+
 TEST(ContentSounds, TonesAreBandLimited) {
     // A bright 5 kHz tone asking for ten partials: the 5th and above lie past the band limit and
     // would fold back to 23, 18, 13 and 8 kHz if they were added.
