@@ -16,6 +16,7 @@
 #include "platform/render/material.h"
 #include "platform/render/renderers.h"
 #include "run/game_manager.h"
+#include "screens/run_hold.h"
 
 namespace fc::content {
 
@@ -65,6 +66,7 @@ SceneObject& FishModel(Ui& ui, SceneObject& parent, int fish, Vec2 pos, float sc
 void BuildShop(Ui& ui, SceneObject& page, SceneObject& hud) {
     World& w = ui.w;
     auto& shop = page.Add<UpgradeHandler>();
+    page.Add<RunHoldingPage>();  // opened from the HUD, the shop stands over the run
     auto& looks = page.Add<ShopLook>();
     looks.shop = &shop;
 
