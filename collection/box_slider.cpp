@@ -1,6 +1,7 @@
 #include "collection/box_slider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/tween/tween.h"
 #include "run/game_manager.h"
 #include "screens/scene_lookup.h"
+#include "track/coin_behaviour.h"
 
 namespace fc {
 
@@ -75,7 +77,28 @@ const MethodTable& BoxSlider::Methods() const {
 
 void BoxSlider::OnSceneStart() {
     orgPos = object().localPosition;
+    if (GameManager::level == 0) CentreFirstGroupsBox();
     Schedule("StoreOrgSkins", 1.0f);
+}
+
+// A new player who does not move yet must not fail on the very first fish: the first group
+// comes down the middle lane, so on the first level its box is put in the middle.
+void BoxSlider::CentreFirstGroupsBox() {
+    // Colour slots 0, 1 and 2 are the green, red and yellow fish.
+    const Ref<CollectorBox>* bySlot[] = {&green, &red, &yellow};
+    const int slot = CoinBehaviour::matIndex;
+    if (slot < 0 || slot >= 3) return;
+    CollectorBox* wanted = bySlot[slot]->get();
+    if (!wanted) return;
+    CollectorBox* middle = nullptr;
+    for (const Ref<CollectorBox>* box : bySlot) {
+        CollectorBox* b = box->get();
+        if (b && (!middle || std::fabs(b->object().localPosition.x) <
+                                 std::fabs(middle->object().localPosition.x)))
+            middle = b;
+    }
+    if (!middle || middle == wanted) return;
+    std::swap(wanted->object().localPosition.x, middle->object().localPosition.x);
 }
 
 void BoxSlider::OnFrame() {

@@ -336,6 +336,7 @@ void GameManager::ShowLevelComplete() {
     EndHelpHold();
     gameIsOver = true;
     resumeAfterHold = false;
+    if (level == 0) firstLevelCompleted = true;
     SetShown(endEffect, true, "endEffect");
     StartSequence(Show());
 }
@@ -506,7 +507,9 @@ void GameManager::callratepopup() {
 // --- First-play help ----------------------------------------------------------------------
 
 void GameManager::HelpCheck() {
-    if (level != 0) {
+    // The help teaches the first level until it has been completed once (a retry from its
+    // complete page plays it without the help).
+    if (level != 0 || firstLevelCompleted) {
         // A hold carried into a level without the help could never be released (the help's
         // pages only answer on the first level): let the game run.
         if (gamePaused) {

@@ -31,6 +31,8 @@ struct GameManagerState {
     int level = 0;
     bool boosterOn = false;
     bool gamePaused = false;
+    // The first level has been completed since the app started: its help is not shown again.
+    bool firstLevelCompleted = false;
 };
 
 class GameManager final : public Component {
@@ -75,6 +77,7 @@ public:
     static inline int& level = state.level;
     static inline bool& boosterOn = state.boosterOn;
     static inline bool& gamePaused = state.gamePaused;
+    static inline bool& firstLevelCompleted = state.firstLevelCompleted;
     static constexpr int boostColor = 2;
     static constexpr IntKey levelsStorageKey = kLevelsFinishedKey;
 
