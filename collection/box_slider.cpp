@@ -20,8 +20,17 @@ namespace fc {
 
 namespace {
 
-// Local units per pixel of finger travel, per unit of dragSpeed.
+// Local units per pixel of finger travel, per unit of dragSpeed. The pixels are the canvas's
+// reference pixels (1080 across the game), so a drag feels the same at every window size and
+// pixel density.
 constexpr float kPixelGain = 0.002f;
+constexpr float kReferenceWidth = 1080.0f;
+
+// Reference pixels per screen pixel; a screen size that makes no sense counts as the reference.
+float ReferencePixelsPer(const Vec2& screen) {
+    if (!(screen.x > 0) || !std::isfinite(screen.x)) return 1.0f;
+    return kReferenceWidth / screen.x;
+}
 // How fast the drift strength fades, per second.
 constexpr float kDriftFade = 2.0f;
 
@@ -111,6 +120,7 @@ void BoxSlider::OnFrame() {
 
 void BoxSlider::SlideControl() {
     const PointerState& pointer = world().GetInput().Pointer();
+    const float toReference = ReferencePixelsPer(world().GetInput().ScreenSize());
     const float dt = world().Time().deltaTime;
     Vec3& pos = object().localPosition;
 
@@ -123,7 +133,7 @@ void BoxSlider::SlideControl() {
     }
     if (pointer.held) {
         // Computed afresh from the press every frame, so the group follows the finger exactly.
-        xDiff = (startPos.x - pointer.position.x) * (dragSpeed * kPixelGain);
+        xDiff = (startPos.x - pointer.position.x) * toReference * (dragSpeed * kPixelGain);
         pos = thisIntPos + Vec3{-xDiff, 0, 0};
     }
     if (pointer.released) {

@@ -4,6 +4,7 @@
 
 #include "audio/sound_manager.h"
 #include "collection/box_slider.h"
+#include "collection/boxes_in_view.h"
 #include "collection/collector_box.h"
 #include "content/assets.h"
 #include "content/sounds.h"
@@ -97,6 +98,7 @@ SceneObject& BuildCarrier(World& w, GameManager& gm, BoxSlider*& slider) {
     cam.localRotation = Quat::AngleAxis(25, Vec3::Right());
     gm.mainCam = &cam.Add<Camera>();
     gm.mainCam->fieldOfView = 50;
+    cam.Add<BoxesInView>().boxes = &s;
 
     SceneObject& endFx = w.Create("LevelEndEffect", &carrier);
     endFx.localPosition = {0, 1.5f, 3};
