@@ -5,7 +5,9 @@
 #include "audio/sound_manager.h"
 #include "collection/box_slider.h"
 #include "collection/boxes_in_view.h"
+#include "collection/catch_feedback.h"
 #include "collection/collector_box.h"
+#include "collection/score_manager.h"
 #include "content/assets.h"
 #include "content/sounds.h"
 #include "content/store_notice.h"
@@ -269,6 +271,14 @@ void BuildGameScene(World& w) {
     BuildSound(w);
     BuildGameUi(w, gm);
     BuildStoreNotice(w);
+
+    // The looks of a catch and of a wrong fish, on the boxes and the HUD's counters.
+    if (slider) {
+        auto& feedback = slider->object().Add<CatchFeedback>();
+        feedback.boxes = {slider->red, slider->yellow, slider->green};
+        if (ScoreManager* score = w.FindFirst<ScoreManager>(true))
+            feedback.counters = {score->targ1Txt, score->targ2Txt, score->targ3Txt};
+    }
 }
 
 }  // namespace fc::content
