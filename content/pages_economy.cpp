@@ -16,6 +16,7 @@
 #include "platform/render/material.h"
 #include "platform/render/renderers.h"
 #include "run/game_manager.h"
+#include "screens/page_fade.h"
 #include "screens/run_hold.h"
 
 namespace fc::content {
@@ -241,6 +242,9 @@ void BuildEconomyPages(Ui& ui, SceneObject& canvas, GameManager& /*gm*/, SceneOb
     SceneObject& unlock = ui.FullPage("UpgradeUnlock", canvas);
     ui.Label("UnlockTitle", unlock, "NEW FISH!", kCentre, {0, 600}, {800, 140}, 96);
     BuildFreeClaim(ui, unlock);
+
+    // Pages with no moving parts of their own fade up instead of cutting in.
+    for (SceneObject* page : {&upgrade, &chest, &unlock}) page->Add<PageFadeIn>();
 
     pages.upgrade = &upgrade;
     pages.chest = &chest;

@@ -6,6 +6,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui_group.h"
 #include "platform/ui/ui_image.h"
 #include "tests/tools/scenario_fixture.h"
 
@@ -43,6 +44,33 @@ TEST_F(SceneFade, EachLoadOfTheSceneFadesUpAndTheCoverGoes) {
         EXPECT_GT(Cover(), 0.5f) << "the new scene came in without the fade";
         ASSERT_TRUE(runner.Run("wait 0.5\n", &error)) << error;
         EXPECT_EQ(Cover(), 0.0f) << "the cover stayed over the game";
+    }
+}
+
+// The fish shop has no moving parts of its own: it fades up, takes a tap at once, and comes in
+// even while game time stands still.
+TEST_F(SceneFade, APageWithoutMotionFadesUpAndTakesATapAtOnce) {
+    struct Case {
+        const char* fault;
+        float timeScale;
+    };
+    const Case cases[] = {
+        {.fault = "the shop cut in", .timeScale = 1},
+        {.fault = "the shop stayed invisible while game time stood still", .timeScale = 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_TRUE(runner.Run("wipe\nstore-int LevelsFinished 3\nlaunch-game\nwait 1\n", &error))
+            << error;
+        game.world().Time().timeScale = c.timeScale;
+        ASSERT_TRUE(runner.Run("click UpgradeButton\nframes 2\n", &error)) << error;
+        SceneObject* shop = game.world().FindByName("Upgrade", true);
+        ASSERT_NE(shop, nullptr);
+        EXPECT_LT(GroupAlpha(*shop), 0.6f) << "the page came in at once";
+        EXPECT_TRUE(runner.Run("click Tile1\n", &error)) << "the fade locked a tile: " << error;
+        ASSERT_TRUE(runner.Run("wait 0.3\n", &error)) << error;
+        EXPECT_EQ(GroupAlpha(*shop), 1.0f);
+        game.world().Time().timeScale = 1;
     }
 }
 
