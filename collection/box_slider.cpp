@@ -1,6 +1,7 @@
 #include "collection/box_slider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -13,13 +14,23 @@
 #include "platform/tween/tween.h"
 #include "run/game_manager.h"
 #include "screens/scene_lookup.h"
+#include "track/coin_behaviour.h"
 
 namespace fc {
 
 namespace {
 
-// Local units per pixel of finger travel, per unit of dragSpeed.
+// Local units per pixel of finger travel, per unit of dragSpeed. The pixels are the canvas's
+// reference pixels (1080 across the game), so a drag feels the same at every window size and
+// pixel density.
 constexpr float kPixelGain = 0.002f;
+constexpr float kReferenceWidth = 1080.0f;
+
+// Reference pixels per screen pixel; a screen size that makes no sense counts as the reference.
+float ReferencePixelsPer(const Vec2& screen) {
+    if (!(screen.x > 0) || !std::isfinite(screen.x)) return 1.0f;
+    return kReferenceWidth / screen.x;
+}
 // How fast the drift strength fades, per second.
 constexpr float kDriftFade = 2.0f;
 
@@ -75,7 +86,28 @@ const MethodTable& BoxSlider::Methods() const {
 
 void BoxSlider::OnSceneStart() {
     orgPos = object().localPosition;
+    if (GameManager::level == 0) CentreFirstGroupsBox();
     Schedule("StoreOrgSkins", 1.0f);
+}
+
+// A new player who does not move yet must not fail on the very first fish: the first group
+// comes down the middle lane, so on the first level its box is put in the middle.
+void BoxSlider::CentreFirstGroupsBox() {
+    // Colour slots 0, 1 and 2 are the green, red and yellow fish.
+    const Ref<CollectorBox>* bySlot[] = {&green, &red, &yellow};
+    const int slot = CoinBehaviour::matIndex;
+    if (slot < 0 || slot >= 3) return;
+    CollectorBox* wanted = bySlot[slot]->get();
+    if (!wanted) return;
+    CollectorBox* middle = nullptr;
+    for (const Ref<CollectorBox>* box : bySlot) {
+        CollectorBox* b = box->get();
+        if (b && (!middle || std::fabs(b->object().localPosition.x) <
+                                 std::fabs(middle->object().localPosition.x)))
+            middle = b;
+    }
+    if (!middle || middle == wanted) return;
+    std::swap(wanted->object().localPosition.x, middle->object().localPosition.x);
 }
 
 void BoxSlider::OnFrame() {
@@ -88,6 +120,7 @@ void BoxSlider::OnFrame() {
 
 void BoxSlider::SlideControl() {
     const PointerState& pointer = world().GetInput().Pointer();
+    const float toReference = ReferencePixelsPer(world().GetInput().ScreenSize());
     const float dt = world().Time().deltaTime;
     Vec3& pos = object().localPosition;
 
@@ -100,7 +133,7 @@ void BoxSlider::SlideControl() {
     }
     if (pointer.held) {
         // Computed afresh from the press every frame, so the group follows the finger exactly.
-        xDiff = (startPos.x - pointer.position.x) * (dragSpeed * kPixelGain);
+        xDiff = (startPos.x - pointer.position.x) * toReference * (dragSpeed * kPixelGain);
         pos = thisIntPos + Vec3{-xDiff, 0, 0};
     }
     if (pointer.released) {

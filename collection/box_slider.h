@@ -43,6 +43,7 @@ public:
     Vec3 OrgPos() const { return orgPos; }
 
 private:
+    void CentreFirstGroupsBox();
     float offset = 2;
     Vec3 startPos;
     float xDiff = 0;

@@ -96,6 +96,7 @@ void CollectorBox::OnContactBegin(Collider& other) {
         int clip;
         if (colour == myMatName) {
             ValidateScores(myMatName);
+            ++catches;
             other.SetEnabled(false);  // counted once: it touches nothing any more
             if (Contains(touched.name, kObstacleWord)) {
                 // Smashed: every mesh of the piece goes; only its own particles stay visible
@@ -117,6 +118,7 @@ void CollectorBox::OnContactBegin(Collider& other) {
                 clip = kClipCaught;
             }
         } else {
+            ++misses;
             other.SetEnabled(false);
             if (FollowPath* carrier = Carrier(w)) carrier->movementSpeed = 0;
             w.Destroy(RemovableOf(touched));

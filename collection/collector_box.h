@@ -27,9 +27,15 @@ public:
     const MethodTable& Methods() const override;
 
     const std::string& MyMatName() const { return myMatName; }
+    // Fish this box has caught, and fish of another colour it has met, in this scene: what the
+    // feedback of a catch and of a wrong fish watches.
+    int Catches() const { return catches; }
+    int Misses() const { return misses; }
 
 private:
     std::string myMatName;
+    int catches = 0;
+    int misses = 0;
     float currentFollowerSpeed = 0;
     TimedSequence BooseterTimeUp();
     // The box group this box rides in (its nearest ancestor with a slider, else the scene's).

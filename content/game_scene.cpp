@@ -6,7 +6,10 @@
 
 #include "audio/sound_manager.h"
 #include "collection/box_slider.h"
+#include "collection/boxes_in_view.h"
+#include "collection/catch_feedback.h"
 #include "collection/collector_box.h"
+#include "collection/score_manager.h"
 #include "content/assets.h"
 #include "content/sounds.h"
 #include "content/store_notice.h"
@@ -104,6 +107,7 @@ SceneObject& BuildCarrier(World& w, GameManager& gm, BoxSlider*& slider) {
     cam.localRotation = Quat::AngleAxis(25, Vec3::Right());
     gm.mainCam = &cam.Add<Camera>();
     gm.mainCam->fieldOfView = 50;
+    cam.Add<BoxesInView>().boxes = &s;
 
     SceneObject& endFx = w.Create("LevelEndEffect", &carrier);
     endFx.localPosition = {0, 1.5f, 3};
@@ -275,6 +279,14 @@ void BuildGameScene(World& w) {
     BuildGameUi(w, gm);
     BuildStoreNotice(w);
     BuildLevelVeil(w);
+
+    // The looks of a catch and of a wrong fish, on the boxes and the HUD's counters.
+    if (slider) {
+        auto& feedback = slider->object().Add<CatchFeedback>();
+        feedback.boxes = {slider->red, slider->yellow, slider->green};
+        if (ScoreManager* score = w.FindFirst<ScoreManager>(true))
+            feedback.counters = {score->targ1Txt, score->targ2Txt, score->targ3Txt};
+    }
 }
 
 }  // namespace fc::content

@@ -21,6 +21,7 @@
 #include "platform/ui/ui_rich_label.h"
 #include "platform/ui/ui_system.h"
 #include "run/game_manager.h"
+#include "screens/scene_fade.h"
 #include "screens/ui_handler.h"
 
 namespace fc::content {
@@ -138,6 +139,13 @@ void BuildGameUi(World& w, GameManager& gm) {
     registry.Upgradeunlock_Page = &unlock;
     registry.LSkip_Page = &skipPage;
     registry.comingSoonPage = &soon;
+
+    // Over everything but the video: the scene comes up out of black after a level change.
+    SceneObject& fade = w.Create("SceneFade");
+    fade.Add<UiCanvas>().sortOrder = 90;
+    EnsureRect(fade);
+    SceneObject& cover = ui.Page("SceneFadeCover", fade, Color::Black());
+    fade.Add<SceneFadeIn>().cover = cover.Get<UiImage>();
 }
 
 }  // namespace fc::content

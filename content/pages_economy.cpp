@@ -17,6 +17,8 @@
 #include "platform/render/material.h"
 #include "platform/render/renderers.h"
 #include "run/game_manager.h"
+#include "screens/page_fade.h"
+#include "screens/run_hold.h"
 
 namespace fc::content {
 
@@ -47,6 +49,7 @@ SceneObject& FishModel(Ui& ui, SceneObject& parent, int fish, Vec2 pos, float sc
 void BuildShop(Ui& ui, SceneObject& page, SceneObject& hud) {
     World& w = ui.w;
     auto& shop = page.Add<UpgradeHandler>();
+    page.Add<RunHoldingPage>();  // opened from the HUD, the shop stands over the run
     auto& looks = page.Add<ShopLook>();
     looks.shop = &shop;
 
@@ -221,6 +224,9 @@ void BuildEconomyPages(Ui& ui, SceneObject& canvas, GameManager& /*gm*/, SceneOb
     SceneObject& unlock = ui.FullPage("UpgradeUnlock", canvas);
     ui.Label("UnlockTitle", unlock, "NEW FISH!", kCentre, {0, 600}, {800, 140}, 96);
     BuildFreeClaim(ui, unlock);
+
+    // Pages with no moving parts of their own fade up instead of cutting in.
+    for (SceneObject* page : {&upgrade, &chest, &unlock}) page->Add<PageFadeIn>();
 
     pages.upgrade = &upgrade;
     pages.chest = &chest;

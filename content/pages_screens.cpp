@@ -12,6 +12,7 @@
 #include "run/game_manager.h"
 #include "screens/levelcomplete_ui.h"
 #include "screens/levelfail_ui.h"
+#include "screens/page_fade.h"
 #include "screens/rate_pop_handler.h"
 #include "screens/rate_settings.h"
 #include "screens/settings_ui.h"
@@ -260,6 +261,7 @@ void BuildScreenPages(Ui& ui, SceneObject& canvas, GameManager& gm, SceneObject&
         ui.Button("ComingSoonRetryButton", soon, "PLAY AGAIN", kCentre, {0, -300}, {560, 170});
     again.Bind(gm, "RestartButton");
     gm.levelButtons.push_back(&again);
+    for (SceneObject* page : {&skip, &soon}) page->Add<PageFadeIn>();  // fade up, no cut
     soon.SetActive(false);
 
     BuildRatePopup(ui, canvas);

@@ -1,6 +1,7 @@
 #include "economy/store_manager.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -10,7 +11,9 @@
 #include "platform/core/log.h"
 #include "platform/core/process.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/world.h"
 #include "platform/store/key_value_store.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/ui_text.h"
 #include "run/game_enums.h"
 
@@ -119,7 +122,8 @@ int StoreManager::SubscriberCount() {
 void CoinsStatus::OnShown() {
     if (subscription_ == 0) subscription_ = StoreManager::Subscribe([this] { updateCoins(); });
     if (!txt) txt = object().GetInChildren<UiText>(true);
-    if (UiText* label = txt.get()) label->text = Cat("+", StoreManager::GetCoins());
+    world().Get<Tweens>().Kill(counting_);
+    Show(StoreManager::GetCoins());
 }
 
 void CoinsStatus::OnHidden() {
@@ -127,8 +131,25 @@ void CoinsStatus::OnHidden() {
     subscription_ = 0;
 }
 
+void CoinsStatus::Show(int coins) {
+    shown_ = coins;
+    if (UiText* label = txt.get()) label->text = Cat("+", coins);
+}
+
 void CoinsStatus::updateCoins() {
-    if (UiText* label = txt.get()) label->text = Cat("+", StoreManager::GetCoins());
+    const int coins = StoreManager::GetCoins();
+    Tweens& tweens = world().Get<Tweens>();
+    tweens.Kill(counting_);
+    if (shown_ < 0 || shown_ == coins || !IsActiveAndEnabled()) {
+        Show(coins);
+        return;
+    }
+    counting_ =
+        tweens
+            .Float(object(), static_cast<float>(shown_), static_cast<float>(coins), kCountSeconds,
+                   [this](float v) { Show(static_cast<int>(std::lround(v))); })
+            .OnComplete([this, coins] { Show(coins); })
+            .Handle();
 }
 
 }  // namespace fc

@@ -9,6 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/tween/tween.h"
 
 namespace fc {
 
@@ -36,7 +37,8 @@ public:
     static int SubscriberCount();
 };
 
-// A balance label: "+" and the balance, refreshed on every change while shown.
+// A balance label: "+" and the balance, refreshed on every change while shown. A change counts
+// up (or down) to the new balance in a moment; a label that is shown starts at the balance.
 class CoinsStatus final : public Component {
     FC_COMPONENT(CoinsStatus)
 public:
@@ -46,12 +48,20 @@ public:
     // A copy starts unsubscribed: the subscription belongs to the label it was made for.
     CoinsStatus(const CoinsStatus& other) : Component(other), txt(other.txt) {}
 
+    static constexpr float kCountSeconds = 0.6f;
+
     void OnShown() override;
     void OnHidden() override;
     void updateCoins();
 
+    // The number the label shows now (-1 before it has shown one).
+    int Shown() const { return shown_; }
+
 private:
     StoreManager::HandlerId subscription_ = 0;
+    int shown_ = -1;
+    TweenHandle counting_;
+    void Show(int coins);
 };
 
 }  // namespace fc

@@ -335,6 +335,8 @@ void GameManager::CheckLevelComplete() {
 void GameManager::ShowLevelComplete() {
     EndHelpHold();
     gameIsOver = true;
+    resumeAfterHold = false;
+    if (level == 0) firstLevelCompleted = true;
     SetShown(endEffect, true, "endEffect");
     StartSequence(Show());
 }
@@ -373,6 +375,7 @@ TimedSequence GameManager::Show() {
 
 void GameManager::EndPanelActivation() {
     gameIsOver = true;
+    resumeAfterHold = false;
     if (AudioManager* audio = SceneAudio(world(), "no death sound")) audio->DeathSound();
     SetShown(startPanel, false, "startPanel");
     SetShown(endPanel, true, "endPanel");
@@ -387,6 +390,7 @@ void GameManager::RestartButton() {
     PlayClick(world());
     GameManager* controller = world().FindFirst<GameManager>(kIncludeHidden);
     (controller ? controller : this)->gameIsOver = true;
+    (controller ? controller : this)->resumeAfterHold = false;
     ReloadGameScene(world());
 }
 
@@ -433,6 +437,7 @@ void GameManager::SkipLevel() {
 
 void GameManager::BeginLevelChange() {
     levelChangeUnderWay = true;
+    resumeAfterHold = false;
     EndHelpHold();
     // A group of their own locks the buttons: a page that settles in the meantime switches
     // their own flag back on, but not the group's. The reload brings fresh ones.
@@ -455,6 +460,25 @@ void GameManager::ShowComingSoon() {
         SetShown(pages->comingSoonPage, true, "comingSoonPage");
     else
         log::Error("GameManager: no page registry; no coming-soon page");
+}
+
+void GameManager::HoldRun() {
+    if (runHolds++ > 0) return;
+    resumeAfterHold = !gameIsOver && !levelChangeUnderWay;
+    gameIsOver = true;
+}
+
+void GameManager::ReleaseRun() {
+    if (runHolds == 0) return;
+    if (--runHolds > 0) return;
+    if (!resumeAfterHold) return;
+    resumeAfterHold = false;
+    ResumeRun();
+}
+
+void GameManager::ResumeRun() {
+    gameIsOver = false;
+    if (Spawner* spawner = _spawner.get()) spawner->Resume();
 }
 
 void GameManager::ResetGame() {
@@ -483,7 +507,9 @@ void GameManager::callratepopup() {
 // --- First-play help ----------------------------------------------------------------------
 
 void GameManager::HelpCheck() {
-    if (level != 0) {
+    // The help teaches the first level until it has been completed once (a retry from its
+    // complete page plays it without the help).
+    if (level != 0 || firstLevelCompleted) {
         // A hold carried into a level without the help could never be released (the help's
         // pages only answer on the first level): let the game run.
         if (gamePaused) {

@@ -31,6 +31,8 @@ struct GameManagerState {
     int level = 0;
     bool boosterOn = false;
     bool gamePaused = false;
+    // The first level has been completed since the app started: its help is not shown again.
+    bool firstLevelCompleted = false;
 };
 
 class GameManager final : public Component {
@@ -75,6 +77,7 @@ public:
     static inline int& level = state.level;
     static inline bool& boosterOn = state.boosterOn;
     static inline bool& gamePaused = state.gamePaused;
+    static inline bool& firstLevelCompleted = state.firstLevelCompleted;
     static constexpr int boostColor = 2;
     static constexpr IntKey levelsStorageKey = kLevelsFinishedKey;
 
@@ -105,6 +108,16 @@ public:
     // Lets the game go when the help holds it (a level change, or a page opened over the run).
     void EndHelpHold();
 
+    // A page over the run (the fish shop, a video) holds it as the settings page does: nothing
+    // moves, fails or completes behind it. Holds nest; when the last one is given back the run
+    // goes on, unless it ended or a level change began in the meantime.
+    void HoldRun();
+    void ReleaseRun();
+    bool RunHeld() const { return runHolds > 0; }
+    // The run goes on: the carrier, the slider and the checks, and the coins start coming again
+    // where their chain ended while the run stood.
+    void ResumeRun();
+
     const MethodTable& Methods() const override;
     const LevelData& CurrentLevel() const;
     int TimeSinceStart() const { return timeSinceStart; }
@@ -116,6 +129,9 @@ private:
     // A next level or a skip has stored its step and waits for the reload; a second request
     // before the reload would step over a level.
     bool levelChangeUnderWay = false;
+    int runHolds = 0;
+    // The run was going when the first hold came and has not ended since.
+    bool resumeAfterHold = false;
     void SetDefaultValues();
     void PaintColourSlot(size_t slot, const LevelData& L);
     void ShowComingSoon();

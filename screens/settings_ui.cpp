@@ -88,7 +88,7 @@ void Settingsui::call_settingsclose() {
     SceneObject* page = registry ? registry->Settings_Page.get() : nullptr;
     (page ? page : &object())->SetActive(false);
     if (GameManager* gm = RunController(world()))
-        gm->gameIsOver = false;
+        gm->ResumeRun();
     else
         log::Error("Settingsui: no run controller to let go");
 }

@@ -92,6 +92,10 @@ void AdManager::OnDestroyed() {
 
 void AdManager::ShowRewarded() {
     if (!_rewardedAd || !_rewardedAd->IsLoaded()) return;
+    if (GameManager* gm = RunController(world()); gm && !heldRun_) {
+        gm->HoldRun();
+        heldRun_ = gm;
+    }
     _rewardedAd->Show();
     RequestRewarded();
 }
@@ -108,6 +112,11 @@ void AdManager::RequestRewarded() {
     ad->SubscribeEarnedReward([mailbox, self](const AdReward&) {
         mailbox->Post([self] {
             if (AdManager* m = self.get()) m->OnRewardedEarned();
+        });
+    });
+    ad->SubscribeClosed([mailbox, self] {
+        mailbox->Post([self] {
+            if (AdManager* m = self.get()) m->OnRewardedClosed();
         });
     });
     _rewardedAd = ad;
@@ -151,6 +160,12 @@ void AdManager::OnRewardedEarned() {
         default:
             break;
     }
+}
+
+void AdManager::OnRewardedClosed() {
+    GameManager* gm = heldRun_.get();
+    heldRun_ = nullptr;
+    if (gm) gm->ReleaseRun();
 }
 
 void AdManager::Callnextscene() {

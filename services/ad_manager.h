@@ -18,6 +18,7 @@
 
 namespace fc {
 
+class GameManager;
 class World;
 
 // Reward codes: what a watched video pays, the values of AdManager::rewardType (an int, since
@@ -89,6 +90,8 @@ public:
     void ShowRewarded();
     // Pays the reward of the pending code. Frame thread only.
     void OnRewardedEarned();
+    // The video on screen has closed: the run it held goes on. Frame thread only.
+    void OnRewardedClosed();
     void Callnextscene();
     void RateUS();
 
@@ -104,6 +107,8 @@ private:
     AdRequest BuildAdRequest() const;
 
     std::shared_ptr<FrameMailbox> mailbox_;
+    // The run a video on screen holds (a video covers the whole game).
+    Ref<GameManager> heldRun_;
     // Videos stay alive after they are replaced: a shown one still owes its reward.
     std::vector<std::shared_ptr<RewardedAd>> videos_;
 };

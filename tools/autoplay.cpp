@@ -20,7 +20,17 @@ namespace fc::tools {
 namespace {
 
 constexpr float kPixelsPerUnit = 250.0f;  // the slider's gain at its authored drag speed
+// The bot's pointer works in the canvas's reference pixels, as the slider measures a drag.
 constexpr float kScreenW = 1080, kScreenH = 1920;
+
+// Where a point of the reference screen (at the height the bot drags at) lies on this screen.
+Vec2 OnScreen(const Input& input, float referenceX) {
+    const Vec2 screen = input.ScreenSize();
+    const bool sane =
+        screen.x > 0 && screen.y > 0 && std::isfinite(screen.x) && std::isfinite(screen.y);
+    const Vec2 scale = sane ? Vec2{screen.x / kScreenW, screen.y / kScreenH} : Vec2{1, 1};
+    return {referenceX * scale.x, kScreenH * 0.7f * scale.y};
+}
 constexpr float kHalfBox = 0.36f;  // half a box's catching width, with a little margin
 
 const std::string kNoColour;
@@ -74,10 +84,10 @@ void AutoplayBot::Drive(World& world) {
     if (gm->helps.size() > 0 && Shown(gm->helps[0])) {
         // The first help page waits for a release of the pointer.
         if (pressed_) {
-            input.FeedPointerUp({lastPointerX_, kScreenH * 0.7f});
+            input.FeedPointerUp(OnScreen(input, lastPointerX_));
             pressed_ = false;
         } else {
-            input.FeedPointerDown({540, kScreenH * 0.7f});
+            input.FeedPointerDown(OnScreen(input, 540));
             pressed_ = true;
             lastPointerX_ = 540;
         }
@@ -85,7 +95,7 @@ void AutoplayBot::Drive(World& world) {
     }
     if (gm->gameIsOver) {
         if (pressed_) {
-            input.FeedPointerUp({lastPointerX_, kScreenH * 0.7f});
+            input.FeedPointerUp(OnScreen(input, lastPointerX_));
             pressed_ = false;
         }
         return;  // the driver of the run decides what a finished level leads to
@@ -95,7 +105,7 @@ void AutoplayBot::Drive(World& world) {
         // The slider takes no input now (the booster holds it): a press made now would be
         // missed, so let go and take a fresh hold once it listens again.
         if (pressed_) {
-            input.FeedPointerUp({lastPointerX_, kScreenH * 0.7f});
+            input.FeedPointerUp(OnScreen(input, lastPointerX_));
             pressed_ = false;
         }
         return;
@@ -160,7 +170,7 @@ void AutoplayBot::Drive(World& world) {
 
     // Drive the pointer: hold it down and place it so the slider puts the group at `target`.
     if (wantRelease_) {
-        input.FeedPointerUp({lastPointerX_, kScreenH * 0.7f});
+        input.FeedPointerUp(OnScreen(input, lastPointerX_));
         pressed_ = false;
         wantRelease_ = false;
         return;
@@ -170,7 +180,7 @@ void AutoplayBot::Drive(World& world) {
         float move = target - group.localPosition.x;
         anchorPointerX_ = move > 1.5f ? 60.0f : move < -1.5f ? kScreenW - 60.0f : kScreenW * 0.5f;
         anchorGroupX_ = group.localPosition.x;
-        input.FeedPointerDown({anchorPointerX_, kScreenH * 0.7f});
+        input.FeedPointerDown(OnScreen(input, anchorPointerX_));
         pressed_ = true;
         lastPointerX_ = anchorPointerX_;
         return;
@@ -190,7 +200,7 @@ void AutoplayBot::Drive(World& world) {
         px = std::clamp(px, 0.0f, kScreenW - 1);
         wantRelease_ = true;
     }
-    input.FeedPointerMove({px, kScreenH * 0.7f});
+    input.FeedPointerMove(OnScreen(input, px));
     lastPointerX_ = px;
 }
 

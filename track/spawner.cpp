@@ -88,6 +88,10 @@ void Spawner::Spawn() {
     if (!gm->gameIsOver) Schedule("Spawn", timeBetweenObstacleSpawns);
 }
 
+void Spawner::Resume() {
+    if (!IsScheduled("Spawn")) Schedule("Spawn", timeBetweenObstacleSpawns);
+}
+
 void Spawner::ObstacleSpawnerCheck() {
     if (!IsDue(spacesCreated, obstacleFreq)) return;
     const int count = RandInt(2, 4);

@@ -30,6 +30,8 @@ public:
     void OnSceneStart() override;
     void OnFrame() override;
     void Spawn();
+    // Starts the chain of coins again when it ended while the run stood (a page held it).
+    void Resume();
     void ChangeAllCoinsMaterial();
     void DestroyAllObstacles();
     void DestroyAllCoins();

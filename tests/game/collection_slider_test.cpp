@@ -13,6 +13,7 @@ TEST(BoxSlider, TheGroupFollowsTheFingerAtTheDragGain) {
         float dragSpeed;
         float travel;  // pixels, positive to the right
         float expectedX;
+        float screenWidth = 1080;  // the drag is measured in the canvas's 1080-wide pixels
     } cases[] = {
         {.fault = "250 px must move the group one unit (gain 2 x 0.002)",
          .dragSpeed = 2,
@@ -27,10 +28,21 @@ TEST(BoxSlider, TheGroupFollowsTheFingerAtTheDragGain) {
          .travel = 125,
          .expectedX = 0.5f},
         {.fault = "dragSpeed must scale the gain", .dragSpeed = 4, .travel = 250, .expectedX = 2},
+        {.fault = "a half-size window took twice the drag for the same move",
+         .dragSpeed = 2,
+         .travel = 125,
+         .expectedX = 1,
+         .screenWidth = 540},
+        {.fault = "a dense screen moved the boxes too fast",
+         .dragSpeed = 2,
+         .travel = 500,
+         .expectedX = 1,
+         .screenWidth = 2160},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         CollectionScene s;
+        s.world.GetInput().SetScreenSize({c.screenWidth, c.screenWidth * 16 / 9});
         s.slider->needSmoothStop = false;
         s.slider->dragSpeed = c.dragSpeed;
         s.Press(500);

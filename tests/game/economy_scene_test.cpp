@@ -84,7 +84,7 @@ TEST_F(EconomyPages, TheHudOpensTheShopWhereAFishIsBoughtAndBackLeaves) {
     EXPECT_EQ(BalanceOn(shopPage), "+2500");
     Press("Tile1");
     Press("BuyButton");
-    Run(0.1f);
+    Run(0.1f + CoinsStatus::kCountSeconds);  // the balance counts down to the price paid
     EXPECT_EQ(BalanceOn(shopPage), "+500");
     EXPECT_TRUE(ReadFlagList(GameEnums::charactersBought, false, 9)[1]);
     EXPECT_TRUE(Named("SelectButton").ActiveSelf());
@@ -131,6 +131,7 @@ TEST_F(EconomyPages, AChestPickPaysAndShowsTheBackControl) {
     EXPECT_EQ(chests->RandChest(), 4);
     Run(2.1f);
     EXPECT_EQ(StoreManager::GetCoins(), prize);
+    Run(CoinsStatus::kCountSeconds);  // the balance counts up to the prize
     EXPECT_EQ(BalanceOn(chestPage), Cat("+", prize));
     EXPECT_TRUE(Named("ChestBackButton").ActiveSelf());
     Press("ChestBackButton");

@@ -168,11 +168,17 @@ TEST(WalletLabels, ShownLabelsRefreshAndAHiddenOneReadsAfreshWhenShown) {
     EXPECT_EQ(StoreManager::SubscriberCount(), 3);
 
     StoreManager::AddCoins(1000, true);
+    // A change counts up to the new balance: under way half-way through, exact at the end.
+    s.Run(CoinsStatus::kCountSeconds / 2);
+    for (UiText* t : s.balanceTexts) EXPECT_NE(t->text, "+0") << "the count did not start";
+    for (UiText* t : s.balanceTexts) EXPECT_NE(t->text, "+1000") << "no count: a cut";
+    s.Run(CoinsStatus::kCountSeconds / 2 + 0.05f);
     for (UiText* t : s.balanceTexts) EXPECT_EQ(t->text, "+1000");
 
     s.chestPage->SetActive(false);
     EXPECT_EQ(StoreManager::SubscriberCount(), 2) << "a hidden label must let go";
     StoreManager::AddCoins(500, false);
+    s.Run(CoinsStatus::kCountSeconds + 0.05f);
     EXPECT_EQ(s.balanceTexts[2]->text, "+1000") << "a hidden label does not refresh";
     Store().SetInt(GameEnums::totalCoins, 12500);  // changed behind the wallet's back
     s.chestPage->SetActive(true);
@@ -186,6 +192,7 @@ TEST(WalletLabels, AReloadLeavesNoLabelOfTheOldSceneSubscribed) {
     s.Reload();
     EXPECT_EQ(StoreManager::SubscriberCount(), 1);
     StoreManager::AddCoins(7, false);  // would call into a destroyed label
+    s.Run(CoinsStatus::kCountSeconds + 0.05f);
     EXPECT_EQ(s.balanceTexts[0]->text, "+7");
 }
 

@@ -224,6 +224,39 @@ TEST(RunHelp, ACompletionOrALevelChangeDuringTheHoldLetsTheGameGo) {
     }
 }
 
+// The help teaches the first level until the player has completed it once: a retry from its
+// complete page plays without it, a retry after a failure still teaches.
+TEST(RunHelp, OnceTheFirstLevelIsCompletedItsRetryHasNoHelp) {
+    struct Case {
+        const char* fault;
+        const char* end;  // how the first play ends
+        bool helpsAgain;
+    };
+    const Case cases[] = {
+        {.fault = "the help came back on a level the player has already completed",
+         .end = "ShowLevelComplete",
+         .helpsAgain = false},
+        {.fault = "a failed player lost the help before completing the level",
+         .end = "EndPanelActivation",
+         .helpsAgain = true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunScene scene;
+        scene.Load();
+        scene.Run(0.5f);
+        EXPECT_TRUE(scene.gm().CallMethod(c.end));
+        scene.Run(2.5f);
+        scene.gm().RestartButton();
+        scene.Run(0.1f);
+        ASSERT_EQ(scene.builds, 2);
+        EXPECT_EQ(GameManager::level, 0);
+        scene.Run(3.5f);
+        EXPECT_EQ(scene.parts.helps[0]->ActiveSelf(), c.helpsAgain);
+        EXPECT_EQ(Held(scene), c.helpsAgain);
+    }
+}
+
 TEST(RunHelp, AHoldCarriedIntoALaterLevelIsLetGo) {
     // Held on the first level, a restart after the saved index has moved on (a script, or a
     // second window writing the store) brings a later level up still held; its help never

@@ -206,7 +206,9 @@ TEST(IngameUi, SkipGoesThroughTheAdServiceWhenThereIsOne) {
         }
         EXPECT_EQ(s.skipPage->ActiveSelf(), c.skippedAtOnce);
         EXPECT_EQ(Store().GetInt(kLevelsFinishedKey), c.skippedAtOnce ? 2 : 1);
-        EXPECT_EQ(s.gm->gameIsOver, c.skippedAtOnce);
+        // Skipped, or held while the video covers the run.
+        EXPECT_TRUE(s.gm->gameIsOver);
+        EXPECT_EQ(s.gm->LevelChangeUnderWay(), c.skippedAtOnce);
     }
 }
 
