@@ -20,6 +20,8 @@
 #include "platform/services/image_decode.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_system.h"
+#include "run/game_manager.h"
+#include "screens/levelcomplete_ui.h"
 #include "tests/app/window/window_fixture.h"
 
 // The reference pictures, in the source tree (the build says where).
@@ -120,6 +122,26 @@ TEST_F(PageReferences, TheSettings) {
     Press("SettingsButton");
     Frames(120);
     Compare("settings");
+}
+
+TEST_F(PageReferences, TheLevelFailPage) {
+    Frames(60);
+    GameManager* gm = GameManager::Instance.get();
+    ASSERT_NE(gm, nullptr);
+    gm->EndPanelActivation();  // as a fish in the wrong box ends the level
+    Frames(120);
+    Compare("fail");
+}
+
+TEST_F(PageReferences, TheChestPage) {
+    Frames(60);
+    PressCompleteKey();
+    Frames(300);
+    levelcompleteui* complete = app.world().FindFirst<levelcompleteui>(true);
+    ASSERT_NE(complete, nullptr);
+    complete->call_chestpage();
+    Frames(120);
+    Compare("chest");
 }
 
 }  // namespace
