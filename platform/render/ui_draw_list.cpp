@@ -17,6 +17,42 @@
 namespace fc {
 namespace {
 
+// Layouts of labels not drawn for this many builds are let go.
+constexpr uint64_t kForgetTextAfterBuilds = 600;
+
+// Whether `cached` holds the runs `text` draws now.
+bool SameRuns(const std::vector<TextRun>& cached, const UiText& text) {
+    if (const auto* rich = dynamic_cast<const UiRichLabel*>(&text)) {
+        const std::vector<TextRun>& runs = rich->Runs();
+        if (runs.size() != cached.size()) return false;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            TextStyle style = runs[i].style;
+            style.color = rich->DrawnRunColor(runs[i]);
+            if (runs[i].text != cached[i].text || !(style == cached[i].style)) return false;
+        }
+        return true;
+    }
+    TextStyle style;
+    style.color = text.DrawnColor();
+    style.size = text.fontSize;
+    return cached.size() == 1 && cached[0].text == text.text && cached[0].style == style;
+}
+
+void DrawnRuns(const UiText& text, std::vector<TextRun>& out) {
+    out.clear();
+    if (const auto* rich = dynamic_cast<const UiRichLabel*>(&text)) {
+        for (const TextRun& run : rich->Runs()) {
+            out.push_back(run);
+            out.back().style.color = rich->DrawnRunColor(run);
+        }
+        return;
+    }
+    TextStyle style;
+    style.color = text.DrawnColor();
+    style.size = text.fontSize;
+    out.push_back({text.text, style});
+}
+
 bool SameSprite(const Sprite& a, const Sprite& b) {
     return a.name == b.name && a.pixels == b.pixels;
 }
@@ -45,6 +81,11 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
     offset_ = {0, 0};
     fade_ = 1;
     draws_.clear();
+    ++builds_;
+    if (builds_ % kForgetTextAfterBuilds == 0)
+        std::erase_if(texts_, [&](const auto& entry) {
+            return builds_ - entry.second.drawn >= kForgetTextAfterBuilds;
+        });
     std::vector<const UiCanvas*> canvases;
     for (const SceneObject* root : world.Roots()) Order(*root, canvases);
     std::erase_if(canvases, [](const UiCanvas* c) { return !c->IsActiveAndEnabled(); });
@@ -228,14 +269,14 @@ void UiDrawList::Radial(const UiImage& image, float scale, Vec2 uvScale, Color c
     }
 }
 
-void UiDrawList::Outline(const UiText& text, float scale) {
+void UiDrawList::Outline(const UiText& text, const TextLayout& layout, float scale) {
     // Eight copies round each glyph make the ring; a ninth, lower and fainter, the shadow.
     constexpr float kDiagonal = 0.7071f;
     const Vec2 ring[] = {{1, 0},  {kDiagonal, kDiagonal},   {0, 1},  {-kDiagonal, kDiagonal},
                          {-1, 0}, {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}};
     const float r = text.outline * scale;
     auto copies = [&](Vec2 offset, float alpha) {
-        for (const GlyphQuad& g : layout_.glyphs) {
+        for (const GlyphQuad& g : layout.glyphs) {
             if (g.color.a <= 0) continue;
             Color c = text.outlineColor;
             // The label's fade (and a rich run's alpha) fades its outline too.
@@ -258,26 +299,30 @@ void UiDrawList::AddText(const UiText& text, float scale, const FontAtlas& font)
     const Vec2 size = rect->ComputedSize();
     const float own = size.x > 0 ? box.Width() / size.x : size.y > 0 ? box.Height() / size.y : 1.0f;
     if (!(own > 0)) return;
-    runs_.clear();
-    if (const auto* rich = dynamic_cast<const UiRichLabel*>(&text)) {
-        for (const TextRun& run : rich->Runs()) {
-            runs_.push_back(run);
-            runs_.back().style.color = rich->DrawnRunColor(run);
-        }
-    } else {
-        TextStyle style;
-        style.color = text.DrawnColor();
-        style.size = text.fontSize;
-        runs_.push_back({text.text, style});
-    }
-    LayOutText(font, runs_, box, text.alignment, own, layout_);
-    if (layout_.glyphs.empty()) return;
+    const TextLayout& layout = LaidOut(text, box, own, font);
+    if (layout.glyphs.empty()) return;
     Use(false, nullptr);
-    if (text.outline > 0) Outline(text, scale * own);
-    for (const GlyphQuad& g : layout_.glyphs) {
+    if (text.outline > 0) Outline(text, layout, scale * own);
+    for (const GlyphQuad& g : layout.glyphs) {
         if (g.color.a <= 0) continue;
         Quad(g.min * scale, g.max * scale, g.uvMin, g.uvMax, g.color, g.shear * scale);
     }
+}
+
+const TextLayout& UiDrawList::LaidOut(const UiText& text, const UiBox& box, float own,
+                                      const FontAtlas& font) {
+    LaidOutText& entry = texts_[&text];
+    entry.drawn = builds_;
+    if (entry.font != &font || !(entry.box == box) || entry.align != text.alignment ||
+        entry.scale != own || !SameRuns(entry.runs, text)) {
+        entry.font = &font;
+        entry.box = box;
+        entry.align = text.alignment;
+        entry.scale = own;
+        DrawnRuns(text, entry.runs);
+        LayOutText(font, entry.runs, box, text.alignment, own, entry.layout);
+    }
+    return entry.layout;
 }
 
 }  // namespace fc

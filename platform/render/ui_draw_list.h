@@ -17,6 +17,8 @@
 // follow each other as one.
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/font_atlas.h"
@@ -60,9 +62,13 @@ private:
     void Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font);
     void AddImage(const UiImage& image, float scale, const FontAtlas& font);
     void AddText(const UiText& text, float scale, const FontAtlas& font);
-    // The outline and shadow of the glyphs just laid out; `scale` turns canvas units of the
-    // text into framebuffer pixels.
-    void Outline(const UiText& text, float scale);
+    // The label's glyphs, laid out again only when its text, style, rectangle or alignment
+    // changed since the last frame it was drawn.
+    const TextLayout& LaidOut(const UiText& text, const UiBox& box, float own,
+                              const FontAtlas& font);
+    // The outline and shadow of the glyphs laid out; `scale` turns canvas units of the text
+    // into framebuffer pixels.
+    void Outline(const UiText& text, const TextLayout& layout, float scale);
     void Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c, float shear = 0);
     void Shaped(const UiImage& image, const UiBox& canvasBox, float scale, Color c, bool pressed,
                 const FontAtlas& font);
@@ -77,8 +83,18 @@ private:
     float scale_ = 1;    // the canvas scale of the label being drawn
     Vec2 offset_{0, 0};  // pixels everything moves: the sink of pressed raised ancestors
     float fade_ = 1;     // alpha everything is drawn with: buttons not ready yet
-    std::vector<TextRun> runs_;
-    TextLayout layout_;
+    // A label's last layout and what it was laid out from.
+    struct LaidOutText {
+        const FontAtlas* font = nullptr;
+        std::vector<TextRun> runs;  // with the drawn colours
+        UiBox box;
+        TextAlign align = TextAlign::Center;
+        float scale = 0;
+        TextLayout layout;
+        uint64_t drawn = 0;  // the build that last drew it
+    };
+    std::unordered_map<const UiText*, LaidOutText> texts_;
+    uint64_t builds_ = 0;
 };
 
 }  // namespace fc

@@ -195,6 +195,39 @@ TEST_F(UiDrawListTest, LabelsAndRichRunsDrawInTheirColours) {
     EXPECT_NEAR(glyph.max.x - glyph.min.x, 20, 1e-3f) << "size 40 at canvas scale 0.5";
 }
 
+// Labels keep their laid-out glyphs between frames; each change below must still show.
+TEST_F(UiDrawListTest, AKeptLayoutFollowsTheLabelsTextStyleAndRect) {
+    SceneObject& canvas = MakeCanvas(world);
+    UiRect& box = MakeBox(world, canvas, "level", {0, 0}, {400, 100});
+    auto& label = box.object().Add<UiLabel>();
+    label.text = "AB";
+    label.fontSize = 40;
+    auto& rich = MakeBox(world, canvas, "count", {0, 500}, {400, 100}).object().Add<UiRichLabel>();
+    rich.text = "<color=#FF0000>1</color>";
+    list.Build(world, font);
+    ASSERT_EQ(list.Vertices().size(), 3u * 6);
+    const Extent before = Bounds(list, 0, 12);
+
+    label.text = "A";  // same length is no excuse either: the count shows a stale layout
+    list.Build(world, font);
+    EXPECT_EQ(list.Vertices().size(), 2u * 6) << "new text lays out again";
+    label.text = "AB";
+    label.fontSize = 80;
+    list.Build(world, font);
+    const Extent bigger = Bounds(list, 0, 12);
+    EXPECT_NEAR(bigger.max.x - bigger.min.x, 2 * (before.max.x - before.min.x), 1e-3f)
+        << "a new size lays out again";
+    label.fontSize = 40;
+    box.SetAnchoredPosition(box.AnchoredPosition() + Vec2{100, 0});
+    list.Build(world, font);
+    EXPECT_NEAR(Bounds(list, 0, 12).min.x, before.min.x + 50, 1e-3f) << "a moved rect moves it";
+    label.color = {0, 0, 1, 1};
+    rich.text = "<color=#00FF00>1</color>";
+    list.Build(world, font);
+    EXPECT_EQ(list.Vertices()[0].color, label.color) << "a new colour shows";
+    EXPECT_EQ(list.Vertices()[12].color, (Color{0, 1, 0, 1})) << "a rich run's new colour shows";
+}
+
 TEST_F(UiDrawListTest, AnOutlinedLabelDrawsItsRingAndShadowUnderItsGlyphs) {
     SceneObject& canvas = MakeCanvas(world);
     auto& label = MakeBox(world, canvas, "level", {0, 0}, {400, 100}).object().Add<UiLabel>();
