@@ -288,10 +288,9 @@ struct CurlWebClient::Worker {
     std::thread thread;
 };
 
-CurlWebClient::CurlWebClient(WebClientSettings settings) : settings_(settings) {
-    GlobalInit();
-    worker_ = std::make_unique<Worker>(settings_);
-}
+// The library and the worker start with the first request: a game that asks for nothing
+// (no address configured) pays nothing for them at start.
+CurlWebClient::CurlWebClient(WebClientSettings settings) : settings_(settings) {}
 
 CurlWebClient::~CurlWebClient() = default;
 
@@ -312,6 +311,10 @@ WebRequest CurlWebClient::Submit(std::string_view url, bool image, TextCallback 
     job.state = state;
     job.onText = std::move(onText);
     job.onImage = std::move(onImage);
+    std::call_once(started_, [this] {
+        GlobalInit();
+        worker_ = std::make_unique<Worker>(settings_);
+    });
     worker_->Add(std::move(job));
     return WebRequest(state);
 }

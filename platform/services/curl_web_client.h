@@ -64,6 +64,7 @@ private:
     WebRequest Submit(std::string_view url, bool image, TextCallback onText, ImageCallback onImage);
 
     const WebClientSettings settings_;
+    std::once_flag started_;
     std::unique_ptr<Worker> worker_;
 };
 
