@@ -57,11 +57,6 @@ bool SameSprite(const Sprite& a, const Sprite& b) {
     return a.name == b.name && a.pixels == b.pixels;
 }
 
-void Order(const SceneObject& o, std::vector<const UiCanvas*>& out) {
-    if (const auto* c = o.Get<UiCanvas>()) out.push_back(c);
-    for (const SceneObject* child : o.Children()) Order(*child, out);
-}
-
 // The point of the rect's edge in the direction `degrees` clockwise from straight up.
 Vec2 EdgePoint(const UiBox& box, float degrees) {
     const float a = degrees * kDegToRad;
@@ -86,18 +81,44 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
         std::erase_if(texts_, [&](const auto& entry) {
             return builds_ - entry.second.drawn >= kForgetTextAfterBuilds;
         });
-    std::vector<const UiCanvas*> canvases;
-    for (const SceneObject* root : world.Roots()) Order(*root, canvases);
-    std::erase_if(canvases, [](const UiCanvas* c) { return !c->IsActiveAndEnabled(); });
-    std::stable_sort(canvases.begin(), canvases.end(), [](const UiCanvas* a, const UiCanvas* b) {
-        return a->sortOrder < b->sortOrder;
-    });
-    for (const UiCanvas* canvas : canvases) {
+    OrderCanvases(world);
+    for (const Placed& placed : canvases_) {
         canvasVertices_ = vertices_.size();
         canvasDraws_ = draws_.size();
         canvasLastCount_ = draws_.empty() ? 0 : draws_.back().count;
-        Walk(canvas->object(), *canvas, font);
+        Walk(placed.canvas->object(), *placed.canvas, font);
     }
+}
+
+// Only the few canvases are looked at, through the world's list of them, not every object:
+// hierarchy order is the order of their paths from the roots.
+void UiDrawList::OrderCanvases(const World& world) {
+    canvases_.clear();
+    paths_.clear();
+    std::vector<SceneObject*> roots;
+    world.ForEach<UiCanvas>([&](const UiCanvas& c) {
+        // An object's first canvas is the one that draws it.
+        if (!c.IsActiveAndEnabled() || c.object().Get<UiCanvas>() != &c) return;
+        if (roots.empty()) roots = world.Roots();
+        const auto begin = static_cast<uint32_t>(paths_.size());
+        const SceneObject* o = &c.object();
+        for (; o->Parent(); o = o->Parent()) paths_.push_back(o->SiblingIndex());
+        const auto root = std::find(roots.begin(), roots.end(), o);
+        if (root == roots.end()) {  // not in a loaded scene
+            paths_.resize(begin);
+            return;
+        }
+        paths_.push_back(static_cast<int>(root - roots.begin()));
+        std::reverse(paths_.begin() + begin, paths_.end());
+        canvases_.push_back({&c, begin, static_cast<uint32_t>(paths_.size())});
+    });
+    std::sort(canvases_.begin(), canvases_.end(), [&](const Placed& a, const Placed& b) {
+        if (a.canvas->sortOrder != b.canvas->sortOrder)
+            return a.canvas->sortOrder < b.canvas->sortOrder;
+        return std::lexicographical_compare(
+            paths_.begin() + a.pathBegin, paths_.begin() + a.pathEnd, paths_.begin() + b.pathBegin,
+            paths_.begin() + b.pathEnd);
+    });
 }
 
 void UiDrawList::DropCanvasSoFar() {

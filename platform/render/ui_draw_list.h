@@ -94,6 +94,15 @@ private:
         uint64_t drawn = 0;  // the build that last drew it
     };
     std::unordered_map<const UiText*, LaidOutText> texts_;
+    // The shown canvases of this build and where each stands in the hierarchy: the index of
+    // its root, then its own index among its siblings at each level down (in paths_).
+    struct Placed {
+        const UiCanvas* canvas;
+        uint32_t pathBegin, pathEnd;
+    };
+    void OrderCanvases(const World& world);
+    std::vector<Placed> canvases_;
+    std::vector<int> paths_;
     uint64_t builds_ = 0;
 };
 

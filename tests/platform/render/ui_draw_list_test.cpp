@@ -56,6 +56,29 @@ TEST_F(UiDrawListTest, CanvasesDrawBySortOrderThenHierarchy) {
     EXPECT_EQ(list.Draws().size(), 1u) << "solid quads share the font texture: one draw";
 }
 
+// Canvases are found through the world's list of them (creation order): their drawing order
+// must still be the hierarchy's, nested ones and moved siblings included.
+TEST_F(UiDrawListTest, NestedAndReorderedCanvasesDrawInHierarchyOrder) {
+    SceneObject& outer = MakeCanvas(world, "outer", 0);
+    SceneObject& later = MakeCanvas(world, "later", 0);
+    SceneObject& holder = world.Create("holder", &outer);
+    SceneObject& second = world.Create("second", &holder);
+    SceneObject& first = world.Create("first", &holder);
+    for (SceneObject* o : {&second, &first}) {
+        o->Add<UiCanvas>();
+        o->Add<UiRect>();
+    }
+    first.SetSiblingIndex(0);
+    Image(world, later, "l", {0, 0}, {10, 10}, {1, 0, 0, 1});
+    Image(world, second, "s", {0, 0}, {10, 10}, {0, 1, 0, 1});
+    Image(world, first, "f", {0, 0}, {10, 10}, {0, 0, 1, 1});
+    list.Build(world, font);
+    ASSERT_EQ(list.Vertices().size(), 18u);
+    EXPECT_EQ(list.Vertices()[0].color.b, 1) << "moved to the front of its siblings";
+    EXPECT_EQ(list.Vertices()[6].color.g, 1) << "created later, but inside the first root";
+    EXPECT_EQ(list.Vertices()[12].color.r, 1) << "the later root comes after all of the first";
+}
+
 TEST_F(UiDrawListTest, ImagesLandInFramebufferPixels) {
     SceneObject& canvas = MakeCanvas(world);
     Image(world, canvas, "bar", {100, 200}, {400, 100}, Color::White());
