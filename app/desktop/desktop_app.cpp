@@ -86,6 +86,7 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         Prepared p;
         p.ok = content::Game::Prepare(p.errors);
         p.font = LoadUiFont(kFontVariable, &p.fontNotice);
+        MakeCoverageMips(p.font);
         return p;
     });
     switch (window_.Open(fixedStep_, why)) {

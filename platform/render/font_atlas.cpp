@@ -6,6 +6,8 @@
 
 #include <stb_truetype.h>
 
+#include "platform/render/mip_chain.h"
+
 namespace fc {
 namespace {
 
@@ -127,6 +129,15 @@ FontAtlas LoadUiFont(const char* overrideVariable, std::string* notice) {
     atlas.source = path;
     if (notice) notice->clear();
     return atlas;
+}
+
+void MakeCoverageMips(FontAtlas& font) {
+    const auto powerOfTwo = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+    font.coverageMips.clear();
+    if (!powerOfTwo(font.width) || !powerOfTwo(font.height) ||
+        font.coverage.size() != static_cast<size_t>(font.width) * font.height)
+        return;
+    font.coverageMips = MipChain(font.coverage.data(), font.width, font.height, 1);
 }
 
 }  // namespace fc

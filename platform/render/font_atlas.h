@@ -25,7 +25,9 @@ struct Glyph {
 
 struct FontAtlas {
     int width = 0, height = 0;
-    std::vector<uint8_t> coverage;               // width * height, rows top first
+    std::vector<uint8_t> coverage;  // width * height, rows top first
+    // The coverage's smaller levels (MipChain), when made ahead of the upload; else empty.
+    std::vector<std::vector<uint8_t>> coverageMips;
     float emPixels = 0;                          // the size baked: one em in bake pixels
     float ascent = 0, descent = 0, lineGap = 0;  // bake pixels; descent is negative
     Vec2 solidUv;                                // a fully covered texel
@@ -54,5 +56,8 @@ std::string FindUiFontFile(const char* overrideVariable);
 // The UI font, baked; the built-in face when the file is missing or unreadable, with
 // `notice` saying what happened (left empty when all went well).
 FontAtlas LoadUiFont(const char* overrideVariable, std::string* notice);
+// Fills coverageMips for a power-of-two bitmap, so the upload has only to send them: the
+// slow part of the font's upload, done wherever the font is made (the loading thread).
+void MakeCoverageMips(FontAtlas& font);
 
 }  // namespace fc

@@ -25,6 +25,7 @@ std::unique_ptr<GlDevice> GlDevice::Create(FontAtlas font, std::string* error) {
     // The bitmap is on the GPU now; only the glyph table is needed here.
     d->font_.coverage.clear();
     d->font_.coverage.shrink_to_fit();
+    d->font_.coverageMips = {};
     glGenBuffers(kStreamCount * kRing, &d->buffers_[0][0]);
     return d;
 }

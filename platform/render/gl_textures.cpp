@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/render/mip_chain.h"
+
 namespace fc {
 namespace {
 
@@ -10,27 +12,9 @@ bool PowerOfTwo(int v) {
     return v > 0 && (v & (v - 1)) == 0;
 }
 
-// The next mip level of a power-of-two picture: each texel the mean of the 2 x 2 below it.
-std::vector<uint8_t> HalfSize(const uint8_t* src, int width, int height, int channels) {
-    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-    std::vector<uint8_t> out(static_cast<size_t>(w) * h * channels);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < channels; ++c) {
-                int sum = 0;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) {
-                        const int sx = std::min(width - 1, 2 * x + dx),
-                                  sy = std::min(height - 1, 2 * y + dy);
-                        sum += src[(static_cast<size_t>(sy) * width + sx) * channels + c];
-                    }
-                out[(static_cast<size_t>(y) * w + x) * channels + c] =
-                    static_cast<uint8_t>((sum + 2) / 4);
-            }
-    return out;
-}
-
-GLuint MakeTexture(int width, int height, GLenum format, const uint8_t* pixels) {
+// `mips`: the smaller levels made beforehand (MipChain), or null to make them here.
+GLuint MakeTexture(int width, int height, GLenum format, const uint8_t* pixels,
+                   const std::vector<std::vector<uint8_t>>* mips = nullptr) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -49,13 +33,18 @@ GLuint MakeTexture(int width, int height, GLenum format, const uint8_t* pixels) 
     // The smaller levels are made here rather than by glGenerateMipmap, which a software
     // driver answers by compiling shaders: far slower at start-up.
     const int channels = format == GL_ALPHA ? 1 : 4;
-    std::vector<uint8_t> level(pixels, pixels + static_cast<size_t>(width) * height * channels);
-    for (int lod = 1, w = width, h = height; w > 1 || h > 1; ++lod) {
-        level = HalfSize(level.data(), w, h, channels);
+    std::vector<std::vector<uint8_t>> made;
+    if (!mips) {
+        made = MipChain(pixels, width, height, channels);
+        mips = &made;
+    }
+    int lod = 1;
+    for (int w = width, h = height; (w > 1 || h > 1) && lod <= static_cast<int>(mips->size());
+         ++lod) {
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
         glTexImage2D(GL_TEXTURE_2D, lod, static_cast<GLint>(format), w, h, 0, format,
-                     GL_UNSIGNED_BYTE, level.data());
+                     GL_UNSIGNED_BYTE, (*mips)[static_cast<size_t>(lod - 1)].data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     return id;
@@ -74,7 +63,10 @@ GlTextures::~GlTextures() {
 }
 
 GLuint GlTextures::UploadCoverage(const FontAtlas& font) {
-    return MakeTexture(font.width, font.height, GL_ALPHA, font.coverage.data());
+    // The font's levels are made with it, off the main thread, when it was loaded that way.
+    const bool premade = !font.coverageMips.empty();
+    return MakeTexture(font.width, font.height, GL_ALPHA, font.coverage.data(),
+                       premade ? &font.coverageMips : nullptr);
 }
 
 GLuint GlTextures::Find(const std::shared_ptr<const void>& owner) {
