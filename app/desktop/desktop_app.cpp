@@ -107,12 +107,11 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         store_ = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
     open_ = true;
 
-    if (!fixedStep_) {
-        std::string audioWhy;
-        if (!audio_.Open(&audioWhy)) Say("no audio device (" + audioWhy + "); playing silent");
-    }
-    content::Game::SetAudioSampleRate(audio_.IsOpen() ? AudioOutput::kSampleRate : kSilentMixRate);
-    content::Game::SetAudioListened(audio_.IsOpen());
+    // The sound device opens once the first frame is up (OpenSound); the mix is made for it
+    // from the start, and goes quiet should it not open.
+    soundPending_ = !fixedStep_;
+    content::Game::SetAudioSampleRate(soundPending_ ? AudioOutput::kSampleRate : kSilentMixRate);
+    content::Game::SetAudioListened(soundPending_);
 
     Prepared prepared = preparing.get();
     if (!prepared.ok) {
@@ -136,8 +135,6 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     world().Get<GlRenderer>().Attach(device_.get());
     // Nothing reads back what was played here: keep only a moment of it, not ten seconds.
     world().Get<AudioMixer>().SetHistorySeconds(0.25);
-    audio_.Attach(&world().Get<AudioMixer>());
-    audio_.Pause(false);
     Resized();
     if (o.autoplay) {
         // The end pages stay up a moment, so someone watching sees how the level went.
@@ -255,7 +252,23 @@ void DesktopApp::Resume() {
     audio_.Pause(false);
 }
 
+void DesktopApp::OpenSound() {
+    soundPending_ = false;
+    AudioMixer& mixer = world().Get<AudioMixer>();
+    std::string why;
+    if (!audio_.Open(&why)) {
+        Say("no audio device (" + why + "); playing silent");
+        mixer.SetListened(false);
+        return;
+    }
+    audio_.Attach(&mixer);
+    audio_.Pause(wasPaused_);
+}
+
 bool DesktopApp::Step(float dt) {
+    // The frame before this one is up by now: the sound device's opening does not hold it.
+    if (soundPending_ && stepped_) OpenSound();
+    stepped_ = true;
     redraw_ = false;  // the tick draws
     if (autoplay_) autoplay_->BeforeTick(world());
     world().Tick(dt);

@@ -79,6 +79,8 @@ private:
     // Resized() when the drawable's size differs from the last one seen.
     void FollowSize();
     void Close();
+    // Opens the sound device and gives it the mix (after the first frame).
+    void OpenSound();
 
     Options options_;
     bool fixedStep_ = false;
@@ -96,6 +98,8 @@ private:
     int drawable_[2] = {0, 0};  // the drawable's size at the last Resized()
     bool quit_ = false;
     bool open_ = false;
+    bool soundPending_ = false;  // the sound device is still to be opened
+    bool stepped_ = false;       // a frame has been made
 };
 
 // Says a line on stderr and writes it to the game's log.
