@@ -60,6 +60,9 @@ public:
     World& world() { return game_.world(); }
     const RenderStats& LastRender() { return world().Get<GlRenderer>().LastFrame(); }
     GameWindow& Window() { return window_; }
+    // Before the process ends: the sound goes quiet and its device is left for the exit to
+    // close (see RunDesktop); an app that lives on closes it in full.
+    void SilenceForExit() { audio_.Silence(); }
     const tools::AutoplaySession* Autoplay() const { return autoplay_.get(); }
     // The framebuffer as drawn, bars and all: RGBA rows top first, PictureWidth() x
     // PictureHeight().

@@ -16,6 +16,7 @@ int RunDesktop(const Options& options) {
         switch (app.Open(options, &why)) {
             case DesktopApp::Start::Ok:
                 code = app.Run();
+                app.SilenceForExit();
                 break;
             case DesktopApp::Start::NoDisplay:
                 Say("no display found; playing headless instead");
@@ -27,8 +28,14 @@ int RunDesktop(const Options& options) {
                 break;
         }
     }
+    if (!headless) {
+        // Everything but the sound: quitting it waits on the device's thread (or on the sound
+        // server's library when none opened), ~50 ms that nobody needs on the way out. The app
+        // has silenced the device; the exit closes it.
+        SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~static_cast<Uint32>(SDL_INIT_AUDIO));
+        return code;
+    }
     SDL_Quit();
-    if (!headless) return code;
     Options h = options;
     h.window = false;
     h.autoplay = true;

@@ -52,6 +52,14 @@ void AudioOutput::Close() {
     device_ = 0;
 }
 
+void AudioOutput::Silence() {
+    if (!device_) return;
+    Attach(nullptr);
+    // Pausing takes the lock the callback runs under, so no call is under way past this line.
+    SDL_PauseAudioDevice(device_, 1);
+    device_ = 0;
+}
+
 void AudioOutput::Callback(void* self, Uint8* stream, int bytes) {
     auto* out = static_cast<AudioOutput*>(self);
     float* samples = reinterpret_cast<float*>(stream);

@@ -33,6 +33,10 @@ public:
     void Attach(AudioMixer* mixer);
     void Pause(bool paused);
     void Close();
+    // On the way out: the callback lets go of the mixer and the device goes quiet, but is left
+    // open. Closing waits for the device's thread (tens of milliseconds); the process's exit
+    // ends both, and once paused the device never calls back into this object again.
+    void Silence();
 
 private:
     static void Callback(void* self, Uint8* stream, int bytes);
