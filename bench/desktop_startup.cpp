@@ -119,7 +119,9 @@ int main(int argc, char** argv) {
     std::printf("over the empty window: %.1f ms (median of %d pairs; goal: at most 15 ms) %s\n",
                 over, pairs, over <= 15 ? "ok" : "OVER");
     const double exitOver = fc::bench::Percentile(g.exit, 50);
-    std::printf("game's exit after its first frame: median %.1f ms (goal: under 20 ms) %s\n",
-                exitOver, exitOver < 20 ? "ok" : "OVER");
+    std::printf(
+        "game's exit after its first frame: median %.1f ms (a one-frame run opens no sound "
+        "device; goal: under 20 ms) %s\n",
+        exitOver, exitOver < 20 ? "ok" : "OVER");
     return 0;
 }
