@@ -3,17 +3,15 @@
 // ride with SELECT.
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/render/material.h"
+#include "run/game_enums.h"  // kChosenFishKey
 
 namespace fc::content {
 
 inline constexpr int kFishCount = 9;
-// The fish chosen with SELECT, kept across launches.
-inline constexpr std::string_view kChosenFishKey = "chosenFish";
 
 struct FishLook {
     std::vector<MeshPtr> shapes;

@@ -31,7 +31,8 @@ inline constexpr IntKey kTokenKey{"Token"};
 inline constexpr IntKey kMusicIsOnKey{"musicIsOn"};
 inline constexpr IntKey kSoundsIsOnKey{"soundsIsOn"};
 inline constexpr IntKey kVibrationKey{"_vibration"};
-inline constexpr TextKey kIsRatedKey{"IsRated"};  // "true" once the rate popup is answered
+inline constexpr TextKey kIsRatedKey{"IsRated"};       // "true" once the rate popup is answered
+inline constexpr IntKey kChosenFishKey{"chosenFish"};  // the fish chosen with SELECT
 // The last good cross-promotion catalogue, shown at the next launch when the network is slow.
 inline constexpr TextKey kKeptCatalogueKey{"promoCatalogue"};
 

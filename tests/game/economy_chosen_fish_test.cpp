@@ -27,14 +27,14 @@ protected:
 TEST_F(ChosenFish, SelectStoresTheFishAndItRidesFromTheNextLevel) {
     Launch();
     EXPECT_EQ(Rider().Riding(), 0) << "a new player's carrier carries fish 0";
-    EXPECT_FALSE(Store().HasKey(content::kChosenFishKey));
+    EXPECT_FALSE(Store().HasKey(kChosenFishKey));
 
     OpenShopAt(4);
     Shop().WatchToUnlock(4);
     Tick();
     Tick();
     ASSERT_TRUE(Tap("SelectButton"));
-    EXPECT_EQ(Store().GetInt(content::kChosenFishKey, -1), 4);
+    EXPECT_EQ(Store().GetInt(kChosenFishKey, -1), 4);
 
     Retry();
     EXPECT_EQ(Rider().Riding(), 4);
@@ -55,7 +55,7 @@ TEST_F(ChosenFish, AChoiceThatIsNotAnOwnedFishFallsBackToFishZero) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fault);
-        Store().SetInt(content::kChosenFishKey, r.stored);
+        Store().SetInt(kChosenFishKey, r.stored);
         log.Clear();
         Launch();
         EXPECT_EQ(Rider().Riding(), 0);
@@ -69,7 +69,7 @@ TEST_F(ChosenFish, SelectOnAFishNotOwnedStoresNothing) {
     // The button is hidden for a fish not owned; a call that gets through anyway changes nothing.
     EXPECT_FALSE(Shown("SelectButton"));
     EXPECT_FALSE(content::StoreChosenFish(5));
-    EXPECT_FALSE(Store().HasKey(content::kChosenFishKey));
+    EXPECT_FALSE(Store().HasKey(kChosenFishKey));
 }
 
 }  // namespace
