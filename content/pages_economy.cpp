@@ -16,6 +16,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/render/material.h"
 #include "platform/render/renderers.h"
+#include "platform/render/ui_model.h"
 #include "run/game_manager.h"
 #include "screens/page_fade.h"
 #include "screens/run_hold.h"
@@ -28,22 +29,28 @@ constexpr Color kTile{0.16f, 0.22f, 0.38f, 1};
 constexpr Color kChest{0.55f, 0.33f, 0.12f, 1};
 constexpr Color kSelection{0.3f, 1.0f, 0.4f, 0.75f};
 constexpr int kChestCount = 9;
+constexpr float kFishYaw = 115;  // degrees: nose right, a little towards the player
+constexpr float kFishTilt = 14;  // degrees seen from above
+constexpr float kFishTurn = 30;  // degrees a second, for the fish that turn
+constexpr float kFishSway = 35;  // degrees either way, for the fish that sway
 
-// The fish as the page shows it: the fish icon in its skin's colour, each of the three shapes
-// with its own proportions (the 3D model rides along for the renderers that draw it).
-SceneObject& FishModel(Ui& ui, SceneObject& parent, int fish, Vec2 pos, float scale) {
+// The fish as the page shows it: its 3D model, lit, seen side-on with the nose a little
+// towards the player and from a little above; it turns slowly round, sways, or stands.
+enum class Motion { Still, Turn, Sway };
+UiModel& FishModel(Ui& ui, SceneObject& parent, int fish, Vec2 pos, Vec2 size, Motion motion) {
     SceneObject& o =
-        ui.Element(("Fish" + std::to_string(fish)).c_str(), parent, kCentre, pos, {300, 300});
-    o.localScale = {scale, scale, scale};
+        ui.Element(("Fish" + std::to_string(fish)).c_str(), parent, kCentre, pos, size);
     const FishLook& look = Fish();
-    o.Add<MeshFilter>().SetSharedMesh(look.shapes[static_cast<size_t>(fish % 3)]);
-    o.Add<MeshRenderer>().SetMaterial(look.skins[static_cast<size_t>(fish / 3)]);
-    const Vec2 proportions[3] = {{300, 220}, {300, 300}, {260, 200}};
-    UiImage& icon = ui.Icon(("FishIcon" + std::to_string(fish)).c_str(), o, kCentre, {0, 0},
-                            proportions[fish % 3], look.skins[static_cast<size_t>(fish / 3)]->color,
-                            Icon::Fish);
-    (void)icon;
-    return o;
+    auto& model = o.Add<UiModel>();
+    model.SetMesh(look.shapes[static_cast<size_t>(fish % 3)]);
+    model.material = look.skins[static_cast<size_t>(fish / 3)];
+    model.rotation = Quat::AngleAxis(kFishYaw, Vec3::Up());
+    model.tiltDegrees = kFishTilt;
+    model.fill = 1;
+    if (motion != Motion::Still)
+        model.turnDegreesPerSecond = motion == Motion::Sway ? 2 * kFishTurn : kFishTurn;
+    if (motion == Motion::Sway) model.swayDegrees = kFishSway;
+    return model;
 }
 
 void BuildShop(Ui& ui, SceneObject& page, SceneObject& hud) {
@@ -55,7 +62,8 @@ void BuildShop(Ui& ui, SceneObject& page, SceneObject& hud) {
 
     // The preview of the tapped fish, and its price.
     SceneObject& preview = ui.Element("UpgradePreview", page, kCentre, {0, 520}, {600, 300});
-    for (int i = 0; i < kFishCount; ++i) FishModel(ui, preview, i, {0, 0}, 1.2f).SetActive(i == 0);
+    for (int i = 0; i < kFishCount; ++i)
+        FishModel(ui, preview, i, {0, 0}, {420, 300}, Motion::Turn).object().SetActive(i == 0);
     shop.UpgradePreview = &preview;
     UiLabel& price = ui.Label("BuyPrice", page, "0", kCentre, {30, 340}, {400, 90}, 64, kGold);
     shop.BuyPriceTxt = &price;
@@ -86,7 +94,7 @@ void BuildShop(Ui& ui, SceneObject& page, SceneObject& hud) {
         face.cornerRadius = 28;
         tile.Add<UiButton>().Bind(shop, "Selectupgrade", i);
         tile.Add<ButtonSound>();
-        FishModel(ui, tile, i, {0, 24}, 0.5f);
+        looks.models.push_back(&FishModel(ui, tile, i, {18, 26}, {220, 108}, Motion::Still));
         ui.Label("UpgradePrice", tile, "0", kCentre, {0, -66}, {280, 60}, 40, kGold);
         UiImage& lock = ui.Icon("TileLock", tile, kTopLeft, {10, -10}, {58, 58},
                                 {0.8f, 0.82f, 0.88f, 1}, Icon::Lock);
@@ -201,7 +209,8 @@ void BuildFreeClaim(Ui& ui, SceneObject& page) {
     auto& claim = page.Add<upgradeunlockui>();
     SceneObject& models = ui.Element("ClaimFish", page, kCentre, {0, 200}, {600, 500});
     for (int i = 0; i < kFishCount; ++i)
-        claim.fishes.push_back(&FishModel(ui, models, i, {0, 0}, 2.0f));
+        claim.fishes.push_back(
+            &FishModel(ui, models, i, {0, 0}, {600, 500}, Motion::Sway).object());
     ui.Button("ClaimButton", page, "CLAIM", kCentre, {0, -300}, {560, 150})
         .Bind(claim, "Freeclaim");
     ui.Button("UnlockCloseButton", page, "CLOSE", kCentre, {0, -600}, {560, 150}, kButtonDark)

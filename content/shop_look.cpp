@@ -7,6 +7,7 @@
 #include "economy/upgrade_handler.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
+#include "platform/render/ui_model.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
@@ -49,6 +50,8 @@ void ShopLook::OnFrame() {
     for (size_t i = 0; i < locks.size(); ++i) {
         const bool has = i == 0 || (i < owned.size() && owned[i]);
         if (SceneObject* l = locks[i].get()) l->SetActive(!has);
+        if (i < models.size())
+            if (UiModel* m = models[i].get()) m->silhouetted = !has;
         if (i < ticks.size())
             if (SceneObject* t = ticks[i].get())
                 t->SetActive(has && static_cast<int>(i) == chosen_);

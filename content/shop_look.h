@@ -1,6 +1,6 @@
 // What the fish shop shows of the player's choices: a frame round the tile being looked at, a
-// lock on every fish not owned yet, a tick on the fish chosen with SELECT, and "NOT ENOUGH
-// COINS" with a shake of the price when BUY cannot be paid.
+// lock on every fish not owned yet and its model as a dark silhouette, a tick on the fish chosen
+// with SELECT, and "NOT ENOUGH COINS" with a shake of the price when BUY cannot be paid.
 #pragma once
 
 #include <vector>
@@ -11,6 +11,7 @@
 
 namespace fc {
 class UiText;
+class UiModel;
 class UpgradeHandler;
 }  // namespace fc
 
@@ -23,12 +24,13 @@ public:
     static constexpr float kShakeSeconds = 0.4f;
 
     Ref<UpgradeHandler> shop;
-    ObjRef frame;               // moves to the tile being looked at
-    std::vector<ObjRef> locks;  // one per tile
-    std::vector<ObjRef> ticks;  // one per tile
-    ObjRef notice;              // "NOT ENOUGH COINS"
-    Ref<UiText> price;          // shaken with the notice
-    Vec2 priceAt;               // the price's anchored position at rest
+    ObjRef frame;                      // moves to the tile being looked at
+    std::vector<ObjRef> locks;         // one per tile
+    std::vector<Ref<UiModel>> models;  // the fish on each tile
+    std::vector<ObjRef> ticks;         // one per tile
+    ObjRef notice;                     // "NOT ENOUGH COINS"
+    Ref<UiText> price;                 // shaken with the notice
+    Vec2 priceAt;                      // the price's anchored position at rest
 
     // Bound before the shop's own BUY: the notice when the coins do not reach the price.
     void CheckBuy();

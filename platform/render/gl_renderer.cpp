@@ -78,6 +78,7 @@ void GlRenderer::Render() {
     if (++framesSincePrune_ >= kPruneEveryFrames) {
         framesSincePrune_ = 0;
         device_->Textures().Prune();
+        uiMeshes_.Prune();
     }
     stats_.drawCalls = device_->DrawCalls();
     stats_.driverMilliseconds = device_->DriverMilliseconds();
@@ -170,23 +171,34 @@ void GlRenderer::DrawUi() {
     ui_.Build(world_, device_->Font());
     stats_.uiDraws = static_cast<int>(ui_.Draws().size());
     const auto& vertices = ui_.Vertices();
-    if (vertices.empty()) return;
+    if (vertices.empty() && ui_.MeshItems().empty()) return;
     const GlProgram& p = device_->Ui();
-    glUseProgram(p.id());
-    glUniform2f(p.Uniform("uViewport"), static_cast<float>(device_->Width()),
-                static_cast<float>(device_->Height()));
-    glUniform1i(p.Uniform("uTexture"), 0);
     const GLint coverageOnly = p.Uniform("uCoverageOnly");
     device_->Upload(GlDevice::kUiStream, vertices.data(), vertices.size() * sizeof(UiVertex));
-    UseAttributes(3);
-    Attribute(0, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, position));
-    Attribute(1, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, uv));
-    Attribute(2, 4, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, color));
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
+    GLint uiBuffer = 0;
+    if (!ui_.MeshItems().empty()) glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &uiBuffer);
+    auto useUi = [&] {
+        glUseProgram(p.id());
+        glUniform2f(p.Uniform("uViewport"), static_cast<float>(device_->Width()),
+                    static_cast<float>(device_->Height()));
+        glUniform1i(p.Uniform("uTexture"), 0);
+        UseAttributes(3);
+        Attribute(0, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, position));
+        Attribute(1, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, uv));
+        Attribute(2, 4, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, color));
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+    };
+    useUi();
     for (const UiDraw& d : ui_.Draws()) {
+        if (d.mesh >= 0) {
+            uiMeshes_.Draw(ui_.MeshItems()[static_cast<size_t>(d.mesh)], kLightDirection, *device_);
+            glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(uiBuffer));
+            useUi();
+            continue;
+        }
         if (d.sprite) {
             glBindTexture(GL_TEXTURE_2D, device_->Textures().Of(d.image));
             glUniform1f(coverageOnly, 0.0f);

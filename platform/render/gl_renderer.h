@@ -1,5 +1,6 @@
 // The world's renderer: stage 7 of each frame draws the scene from the main camera, then the
-// particles, then the UI canvases on top, through the GlDevice the front end attaches.
+// particles, then the UI canvases on top (their models among them), through the GlDevice the front
+// end attaches.
 //
 //   world.Get<GlRenderer>().Attach(&device);   // after the context and the device exist
 //
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/frame_system.h"
+#include "platform/render/gl_ui_meshes.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/scene_batches.h"
 #include "platform/render/ui_draw_list.h"
@@ -56,6 +58,7 @@ private:
     SceneBatches scene_;
     ParticleSystem particles_;
     UiDrawList ui_;
+    GlUiMeshes uiMeshes_;  // the UI's models
     std::vector<ColorVertex> particleVertices_;
     RenderStats stats_;
     int framesSincePrune_ = 0;

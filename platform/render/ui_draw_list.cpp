@@ -6,6 +6,7 @@
 
 #include "platform/core/world.h"
 #include "platform/render/ui_icons.h"
+#include "platform/render/ui_model.h"
 #include "platform/render/ui_shapes.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
@@ -76,6 +77,7 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
     offset_ = {0, 0};
     fade_ = 1;
     draws_.clear();
+    meshes_.clear();
     ++builds_;
     if (builds_ % kForgetTextAfterBuilds == 0)
         std::erase_if(texts_, [&](const auto& entry) {
@@ -86,6 +88,7 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
         canvasVertices_ = vertices_.size();
         canvasDraws_ = draws_.size();
         canvasLastCount_ = draws_.empty() ? 0 : draws_.back().count;
+        canvasMeshes_ = meshes_.size();
         Walk(placed.canvas->object(), *placed.canvas, font);
     }
 }
@@ -124,6 +127,7 @@ void UiDrawList::OrderCanvases(const World& world) {
 void UiDrawList::DropCanvasSoFar() {
     vertices_.resize(canvasVertices_);
     draws_.resize(canvasDraws_);
+    meshes_.resize(canvasMeshes_);
     if (!draws_.empty()) draws_.back().count = canvasLastCount_;
 }
 
@@ -142,6 +146,8 @@ void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const F
             AddImage(*image, scale, font);
         else if (const auto* text = dynamic_cast<const UiText*>(c))
             AddText(*text, scale, font);
+        else if (const auto* model = dynamic_cast<const UiModel*>(c))
+            AddModel(*model, scale);
     }
     // The children of a raised button held down sink with its face.
     const Vec2 saved = offset_;
@@ -194,7 +200,8 @@ void UiDrawList::Shaped(const UiImage& image, const UiBox& canvasBox, float scal
 }
 
 void UiDrawList::Use(bool sprite, const Sprite* image) {
-    if (!draws_.empty()) {
+    // A model stands alone: what follows it is a draw of its own.
+    if (!draws_.empty() && draws_.back().mesh < 0) {
         UiDraw& last = draws_.back();
         if (last.sprite == sprite && (!sprite || SameSprite(last.image, *image))) return;
         if (last.count == 0) {
@@ -260,6 +267,16 @@ void UiDrawList::AddImage(const UiImage& image, float scale, const FontAtlas& fo
                  (whole.max.y - shown.min.y) / whole.Height()};
     }
     Quad(shown.min * scale, shown.max * scale, uvMin, uvMax, c);
+}
+
+void UiDrawList::AddModel(const UiModel& model, float scale) {
+    std::optional<UiMeshItem> item = PlaceUiModel(model, scale, offset_, fade_);
+    if (!item) return;
+    UiDraw d;
+    d.mesh = static_cast<int>(meshes_.size());
+    d.first = vertices_.size();
+    draws_.push_back(std::move(d));
+    meshes_.push_back(std::move(*item));
 }
 
 void UiDrawList::Radial(const UiImage& image, float scale, Vec2 uvScale, Color c,

@@ -13,6 +13,9 @@
 // A button that is shown but not interactable is drawn faint, with everything on it.
 // Colours are the drawn colours: own colour, rect tint, the groups' alpha.
 //
+// A UI model (ui_model.h) is a draw of its own, in its place among the others: a mesh item
+// (ui_mesh_item.h) instead of vertices.
+//
 // Vertices are in framebuffer pixels, origin bottom left, y up. Draws that share a texture
 // follow each other as one.
 #pragma once
@@ -23,6 +26,7 @@
 
 #include "platform/render/font_atlas.h"
 #include "platform/render/text_layout.h"
+#include "platform/render/ui_mesh_item.h"
 #include "platform/render/ui_vertex.h"
 #include "platform/ui/sprite.h"
 
@@ -33,11 +37,13 @@ class SceneObject;
 class UiCanvas;
 class UiImage;
 class UiText;
+class UiModel;
 
 struct UiDraw {
     bool sprite = false;  // false: the font atlas (text and solid colours)
     Sprite image;         // the sprite drawn, when `sprite`
     size_t first = 0, count = 0;
+    int mesh = -1;  // a UI model: MeshItems()[mesh], with no vertices
 };
 
 class UiDrawList {
@@ -57,11 +63,13 @@ public:
 
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
     const std::vector<UiDraw>& Draws() const { return draws_; }
+    const std::vector<UiMeshItem>& MeshItems() const { return meshes_; }
 
 private:
     void Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font);
     void AddImage(const UiImage& image, float scale, const FontAtlas& font);
     void AddText(const UiText& text, float scale, const FontAtlas& font);
+    void AddModel(const UiModel& model, float scale);
     // The label's glyphs, laid out again only when its text, style, rectangle or alignment
     // changed since the last frame it was drawn.
     const TextLayout& LaidOut(const UiText& text, const UiBox& box, float own,
@@ -78,8 +86,10 @@ private:
 
     std::vector<UiVertex> vertices_;
     std::vector<UiDraw> draws_;
-    // Where the canvas being walked began: vertices, draws, and the count of the draw before.
-    size_t canvasVertices_ = 0, canvasDraws_ = 0, canvasLastCount_ = 0;
+    std::vector<UiMeshItem> meshes_;
+    // Where the canvas being walked began: vertices, draws, the count of the draw before, and
+    // mesh items.
+    size_t canvasVertices_ = 0, canvasDraws_ = 0, canvasLastCount_ = 0, canvasMeshes_ = 0;
     float scale_ = 1;    // the canvas scale of the label being drawn
     Vec2 offset_{0, 0};  // pixels everything moves: the sink of pressed raised ancestors
     float fade_ = 1;     // alpha everything is drawn with: buttons not ready yet

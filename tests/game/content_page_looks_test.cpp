@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "content/page_parts.h"
@@ -13,6 +14,8 @@
 #include "economy/coin_flight.h"
 #include "economy/store_manager.h"
 #include "economy/upgrade_handler.h"
+#include "platform/render/ui_mesh_item.h"
+#include "platform/render/ui_model.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -156,9 +159,19 @@ TEST_F(PageLooks, TheShopShowsItsFishAndNoButtonCoversAnother) {
         buttons.emplace_back(tile, Obj(tile.c_str()).Get<UiRect>()->CanvasRect());
         SceneObject* fish = Obj(tile.c_str()).FindChild("Fish" + std::to_string(i));
         ASSERT_NE(fish, nullptr) << tile;
-        UiImage* icon = fish->FindChild("FishIcon" + std::to_string(i))->Get<UiImage>();
-        EXPECT_TRUE(fish->ActiveInHierarchy() && icon->IsDrawn() && icon->icon == Icon::Fish)
-            << "no fish seen on " << tile;
+        const UiModel* model = fish->Get<UiModel>();
+        ASSERT_TRUE(model && model->IsDrawn()) << "no fish seen on " << tile;
+        // The model is drawn inside its tile, above the price, and only the fish owned are
+        // in colour.
+        const std::optional<UiMeshItem> drawn = PlaceUiModel(*model, 1, {0, 0}, 1);
+        ASSERT_TRUE(drawn) << tile;
+        const UiBox tileBox = Obj(tile.c_str()).Get<UiRect>()->CanvasRect();
+        const UiBox price =
+            Obj(tile.c_str()).FindChild("UpgradePrice")->Get<UiRect>()->CanvasRect();
+        EXPECT_TRUE(drawn->box.min.x >= tileBox.min.x && drawn->box.max.x <= tileBox.max.x &&
+                    drawn->box.min.y >= price.max.y && drawn->box.max.y <= tileBox.max.y)
+            << "the fish on " << tile << " leaves its place";
+        EXPECT_EQ(model->silhouetted, i != 0) << tile << ": only the first fish is owned";
     }
     for (size_t a = 0; a < buttons.size(); ++a) {
         const UiBox& box = buttons[a].second;
@@ -171,7 +184,14 @@ TEST_F(PageLooks, TheShopShowsItsFishAndNoButtonCoversAnother) {
     }
     int previews = 0;
     for (SceneObject* fish : Obj("UpgradePreview").Children())
-        previews += fish->ActiveInHierarchy();
+        if (fish->ActiveInHierarchy()) {
+            ++previews;
+            const UiModel& model = *fish->Get<UiModel>();
+            EXPECT_FALSE(model.silhouetted) << "the preview shows the fish as bought";
+            const float before = model.Turned();
+            Run(0.5f);
+            EXPECT_NE(model.Turned(), before) << "the preview stands still";
+        }
     EXPECT_EQ(previews, 1) << "the preview shows one fish";
 }
 
@@ -197,6 +217,9 @@ TEST_F(PageLooks, BuyingWithoutTheCoinsSaysSoAndSelectTicksTheFish) {
     ASSERT_TRUE(Tap("BuyButton"));
     Tick();
     EXPECT_FALSE(looks.NoticeShown()) << "a purchase that can be paid is no fault";
+    Run(0.1f);
+    EXPECT_FALSE(Obj("Tile4").FindChild("Fish4")->Get<UiModel>()->silhouetted)
+        << "a fish bought stays a silhouette";
 
     Comp<UpgradeHandler>("Upgrade").Selectupgrade(0);
     ASSERT_TRUE(Tap("SelectButton"));
