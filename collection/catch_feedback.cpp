@@ -43,13 +43,16 @@ void CatchFeedback::OnFrame() {
             seen = {true, box->Catches(), box->Misses(), body ? body->localScale : Vec3::One()};
             continue;
         }
-        if (body && box->Misses() > seen.misses)
-            Pop(*body, seen.restScale, kMissShake, kMissSeconds, kMissVibrato);
-        else if (body && box->Catches() > seen.catches)
+        if (box->Misses() > seen.misses) {
+            if (body) Pop(*body, seen.restScale, kMissShake, kMissSeconds, kMissVibrato);
+            flash_.Start(world(), body, box->LastMissed());
+        } else if (body && box->Catches() > seen.catches)
             Pop(*body, seen.restScale, kCatchPop, kCatchSeconds, kCatchVibrato);
         seen.catches = box->Catches();
         seen.misses = box->Misses();
     }
+
+    flash_.Step(world(), world().Time().unscaledDeltaTime);
 
     seenCounters_.resize(counters.size());
     for (size_t i = 0; i < counters.size(); ++i) {

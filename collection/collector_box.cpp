@@ -121,6 +121,7 @@ void CollectorBox::OnContactBegin(Collider& other) {
             ++misses;
             other.SetEnabled(false);
             if (FollowPath* carrier = Carrier(w)) carrier->movementSpeed = 0;
+            lastMissed = &RemovableOf(touched);
             w.Destroy(RemovableOf(touched));
             if (GameManager* gm = RunController(w)) gm->EndPanelActivation();
             clip = kClipWrong;

@@ -31,11 +31,15 @@ public:
     // feedback of a catch and of a wrong fish watches.
     int Catches() const { return catches; }
     int Misses() const { return misses; }
+    // The fish of another colour that touched it last, until it is removed at the end of that
+    // frame: what the flash of a wrong fish shows.
+    SceneObject* LastMissed() const { return lastMissed.get(); }
 
 private:
     std::string myMatName;
     int catches = 0;
     int misses = 0;
+    ObjRef lastMissed;
     float currentFollowerSpeed = 0;
     TimedSequence BooseterTimeUp();
     // The box group this box rides in (its nearest ancestor with a slider, else the scene's).

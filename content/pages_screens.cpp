@@ -10,6 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/ui/ui_animator.h"
 #include "run/game_manager.h"
+#include "screens/backdrop_fade.h"
 #include "screens/levelcomplete_ui.h"
 #include "screens/levelfail_ui.h"
 #include "screens/page_fade.h"
@@ -162,6 +163,7 @@ void BuildLevelFail(Ui& ui, SceneObject& canvas, GameManager& gm, PageSet& pages
     motion.topElements.elements = {&title.object()};
     motion.bottomElements.elements = {&retry.object(), &skip.object(), &coins.object()};
     motion.buttons = {&retry, &skip, &coins};
+    fail.Add<BackdropFadeIn>();  // the wrong fish's shake and flash show through at first
     pages.fail = &fail;
 }
 
