@@ -22,6 +22,7 @@
 #include "platform/ui/ui_system.h"
 #include "run/game_manager.h"
 #include "screens/levelcomplete_ui.h"
+#include "screens/rate_pop_handler.h"
 #include "tests/app/window/window_fixture.h"
 
 // The reference pictures, in the source tree (the build says where).
@@ -142,6 +143,40 @@ TEST_F(PageReferences, TheChestPage) {
     complete->call_chestpage();
     Frames(120);
     Compare("chest");
+}
+
+TEST_F(PageReferences, TheHudInPlay) {
+    for (int i = 0; i < 600 && !GameManager::gamePaused; ++i) Frames(1);
+    ASSERT_TRUE(GameManager::gamePaused) << "the first play's help never came";
+    GameManager* gm = GameManager::Instance.get();
+    ASSERT_NE(gm, nullptr);
+    gm->HelpSlider();  // the help's two pages, as a player's first drag goes through them
+    gm->FinishHelp();
+    Frames(150);  // the run under way: fish on the road, the counters, the carrier
+    ASSERT_TRUE(Shown("InGameUI"));
+    Compare("hud");
+}
+
+TEST_F(PageReferences, TheRatePopupOverTheCompletePage) {
+    Frames(60);
+    PressCompleteKey();
+    Frames(300);
+    ASSERT_TRUE(OpenRatePopup());
+    Frames(120);
+    ASSERT_TRUE(Shown("RatePopup"));
+    Compare("rate");
+}
+
+TEST_F(PageReferences, TheFreeClaimPage) {
+    Frames(60);
+    PressCompleteKey();
+    Frames(300);
+    levelcompleteui* complete = app.world().FindFirst<levelcompleteui>(true);
+    ASSERT_NE(complete, nullptr);
+    complete->call_upgradeunlockpage();
+    Frames(120);  // the page's delay and its fade; the new fish sways side-on
+    ASSERT_TRUE(Shown("UpgradeUnlock"));
+    Compare("claim");
 }
 
 }  // namespace
