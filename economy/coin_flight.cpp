@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kNoticeCoins = 1000;
 constexpr float kCoinCreditDelay = 2.0f;
+constexpr float kBigCoinScale = 30;
 
 // Where an object sits in the space the flight uses: its pivot on the canvas, or the world.
 Vec3 PlaceOf(SceneObject& obj, bool onCanvas) {
@@ -43,6 +44,11 @@ std::vector<SceneObject*> LaunchCoinFlight(SceneObject* coin, SceneObject* sourc
     Tweens& tweens = world.Get<Tweens>();
     const bool onCanvas = coin->Get<UiRect>() != nullptr;
     const bool soundOn = Store().GetInt(kSoundsIsOnKey, 0) == 1;
+    // On the canvas a grown coin's burst is measured in coins: the style's spread counts in
+    // the width the coin is drawn at, so the ten start around the source instead of stacked.
+    float spread = style.spread;
+    if (const UiRect* r = coin->Get<UiRect>(); r && style.bigCoins)
+        spread *= std::max(r->size.x, r->size.y) * kBigCoinScale;
 
     for (int i = 0; i < kCoinsPerFlight; ++i) {
         SceneObject& copy = world.Clone(*coin, coin->Parent());
@@ -52,8 +58,7 @@ std::vector<SceneObject*> LaunchCoinFlight(SceneObject* coin, SceneObject* sourc
         const Vec3 from = PlaceOf(*source, onCanvas);
         const Vec3 u = RandInsideUnitBall();
         const Vec3 offset =
-            style.flat ? Vec3{style.spread * u.x, style.spread * u.y, from.z + style.zShift}
-                       : u * style.spread;
+            style.flat ? Vec3{spread * u.x, spread * u.y, from.z + style.zShift} : u * spread;
         const Vec3 start = from + offset;
         Ref<UiRect> rect = copy.Get<UiRect>();
         if (onCanvas && rect) {
@@ -62,7 +67,7 @@ std::vector<SceneObject*> LaunchCoinFlight(SceneObject* coin, SceneObject* sourc
         } else {
             copy.SetWorldPosition(start);
         }
-        if (style.bigCoins) copy.localScale = {30, 30, 30};
+        if (style.bigCoins) copy.localScale = {kBigCoinScale, kBigCoinScale, kBigCoinScale};
 
         tweens.ScaleFrom(copy, Vec3::Zero(), RandFloat(0.25f, 0.6f));
 

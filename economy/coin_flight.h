@@ -13,7 +13,7 @@ namespace fc {
 inline constexpr int kCoinsPerFlight = 10;
 
 struct CoinFlightStyle {
-    float spread = 1;   // the burst's radius around the source
+    float spread = 1;   // the burst's radius around the source (in coins for big UI coins)
     bool flat = false;  // x and y spread only; z is the source's own z plus zShift
     float zShift = 0;
     bool bigCoins = false;   // each copy's local scale set to (30, 30, 30)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/audio_source.h"
 #include "tests/game/economy_fixture.h"
 
@@ -90,6 +93,19 @@ TEST(CoinFlights, CoinsFlyToTheDestination) {
     for (SceneObject* c : s.videoCoin->Parent()->Children())
         if (c != s.videoCoin && c->name == s.videoCoin->name) copies.push_back(c);
     ASSERT_EQ(copies.size(), 10u);
+    // They burst out around the source, a coin's width and more apart, not stacked.
+    const float coin = 40 * 30;  // the template's width, grown
+    const Vec2 from = s.genPoint->Get<UiRect>()->CanvasPivot();
+    auto distance = [](Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    float apart = 0;
+    for (SceneObject* a : copies) {
+        const Vec2 at = a->Get<UiRect>()->CanvasPivot();
+        EXPECT_LE(distance(at, from), kVideoCoinFlight.spread * coin + 0.5f)
+            << "far off the source";
+        for (SceneObject* b : copies)
+            apart = std::max(apart, distance(at, b->Get<UiRect>()->CanvasPivot()));
+    }
+    EXPECT_GT(apart, coin) << "the video's coins start stacked";
     s.Run(0.7f);
     for (SceneObject* c : copies)
         EXPECT_EQ(c->localScale, (Vec3{30, 30, 30})) << "video coins grow in to their large size";
