@@ -167,9 +167,11 @@ void BuildChests(Ui& ui, SceneObject& page) {
         look.closed = &closed;
         look.opened = &opened;
         look.selection = &selection;
-        ui.Icon("coin icon", chest, kCentre, {0, 40}, {110, 110}, kGold, Icon::Coin)
+        // The prize stands over the opened chest: its coins wait on the chest and dip away
+        // from their way up to the balance before they fly, so they never cover it for long.
+        ui.Icon("coin icon", chest, kCentre, {0, 10}, {110, 110}, kGold, Icon::Coin)
             .SetEnabled(false);
-        ui.Label("prizeTxt", chest, "", kCentre, {0, -70}, {200, 60}, 44, kGold);
+        ui.Label("prizeTxt", chest, "", kCentre, {0, 88}, {200, 56}, 44, kGold);
     }
     handler.chestGrid = &grid;
 
