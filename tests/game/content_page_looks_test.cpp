@@ -195,6 +195,31 @@ TEST_F(PageLooks, TheShopShowsItsFishAndNoButtonCoversAnother) {
     EXPECT_EQ(previews, 1) << "the preview shows one fish";
 }
 
+TEST_F(PageLooks, TheFreeClaimShowsTheFishOnOfferSwayingInItsColours) {
+    Launch();
+    Complete();
+    Run(3);
+    Comp<levelcompleteui>("LevelComplete").call_upgradeunlockpage();
+    Run(2);
+    ASSERT_TRUE(Shown("UpgradeUnlock"));
+    std::vector<const UiModel*> shown;
+    for (SceneObject* fish : Obj("ClaimFish").Children())
+        if (fish->ActiveInHierarchy()) shown.push_back(fish->Get<UiModel>());
+    ASSERT_EQ(shown.size(), 1u) << "the page shows no fish, or several";
+    const UiModel& model = *shown.front();
+    ASSERT_TRUE(model.IsDrawn()) << "NEW FISH! over nothing";
+    EXPECT_FALSE(model.silhouetted) << "the fish on offer is a silhouette";
+    // How far it has turned from its pose, seen from a little above.
+    const Quat rest = Quat::AngleAxis(-model.tiltDegrees, Vec3::Right()) * model.rotation;
+    float most = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        Tick();
+        most = std::max(most, AngleBetween(model.DrawnRotation(), rest));
+    }
+    EXPECT_GT(most, 10) << "the fish stands still";
+    EXPECT_LT(most, 60) << "the fish turns away from the player";
+}
+
 TEST_F(PageLooks, BuyingWithoutTheCoinsSaysSoAndSelectTicksTheFish) {
     Launch();
     ASSERT_TRUE(Tap("UpgradeButton"));
