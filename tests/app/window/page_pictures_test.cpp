@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 #include "tests/app/window/window_fixture.h"
 
@@ -39,6 +40,21 @@ protected:
         long hits = 0, all = 0;
         for (int y = static_cast<int>(top * h); y < static_cast<int>(bottom * h); ++y)
             for (int x = 0; x < w; ++x, ++all)
+                hits += test(&px[(static_cast<size_t>(y) * w + x) * 4]);
+        return all ? static_cast<double>(hits) / static_cast<double>(all) : 0;
+    }
+    // The share of the pixels inside the named object's rect that pass `test`.
+    double ShareIn(const char* name, const std::function<bool(const uint8_t*)>& test) {
+        SceneObject* o = app.world().FindByName(name, true);
+        if (!o || !o->Get<UiRect>()) return -1;
+        const UiBox box = o->Get<UiRect>()->ScreenRect();
+        const std::vector<uint8_t> px = app.Picture();
+        const int w = app.PictureWidth(), h = app.PictureHeight();
+        long hits = 0, all = 0;
+        for (int y = std::max(0, static_cast<int>(box.min.y));
+             y < std::min(h, static_cast<int>(box.max.y)); ++y)
+            for (int x = std::max(0, static_cast<int>(box.min.x));
+                 x < std::min(w, static_cast<int>(box.max.x)); ++x, ++all)
                 hits += test(&px[(static_cast<size_t>(y) * w + x) * 4]);
         return all ? static_cast<double>(hits) / static_cast<double>(all) : 0;
     }
@@ -78,6 +94,24 @@ TEST_F(PagePictures, ASettingsSwitchLooksDifferentOnAndOff) {
     Frames(2);
     const double off = Share(0.3, 0.4, green);
     EXPECT_GT(std::abs(on - off), 0.005) << "no pixel changes when the switch is toggled";
+}
+
+TEST_F(PagePictures, TheShopShowsItsFishModelsLitAndTheLockedOnesAsSilhouettes) {
+    Frames(30);
+    ASSERT_TRUE(Tap("UpgradeButton"));
+    Frames(90);
+    // The first fish is orange: lit, its shades stay orange (the gold prices are yellower).
+    auto orange = [](const uint8_t* p) {
+        return p[0] > 150 && p[1] > 40 && p[1] < 160 && p[2] < 70 && p[0] > p[1] * 1.4;
+    };
+    // A silhouette is far darker than the tile it stands on.
+    auto dark = [](const uint8_t* p) { return p[0] < 30 && p[1] < 35 && p[2] < 55; };
+    EXPECT_GT(ShareIn("UpgradePreview", orange), 0.01) << "the preview shows no fish";
+    EXPECT_GT(ShareIn("Tile0", orange), 0.05) << "the owned fish's tile shows no fish";
+    // The tiles' rounded corners show the dark page in both.
+    EXPECT_GT(ShareIn("Tile1", dark), ShareIn("Tile0", dark) + 0.05)
+        << "a locked fish shows no silhouette";
+    EXPECT_LT(ShareIn("Tile1", orange), 0.01) << "a locked fish is drawn in its colours";
 }
 
 }  // namespace
