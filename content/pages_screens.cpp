@@ -27,6 +27,8 @@ constexpr Color kBarBack{1, 1, 1, 0.2f};
 constexpr Color kPopup{0.12f, 0.16f, 0.28f, 1};
 constexpr Color kStarSlot{0.02f, 0.03f, 0.08f, 0.55f};
 constexpr Color kStarEmpty{0.42f, 0.46f, 0.56f, 1};
+constexpr Color kAnswerSlot{1, 1, 1, 0.07f};
+constexpr Color kAnswerSlotText{0.5f, 0.55f, 0.66f, 1};
 
 // The level whose completion asks for a rating, and what the popup says.
 constexpr int kRateLevelNumber = 3;
@@ -202,43 +204,58 @@ void BuildRatePopup(Ui& ui, SceneObject& canvas) {
     values.Ratetext = kRateText;
     values.PackageName = kPackageName;
 
-    SceneObject& page = ui.Page("RatePopup", canvas, {0, 0, 0, 0.5f});
+    SceneObject& page = ui.Page("RatePopup", canvas, {0, 0, 0, 0.6f});
     // Created the first time a completion offers it.
     page.SetActive(false);
     page.Get<UiImage>()->catchesPointer = true;
     auto& popup = page.Add<RatePopHandler>();
-    SceneObject& panel = ui.Element("RatePanel", page, kCentre, {0, 0}, {900, 900});
+    // The panel holds the text, the stars and the answer's button, top to bottom, with the same
+    // gap around and between them; the close button sits on its corner.
+    constexpr float kGap = 78, kTextHeight = 190, kStar = 140, kStarPitch = 160;
+    constexpr Vec2 kAnswer{480, 140};
+    constexpr float kHeight = kGap * 4 + kTextHeight + kStar + kAnswer.y;
+    constexpr float kTop = kHeight / 2;
+    constexpr float kTextY = kTop - kGap - kTextHeight / 2;
+    constexpr float kStarY = kTextY - kTextHeight / 2 - kGap - kStar / 2;
+    constexpr float kAnswerY = -kTop + kGap + kAnswer.y / 2;
+    SceneObject& panel = ui.Element("RatePanel", page, kCentre, {0, 0}, {900, kHeight});
     auto& panelFace = panel.Add<UiImage>();
     panelFace.color = kPopup;
     panelFace.cornerRadius = 60;
     popup.PopUp = &panel;
-    // The text keeps clear of the close button in the panel's corner.
-    popup.Desc = &ui.Label("RateText", panel, "", kCentre, {0, 220}, {640, 240}, 48);
+    // The text keeps clear of the close button on the panel's corner.
+    popup.Desc = &ui.Label("RateText", panel, "", kCentre, {0, kTextY}, {760, kTextHeight}, 56);
     for (int star = 1; star <= 5; ++star) {
         const std::string name = "RateStar" + std::to_string(star);
-        UiButton& b = ui.Button(name.c_str(), panel, "", kCentre,
-                                {-320.0f + 160.0f * static_cast<float>(star - 1), 20}, {150, 150});
+        UiButton& b =
+            ui.Button(name.c_str(), panel, "", kCentre,
+                      {kStarPitch * static_cast<float>(star - 3), kStarY}, {kStar, kStar});
         auto& empty = *b.object().Get<UiImage>();
         empty.raised = false;
         empty.cornerRadius = 0;
         empty.icon = Icon::Star;
         empty.color = kStarEmpty;
         b.Bind(popup, "StarClick", star);
-        UiImage& fill = ui.Icon((name + "Fill").c_str(), b.object(), kCentre, {0, 0}, {150, 150},
-                                kGold, Icon::Star);
+        UiImage& fill = ui.Icon((name + "Fill").c_str(), b.object(), kCentre, {0, 0},
+                                {kStar, kStar}, kGold, Icon::Star);
         fill.object().SetActive(false);
         popup.FillStars.push_back(&fill.object());
     }
-    UiButton& rate = ui.Button("RateButton", panel, "RATE US", kCentre, {0, -220}, {480, 140});
+    // Until a star is chosen the answer's place shows a dim, untappable RATE US.
+    UiImage& slot = ui.Icon("RateAnswerSlot", panel, kCentre, {0, kAnswerY}, kAnswer, kAnswerSlot);
+    slot.cornerRadius = kAnswer.y * kButtonRounding;
+    ui.Label("RateAnswerSlotCaption", slot.object(), "RATE US", kCentre, {0, 0}, kAnswer,
+             kAnswer.y * 0.45f, kAnswerSlotText);
+    UiButton& rate = ui.Button("RateButton", panel, "RATE US", kCentre, {0, kAnswerY}, kAnswer);
     rate.Bind(popup, "RateClick");
     rate.object().SetActive(false);
     popup.RateBtn = &rate.object();
     UiButton& thanks =
-        ui.Button("ThankYouButton", panel, "THANK YOU", kCentre, {0, -220}, {480, 140});
+        ui.Button("ThankYouButton", panel, "THANK YOU", kCentre, {0, kAnswerY}, kAnswer);
     thanks.Bind(popup, "ThankYouClick");
     thanks.object().SetActive(false);
     popup.ThankYouBtn = &thanks.object();
-    ui.IconButton("RateCloseButton", panel, Icon::Close, kTopRight, {-24, -24}, {100, 100})
+    ui.IconButton("RateCloseButton", panel, Icon::Close, kTopRight, {30, 30}, {100, 100})
         .Bind(popup, "Close");
     values.Ratepopup = &page;
 }

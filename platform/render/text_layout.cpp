@@ -21,6 +21,83 @@ bool IsSpace(uint32_t cp) {
     return cp == ' ' || cp == '\t';
 }
 
+// Breaks items [begin, end) (no '\n' among them) at the last space before `limit` runs out;
+// appends the lines and returns how many.
+size_t BreakGreedy(const std::vector<Item>& items, size_t begin, size_t end, float limit,
+                   std::vector<Line>& lines) {
+    const size_t before = lines.size();
+    size_t start = begin, lastSpace = SIZE_MAX;
+    float x = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const Item& it = items[i];
+        if (IsSpace(it.cp)) lastSpace = i;
+        if (!IsSpace(it.cp) && x + it.advance > limit && i > start && lastSpace != SIZE_MAX &&
+            lastSpace >= start) {
+            lines.push_back({start, lastSpace});
+            start = lastSpace + 1;
+            lastSpace = SIZE_MAX;
+            x = 0;
+            for (size_t k = start; k < i; ++k) x += items[k].advance;
+        }
+        x += it.advance;
+    }
+    lines.push_back({start, end});
+    return lines.size() - before;
+}
+
+// A paragraph that wraps keeps the line count the width gives it, and among the ways to break
+// it into that many lines that fit takes the one whose lines are most even (least summed square
+// of what each line leaves of the width, the last line counted too), so no short word is left
+// alone on the last line.
+void BreakBalanced(const std::vector<Item>& items, size_t begin, size_t end, float limit,
+                   std::vector<Line>& lines) {
+    const size_t count = BreakGreedy(items, begin, end, limit, lines);
+    constexpr size_t kMostWords = 200;  // longer text keeps the first fit
+    if (count < 2) return;
+    // The words: where each starts, and the pen at its start and end.
+    struct Word {
+        size_t start;
+        double from, to;
+    };
+    std::vector<Word> words;
+    double x = 0;
+    for (size_t i = begin; i < end; ++i) {
+        if (!IsSpace(items[i].cp) && (i == begin || IsSpace(items[i - 1].cp)))
+            words.push_back({i, x, x});
+        x += items[i].advance;
+        if (!IsSpace(items[i].cp)) words.back().to = x;
+    }
+    const size_t n = words.size();
+    if (n < count || n > kMostWords) return;
+    // best[k][w]: the least cost of words [0, w) in k lines; from[k][w]: where the last starts.
+    constexpr double kNone = 1e300;
+    std::vector<std::vector<double>> best(count + 1, std::vector<double>(n + 1, kNone));
+    std::vector<std::vector<size_t>> from(count + 1, std::vector<size_t>(n + 1, 0));
+    best[0][0] = 0;
+    for (size_t k = 1; k <= count; ++k)
+        for (size_t w = 1; w <= n; ++w)
+            for (size_t first = w; first-- > 0;) {
+                const double width = words[w - 1].to - words[first].from;
+                if (width > limit && first + 1 < w) break;  // only a lone word may run over
+                if (best[k - 1][first] >= kNone) continue;
+                const double slack = std::max(0.0, limit - width);
+                const double cost = best[k - 1][first] + slack * slack;
+                if (cost < best[k][w] - 1e-6) {  // a tie keeps the earlier lines full
+                    best[k][w] = cost;
+                    from[k][w] = first;
+                }
+            }
+    if (best[count][n] >= kNone) return;
+    std::vector<size_t> starts(count);
+    for (size_t k = count, w = n; k > 0; --k) w = starts[k - 1] = from[k][w];
+    lines.resize(lines.size() - count);
+    for (size_t k = 0; k < count; ++k) {
+        const size_t lineBegin = k == 0 ? begin : words[starts[k]].start;
+        const size_t lineEnd = k + 1 < count ? words[starts[k + 1]].start - 1 : end;
+        lines.push_back({lineBegin, lineEnd});
+    }
+}
+
 float Horizontal(TextAlign a) {
     switch (a) {
         case TextAlign::TopLeft:
@@ -100,32 +177,16 @@ void LayOutText(const FontAtlas& font, const std::vector<TextRun>& runs, const U
         }
     }
 
-    // Lines: break at the last space before the width runs out.
+    // Lines: each paragraph (ended by '\n') broken to fit, then balanced.
     const float limit = box.Width() > 0 ? box.Width() + 0.01f : 1e30f;
     std::vector<Line> lines;
-    size_t start = 0, lastSpace = SIZE_MAX;
-    float x = 0;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const Item& it = items[i];
-        if (it.cp == '\n') {
-            lines.push_back({start, i});
-            start = i + 1;
-            x = 0;
-            lastSpace = SIZE_MAX;
-            continue;
-        }
-        if (IsSpace(it.cp)) lastSpace = i;
-        if (!IsSpace(it.cp) && x + it.advance > limit && i > start && lastSpace != SIZE_MAX &&
-            lastSpace >= start) {
-            lines.push_back({start, lastSpace});
-            start = lastSpace + 1;
-            lastSpace = SIZE_MAX;
-            x = 0;
-            for (size_t k = start; k < i; ++k) x += items[k].advance;
-        }
-        x += it.advance;
+    for (size_t begin = 0;;) {
+        size_t end = begin;
+        while (end < items.size() && items[end].cp != '\n') ++end;
+        BreakBalanced(items, begin, end, limit, lines);
+        if (end == items.size()) break;
+        begin = end + 1;
     }
-    lines.push_back({start, items.size()});
 
     const float baseSize = std::max(0.0f, runs.front().style.size) * scale;
     struct Metrics {

@@ -1,5 +1,7 @@
 // Lays text out in a label's rectangle: runs of styled text broken into lines at spaces (and at
 // '\n') to fit the width, each line aligned, the block placed by the alignment's vertical part.
+// A paragraph that wraps is balanced: its lines are made as even as its line count allows, so a
+// short last word never stands alone.
 // A word longer than the width stands on a line of its own and runs over. Text taller than the
 // rectangle runs over too; nothing is cut.
 //

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "draw_test_util.h"
 #include "platform/render/text_layout.h"
 
@@ -54,6 +58,66 @@ TEST(TextLayout, LinesBreakAtSpacesToFitTheWidth) {
     LayOutText(font, Plain("A\n\nB"), {{0, 0}, {300, 100}}, TextAlign::TopLeft, 1, out);
     EXPECT_EQ(out.lines, 3) << "each newline starts a line, an empty one too";
     EXPECT_NEAR(out.glyphs[0].min.y - out.glyphs[1].min.y, 20, 1e-3f);
+}
+
+// The lines of a laid-out text of "A"s and spaces, top first, read back from where its glyphs
+// stand (a glyph and a space are both 10 wide in the box font).
+std::vector<std::string> LinesOf(const TextLayout& out) {
+    std::vector<std::string> lines;
+    float y = 1e30f;
+    for (const GlyphQuad& g : out.glyphs) {
+        if (g.min.y < y - 1) {
+            lines.emplace_back();
+            y = g.min.y;
+        }
+        const auto at = static_cast<size_t>(std::lround(g.min.x / 10));
+        if (lines.back().size() < at) lines.back().resize(at, ' ');
+        lines.back() += 'A';
+    }
+    return lines;
+}
+
+TEST(TextLayout, WrappedLinesAreBalanced) {
+    const FontAtlas font = BoxFont("A");
+    struct Case {
+        const char* fault;
+        const char* text;
+        float width;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {.fault = "a short last word stands alone under two full lines",
+         .text = "AAAA AAAA AAAA A",
+         .width = 150,
+         .want = {"AAAA AAAA", "AAAA A"}},
+        {.fault = "a three-line text leaves its last word alone",
+         .text = "AAAAAAAA AAAAAAAAA AAAA AA AAA AAA AAAA AAA",
+         .width = 200,
+         .want = {"AAAAAAAA AAAAAAAAA", "AAAA AA AAA", "AAA AAAA AAA"}},
+        {.fault = "balancing adds a line to text that fits on one",
+         .text = "AA AA AA",
+         .width = 100,
+         .want = {"AA AA AA"}},
+        {.fault = "even lines are broken again",
+         .text = "AAAA AAAA AAAA AAAA",
+         .width = 90,
+         .want = {"AAAA AAAA", "AAAA AAAA"}},
+        {.fault = "a newline's paragraphs are not balanced one by one",
+         .text = "AAAA AAAA A\nAA",
+         .width = 90,
+         .want = {"AAAA", "AAAA A", "AA"}},
+        {.fault = "a word wider than the box loses its line or drags others over",
+         .text = "AAAAAAAAAAAA AA A",
+         .width = 50,
+         .want = {"AAAAAAAAAAAA", "AA A"}},
+    };
+    TextLayout out;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        LayOutText(font, Plain(c.text), {{0, 0}, {c.width, 200}}, TextAlign::TopLeft, 1, out);
+        EXPECT_EQ(LinesOf(out), c.want);
+        EXPECT_EQ(out.lines, static_cast<int>(c.want.size()));
+    }
 }
 
 TEST(TextLayout, RunsKeepTheirSizeAndColourAndTheLabelsScale) {
