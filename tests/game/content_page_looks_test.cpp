@@ -269,6 +269,30 @@ TEST_F(PageLooks, TheRatePopupsCloseButtonClearsItsTextAndItsStarsAreStars) {
     }
 }
 
+TEST_F(PageLooks, TheRatePanelFitsItsTextStarsAndAnswerWithEvenGaps) {
+    Launch(2);
+    Complete();
+    Run(2);
+    ASSERT_TRUE(Shown("RatePopup"));
+    Run(1);  // the slide settled
+    const auto box = [&](const char* name) { return Obj(name).Get<UiRect>()->CanvasRect(); };
+    const UiBox panel = box("RatePanel");
+    // Top to bottom: the text, the row of stars, the answer (either button, in one place).
+    const UiBox text = box("RateText"), stars = box("RateStar3"), rate = box("RateButton");
+    EXPECT_EQ(rate, box("ThankYouButton")) << "the two answers stand in different places";
+    EXPECT_EQ(rate, box("RateAnswerSlot")) << "the answer's place is not where it shows";
+    const float gaps[] = {panel.max.y - text.max.y, text.min.y - stars.max.y,
+                          stars.min.y - rate.max.y, rate.min.y - panel.min.y};
+    for (float gap : gaps) {
+        EXPECT_GT(gap, 30) << "parts of the popup crowd or overlap";
+        EXPECT_NEAR(gap, gaps[0], 1) << "the panel has room to spare in one place";
+    }
+    EXPECT_GE(box("RateStar1").min.x, panel.min.x);
+    EXPECT_LE(box("RateStar5").max.x, panel.max.x);
+    EXPECT_EQ(Obj("RateAnswerSlot").Get<UiButton>(), nullptr) << "the dim place is a button";
+    EXPECT_FALSE(Comp<UiImage>("RateAnswerSlot").catchesPointer) << "the dim place takes taps";
+}
+
 TEST_F(PageLooks, KeysCoinsAndChestsAreDrawnAsWhatTheyAre) {
     Launch();
     for (const char* key : {"Key0", "Key1", "Key2", "ChestKey0", "ChestKey2"})
