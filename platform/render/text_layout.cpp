@@ -51,8 +51,8 @@ size_t BreakGreedy(const std::vector<Item>& items, size_t begin, size_t end, flo
 // alone on the last line.
 void BreakBalanced(const std::vector<Item>& items, size_t begin, size_t end, float limit,
                    std::vector<Line>& lines) {
-    const size_t count = BreakGreedy(items, begin, end, limit, lines);
     constexpr size_t kMostWords = 200;  // longer text keeps the first fit
+    const size_t count = BreakGreedy(items, begin, end, limit, lines);
     if (count < 2) return;
     // The words: where each starts, and the pen at its start and end.
     struct Word {
@@ -69,6 +69,7 @@ void BreakBalanced(const std::vector<Item>& items, size_t begin, size_t end, flo
     }
     const size_t n = words.size();
     if (n < count || n > kMostWords) return;
+    words[0].from = 0;  // the first line keeps the paragraph's leading spaces
     // best[k][w]: the least cost of words [0, w) in k lines; from[k][w]: where the last starts.
     constexpr double kNone = 1e300;
     std::vector<std::vector<double>> best(count + 1, std::vector<double>(n + 1, kNone));
