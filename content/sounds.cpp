@@ -1,6 +1,8 @@
 #include "content/sounds.h"
 
 #include <array>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "content/synth.h"
@@ -94,7 +96,7 @@ void Arrange(SynthBuffer& b, double at, const Section& s) {
     }
 }
 
-ClipPtr Music() {
+std::vector<Section> MusicSections() {
     const Chord am{0, 3}, f{-4, 4}, c{3, 4}, g{-2, 4}, dm{5, 3}, em{7, 3}, e{7, 4};
     const std::vector<int> themeA = {
         0, kRest, 2, 3, 4, kRest, 3, 2,  1, kRest, 0,     1,     2,     kRest, kRest, kRest,  //
@@ -113,22 +115,29 @@ ClipPtr Music() {
     const std::vector<int> themeD = {
         0, 2, 3, 4, 5, kRest, 4, 3, 1, kRest, 2, 3,     2, kRest, 1,  kRest,  //
         3, 4, 5, 6, 5, kRest, 4, 3, 2, kRest, 1, kRest, 0, kRest, -1, kRest};
-    const std::vector<Section> sections = {
+    return {
         {{am, f, c, g, am, f, c, g}, themeA, 1, false},
         {{f, g, em, am, f, g, e, e}, themeB, 1, true},
         {{dm, am, dm, e}, breakdown, 0, false},
         {{am, f, c, g}, themeD, 2, true},
     };
+}
+
+double MusicSeconds() {
     double seconds = 0;
-    for (const Section& s : sections) seconds += kBar * static_cast<double>(s.chords.size());
-    SynthBuffer b(seconds, /*wrap=*/true);
+    for (const Section& s : MusicSections()) seconds += kBar * static_cast<double>(s.chords.size());
+    return seconds;
+}
+
+SynthBuffer Music(bool heard) {
+    SynthBuffer b(MusicSeconds(), /*wrap=*/true, heard);
     double at = 0;
-    for (const Section& s : sections) {
+    for (const Section& s : MusicSections()) {
         Arrange(b, at, s);
         at += kBar * static_cast<double>(s.chords.size());
     }
     b.Normalise(0.5f);
-    return b.ToClip("music");
+    return b;
 }
 
 // A few notes of a tune, `beat` apart, in `seconds` of sound.
@@ -144,8 +153,10 @@ ClipPtr Tune(const char* name, const std::vector<int>& notes, double beat, doubl
 }
 
 // The fail page: a falling phrase, then a quiet bed under the page while the player decides.
-ClipPtr FailMusic() {
-    SynthBuffer b(16.0, false);
+constexpr double kFailSeconds = 16.0;
+
+SynthBuffer FailMusic(bool heard) {
+    SynthBuffer b(kFailSeconds, false, heard);
     const std::array<int, 4> phrase = {7, 3, 0, -5};
     for (size_t i = 0; i < phrase.size(); ++i)
         b.Tone(0.22 * static_cast<double>(i), NoteHz(phrase[i]), 0.3, 0.3f, 0.0f,
@@ -171,7 +182,16 @@ ClipPtr FailMusic() {
         b.Tone(2.5 + 3.0 * static_cast<double>(i), NoteHz(bells[i]), 0.5, 0.035f,
                i % 2 ? 0.5f : -0.5f, kBell);
     b.FadeOut(3.0);
-    return b.ToClip("fail");
+    return b;
+}
+
+// A long clip made on a thread of its own: silent, of its length, until it is made. The thread
+// owns what it works on and outlives no one's use: a process that ends first just ends it.
+ClipPtr MadeLater(const char* name, double seconds, SynthBuffer (*make)(bool heard)) {
+    std::shared_ptr<AudioClip> clip =
+        AudioClip::Late(name, 2, kSynthRate, SynthBuffer::FramesFor(seconds));
+    std::thread([clip, make] { clip->Fill(make(true).TakeSamples()); }).detach();
+    return clip;
 }
 
 ClipPtr CompleteMusic() {
@@ -195,10 +215,19 @@ ClipPtr Sweep(const char* name, double seconds, double f0, double f1, float gain
     return b.ToClip(name);
 }
 
-GameSounds Make() {
+bool g_longOnesLater = false;
+
+}  // namespace
+
+GameSounds MakeSounds(bool longOnesLater) {
     GameSounds s;
-    s.music = Music();
-    s.failMusic = FailMusic();
+    if (longOnesLater && SynthesisHeard()) {
+        s.music = MadeLater("music", MusicSeconds(), Music);
+        s.failMusic = MadeLater("fail", kFailSeconds, FailMusic);
+    } else {
+        s.music = Music(SynthesisHeard()).ToClip("music");
+        s.failMusic = FailMusic(SynthesisHeard()).ToClip("fail");
+    }
     s.completeMusic = CompleteMusic();
     s.coin = Tune("coin", {27, 34}, 0.05, 0.22, 0.35f, kBell, 0.2f);
     s.wrong = Sweep("wrong", 0.4, 220, 90, 0.4f, false);
@@ -220,10 +249,12 @@ GameSounds Make() {
     return s;
 }
 
-}  // namespace
+void MakeLongSoundsLater(bool later) {
+    g_longOnesLater = later;
+}
 
 const GameSounds& Sounds() {
-    static const GameSounds sounds = Make();
+    static const GameSounds sounds = MakeSounds(g_longOnesLater);
     return sounds;
 }
 

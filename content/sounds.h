@@ -18,4 +18,13 @@ struct GameSounds {
 // Made once per process and shared by every scene load.
 const GameSounds& Sounds();
 
+// The two long clips (the music loop and the fail page's bed, most of the synthesis's time)
+// made after the rest, each on a thread of its own, when the sounds are heard: Sounds() gives
+// them at once as late clips (AudioClip::Late) that play silent until made, then fade up.
+// Said before the first Sounds(); off to begin with.
+void MakeLongSoundsLater(bool later);
+
+// A fresh set of every sound, the long ones made later when asked (Sounds() keeps one).
+GameSounds MakeSounds(bool longOnesLater);
+
 }  // namespace fc::content

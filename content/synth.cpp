@@ -44,10 +44,20 @@ void SetSynthesisHeard(bool heard) {
     g_heard = heard;
 }
 
-SynthBuffer::SynthBuffer(double seconds, bool wrap)
-    : frames_(static_cast<size_t>(std::llround(std::max(0.0, seconds) * kSynthRate))),
+bool SynthesisHeard() {
+    return g_heard;
+}
+
+size_t SynthBuffer::FramesFor(double seconds) {
+    return static_cast<size_t>(std::llround(std::max(0.0, seconds) * kSynthRate));
+}
+
+SynthBuffer::SynthBuffer(double seconds, bool wrap) : SynthBuffer(seconds, wrap, g_heard) {}
+
+SynthBuffer::SynthBuffer(double seconds, bool wrap, bool heard)
+    : frames_(FramesFor(seconds)),
       wrap_(wrap),
-      heard_(g_heard),
+      heard_(heard),
       samples_(heard_ ? 2 * frames_ : 0, 0.0f) {}
 
 void SynthBuffer::Add(long long frame, float left, float right) {
@@ -221,6 +231,11 @@ ClipPtr SynthBuffer::ToClip(std::string name) const {
     std::vector<float> s = samples_;
     for (float& v : s) v = std::clamp(v, -1.0f, 1.0f);
     return AudioClip::Make(std::move(name), 2, kSynthRate, std::move(s));
+}
+
+std::vector<float> SynthBuffer::TakeSamples() {
+    for (float& v : samples_) v = std::clamp(v, -1.0f, 1.0f);
+    return std::move(samples_);
 }
 
 }  // namespace fc::content

@@ -13,6 +13,7 @@
 #include "app/desktop/letterbox.h"
 #include "app/desktop/screenshot.h"
 #include "content/services_setup.h"
+#include "content/sounds.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/log.h"
 #include "platform/render/font_atlas.h"
@@ -75,7 +76,15 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     // A screenshot or a script is not for anyone's eyes: fixed steps, silent, progress in memory.
     fixedStep_ = !o.screenshot.empty() || !o.script.empty();
     log::SetEcho(!o.quiet);
-    // The assets, the sounds and the font take as long as the window: make them meanwhile.
+    // The sound device opens once the first frame is up (OpenSound); the mix is made for it
+    // from the start, and goes quiet should it not open. Said before the sounds are made: a
+    // run that nobody hears makes them silent.
+    soundPending_ = !fixedStep_;
+    content::Game::SetAudioSampleRate(soundPending_ ? AudioOutput::kSampleRate : kSilentMixRate);
+    content::Game::SetAudioListened(soundPending_);
+    // The music takes longer to make than the window to open: it comes in when made.
+    content::MakeLongSoundsLater(true);
+    // The assets, the other sounds and the font take as long as the window: made meanwhile.
     struct Prepared {
         bool ok = false;
         std::vector<std::string> errors;
@@ -106,12 +115,6 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     else
         store_ = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
     open_ = true;
-
-    // The sound device opens once the first frame is up (OpenSound); the mix is made for it
-    // from the start, and goes quiet should it not open.
-    soundPending_ = !fixedStep_;
-    content::Game::SetAudioSampleRate(soundPending_ ? AudioOutput::kSampleRate : kSilentMixRate);
-    content::Game::SetAudioListened(soundPending_);
 
     Prepared prepared = preparing.get();
     if (!prepared.ok) {
