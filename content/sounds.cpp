@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -185,12 +186,23 @@ SynthBuffer FailMusic(bool heard) {
     return b;
 }
 
-// A long clip made on a thread of its own: silent, of its length, until it is made. The thread
-// owns what it works on and outlives no one's use: a process that ends first just ends it.
-ClipPtr MadeLater(const char* name, double seconds, SynthBuffer (*make)(bool heard)) {
+// A long clip left for later: silent, of its length, until Start has made it.
+struct LateSound {
+    std::shared_ptr<AudioClip> clip;
+    SynthBuffer (*make)(bool heard);
+
+    // Makes it on a thread of its own. The thread owns what it works on, and nothing waits for
+    // it: a process that ends first just ends it.
+    void Start() const {
+        std::thread([clip = clip, make = make] { clip->Fill(make(true).TakeSamples()); }).detach();
+    }
+};
+
+ClipPtr Later(const char* name, double seconds, SynthBuffer (*make)(bool heard),
+              std::vector<LateSound>& pending) {
     std::shared_ptr<AudioClip> clip =
         AudioClip::Late(name, 2, kSynthRate, SynthBuffer::FramesFor(seconds));
-    std::thread([clip, make] { clip->Fill(make(true).TakeSamples()); }).detach();
+    if (clip) pending.push_back({clip, make});
     return clip;
 }
 
@@ -215,15 +227,11 @@ ClipPtr Sweep(const char* name, double seconds, double f0, double f1, float gain
     return b.ToClip(name);
 }
 
-bool g_longOnesLater = false;
-
-}  // namespace
-
-GameSounds MakeSounds(bool longOnesLater) {
+GameSounds Make(bool longOnesLater, std::vector<LateSound>& pending) {
     GameSounds s;
     if (longOnesLater && SynthesisHeard()) {
-        s.music = MadeLater("music", MusicSeconds(), Music);
-        s.failMusic = MadeLater("fail", kFailSeconds, FailMusic);
+        s.music = Later("music", MusicSeconds(), Music, pending);
+        s.failMusic = Later("fail", kFailSeconds, FailMusic, pending);
     } else {
         s.music = Music(SynthesisHeard()).ToClip("music");
         s.failMusic = FailMusic(SynthesisHeard()).ToClip("fail");
@@ -249,13 +257,35 @@ GameSounds MakeSounds(bool longOnesLater) {
     return s;
 }
 
+bool g_longOnesLater = false;
+std::mutex g_pendingLock;
+std::vector<LateSound> g_pending;  // of Sounds(), until MakeLongSoundsNow
+
+}  // namespace
+
+GameSounds MakeSounds(bool longOnesLater) {
+    std::vector<LateSound> pending;
+    GameSounds s = Make(longOnesLater, pending);
+    for (const LateSound& late : pending) late.Start();
+    return s;
+}
+
 void MakeLongSoundsLater(bool later) {
     g_longOnesLater = later;
 }
 
 const GameSounds& Sounds() {
-    static const GameSounds sounds = MakeSounds(g_longOnesLater);
+    static const GameSounds sounds = [] {
+        std::lock_guard lock(g_pendingLock);
+        return Make(g_longOnesLater, g_pending);
+    }();
     return sounds;
+}
+
+void MakeLongSoundsNow() {
+    std::lock_guard lock(g_pendingLock);
+    for (const LateSound& late : g_pending) late.Start();
+    g_pending.clear();
 }
 
 }  // namespace fc::content

@@ -82,7 +82,8 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     soundPending_ = !fixedStep_;
     content::Game::SetAudioSampleRate(soundPending_ ? AudioOutput::kSampleRate : kSilentMixRate);
     content::Game::SetAudioListened(soundPending_);
-    // The music takes longer to make than the window to open: it comes in when made.
+    // The music takes longer to make than the window to open: it is made once the first frame
+    // is up, and comes in when made.
     content::MakeLongSoundsLater(true);
     // The assets, the other sounds and the font take as long as the window: made meanwhile.
     struct Prepared {
@@ -257,6 +258,8 @@ void DesktopApp::Resume() {
 
 void DesktopApp::OpenSound() {
     soundPending_ = false;
+    // The music was left for now, so the first frame did not share the processor with it.
+    content::MakeLongSoundsNow();
     AudioMixer& mixer = world().Get<AudioMixer>();
     std::string why;
     if (!audio_.Open(&why)) {
