@@ -109,12 +109,19 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     }
     if (window_.Offscreen() && fixedStep_) Say("no display: rendering offscreen");
 
-    if (!o.store.empty())
-        store_ = OpenProgressStore(o.store);
-    else if (fixedStep_)
-        store_ = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
-    else
-        store_ = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
+    // The store opens while the renderer starts (the store locks its own calls, so the thread
+    // that opens it need not be the one that uses it).
+    std::future<std::unique_ptr<KeyValueStore>> opening =
+        std::async(std::launch::async, [path = o.store, memory = fixedStep_] {
+            std::unique_ptr<KeyValueStore> store;
+            if (!path.empty())
+                store = OpenProgressStore(path);
+            else if (memory)
+                store = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
+            else
+                store = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
+            return store;
+        });
     open_ = true;
 
     Prepared prepared = preparing.get();
@@ -131,6 +138,7 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         return Start::Failed;
     }
 
+    store_ = opening.get();
     content::ServiceSettings settings = content::ServiceSettingsFromEnv();
     settings.userAgent = kUserAgent;
     content::FillDesktopServices(services_, settings, std::move(store_));
