@@ -179,6 +179,7 @@ void SynthBuffer::Noise(double at, double length, double decay, float gain, floa
 }
 
 void SynthBuffer::Kick(double at, float gain) {
+    if (!heard_) return;
     const auto n = static_cast<long long>(0.35 * kSynthRate);
     const auto start = static_cast<long long>(std::llround(at * kSynthRate));
     double phase = 0;
