@@ -148,7 +148,24 @@ void AudioSource::Render(float* mix, size_t frames, int outputRate, double gameS
     // A late clip is silence until its samples come, then rises from nothing.
     const bool ready = clip.Ready();
     const float target = mute_ || !mix || !ready ? 0.0f : volume_;
-    if (!mix) heard_ = 0;
+    if (!mix) {
+        // Only the time: the same steps as below, without a sample looked at.
+        heard_ = 0;
+        double position = position_;
+        for (size_t j = begin; j < frames; ++j) {
+            position += step;
+            if (position >= end) {
+                if (!loop_) {
+                    position_ = position;
+                    Halt(PlayEnd::Ended, chunkStart + j + 1);
+                    return;
+                }
+                position -= end * std::floor(position / end);
+            }
+        }
+        position_ = position;
+        return;
+    }
     if (!ready) {
         heard_ = 0;
         arriving_ = true;
