@@ -175,8 +175,10 @@ SynthBuffer FailMusic(bool heard) {
                         .detune = 10};
     const std::array<int, 4> chord = {-24, -12, -9, -5};  // A minor, low and soft
     const std::array<float, 4> pans = {0.0f, -0.4f, 0.4f, 0.1f};
-    for (size_t v = 0; v < chord.size(); ++v)
+    for (size_t v = 0; v < chord.size(); ++v) {
         b.Tone(0.9, NoteHz(chord[v]), 12.0, 0.05f, pans[v], bed);
+        b.ForgetNotes();  // each 14 s voice sounds once: megabytes not worth keeping
+    }
     // A far-off bell now and then, so the bed breathes.
     const std::array<int, 4> bells = {3, 0, 7, -2};
     for (size_t i = 0; i < bells.size(); ++i)
@@ -186,17 +188,21 @@ SynthBuffer FailMusic(bool heard) {
     return b;
 }
 
-// A long clip left for later: silent, of its length, until Start has made it.
+// A long clip left for later: silent, of its length, until it is made.
 struct LateSound {
     std::shared_ptr<AudioClip> clip;
     SynthBuffer (*make)(bool heard);
-
-    // Makes it on a thread of its own. The thread owns what it works on, and nothing waits for
-    // it: a process that ends first just ends it.
-    void Start() const {
-        std::thread([clip = clip, make = make] { clip->Fill(make(true).TakeSamples()); }).detach();
-    }
 };
+
+// Makes them one after the other on a thread of their own (one at a time: each one's
+// synthesis holds tens of megabytes while it runs). The thread owns what it works on, and
+// nothing waits for it: a process that ends first just ends it.
+void StartMaking(std::vector<LateSound> sounds) {
+    if (sounds.empty()) return;
+    std::thread([sounds = std::move(sounds)] {
+        for (const LateSound& late : sounds) late.clip->Fill(late.make(true).TakeSamples());
+    }).detach();
+}
 
 ClipPtr Later(const char* name, double seconds, SynthBuffer (*make)(bool heard),
               std::vector<LateSound>& pending) {
@@ -266,7 +272,7 @@ std::vector<LateSound> g_pending;  // of Sounds(), until MakeLongSoundsNow
 GameSounds MakeSounds(bool longOnesLater) {
     std::vector<LateSound> pending;
     GameSounds s = Make(longOnesLater, pending);
-    for (const LateSound& late : pending) late.Start();
+    StartMaking(std::move(pending));
     return s;
 }
 
@@ -284,7 +290,7 @@ const GameSounds& Sounds() {
 
 void MakeLongSoundsNow() {
     std::lock_guard lock(g_pendingLock);
-    for (const LateSound& late : g_pending) late.Start();
+    StartMaking(std::move(g_pending));
     g_pending.clear();
 }
 

@@ -57,6 +57,9 @@ public:
     void Kick(double at, float gain);
     void Snare(double at, float gain);
     void Hat(double at, float gain, float pan);
+    // Lets go of the notes kept for reuse (after long notes that do not come again: the same
+    // note asked for later is worked out anew, to the same samples).
+    void ForgetNotes() { notes_.clear(); }
     // A slow fade of the whole buffer's last `seconds` (for one-shots).
     void FadeOut(double seconds);
     // Scales everything so the loudest sample reaches `peak`.
