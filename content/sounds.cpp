@@ -266,6 +266,7 @@ GameSounds Make(bool longOnesLater, std::vector<LateSound>& pending) {
 bool g_longOnesLater = false;
 std::mutex g_pendingLock;
 std::vector<LateSound> g_pending;  // of Sounds(), until MakeLongSoundsNow
+bool g_askedNow = false;           // MakeLongSoundsNow came first: Sounds() starts them itself
 
 }  // namespace
 
@@ -283,13 +284,19 @@ void MakeLongSoundsLater(bool later) {
 const GameSounds& Sounds() {
     static const GameSounds sounds = [] {
         std::lock_guard lock(g_pendingLock);
-        return Make(g_longOnesLater, g_pending);
+        GameSounds made = Make(g_longOnesLater, g_pending);
+        if (g_askedNow) {
+            StartMaking(std::move(g_pending));
+            g_pending.clear();
+        }
+        return made;
     }();
     return sounds;
 }
 
 void MakeLongSoundsNow() {
     std::lock_guard lock(g_pendingLock);
+    g_askedNow = true;
     StartMaking(std::move(g_pending));
     g_pending.clear();
 }
