@@ -135,6 +135,9 @@ SynthBuffer Music(bool heard) {
     double at = 0;
     for (const Section& s : MusicSections()) {
         Arrange(b, at, s);
+        // The notes a section kept are let go (the next sections' pads are mostly other
+        // chords): megabytes less at the peak for a little more synthesis off the start.
+        b.ForgetNotes();
         at += kBar * static_cast<double>(s.chords.size());
     }
     b.Normalise(0.5f);

@@ -106,16 +106,27 @@ const std::vector<float>& SynthBuffer::Rendered(double hz, double length, float 
     out.assign(2 * n, 0.0f);
     double norm = 0;
     for (int k = 1; k <= shape.partials; ++k) norm += 1 / std::pow(k, shape.brightness);
+    struct Partial {
+        Rotor left, right;
+        double wl, wr;
+    };
+    std::vector<Partial> partials;
     for (int k = 1; k <= shape.partials; ++k) {
         const double fl = hz * k / spread, fr = hz * k * spread;
         if (std::max(fl, fr) >= kBandLimitHz) break;  // band limit: higher partials would alias
         const double w = 1 / std::pow(k, shape.brightness) / norm;
-        Rotor left(fl), right(fr);
-        const double wl = w * gain * gl, wr = w * gain * gr;
-        for (size_t i = 0; i < n; ++i) {
-            out[2 * i] += static_cast<float>(env[i] * wl * left.Next());
-            out[2 * i + 1] += static_cast<float>(env[i] * wr * right.Next());
+        partials.push_back({Rotor(fl), Rotor(fr), w * gain * gl, w * gain * gr});
+    }
+    // Every partial of a sample in turn, lowest first: the oscillators step side by side
+    // instead of one waiting on the last, and each sample adds up as it always has.
+    for (size_t i = 0; i < n; ++i) {
+        float l = 0.0f, r = 0.0f;
+        for (Partial& p : partials) {
+            l += static_cast<float>(env[i] * p.wl * p.left.Next());
+            r += static_cast<float>(env[i] * p.wr * p.right.Next());
         }
+        out[2 * i] = l;
+        out[2 * i + 1] = r;
     }
     return out;
 }
