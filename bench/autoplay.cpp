@@ -54,8 +54,9 @@ void BM_AutoplayTenLevels(benchmark::State& state) {
 BENCHMARK(BM_AutoplayTenLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One minute of play from level 1, frame by frame: how many allocations it makes in all, and
-// in how many frames any allocation happens (spawns and page changes may allocate; a steady
-// frame of play should not).
+// in how many frames any allocation happens (spawns, catches and page changes may allocate; a
+// steady frame of play should not). Steady: no object made or freed in the frame or the one
+// before it (what was made starts in the frame after), and the same scene.
 void BM_AutoplayMinute(benchmark::State& state) {
     fc::log::SetEcho(false);
     if (!Prepared()) {
@@ -65,6 +66,7 @@ void BM_AutoplayMinute(benchmark::State& state) {
     const float dt = 1.0f / 60;
     const int frames = 3600;
     uint64_t allocations = 0, allocatingFrames = 0, steadyAllocatingFrames = 0, runs = 0;
+    uint64_t steadyFrames = 0, steadyAllocations = 0;
     for (auto _ : state) {
         fc::MemoryStore store;
         fc::Services services{.store = &store};
@@ -73,18 +75,27 @@ void BM_AutoplayMinute(benchmark::State& state) {
         game.Launch(fc::content::kFirstScene, 1);
         for (int i = 0; i < 600 && !fc::GameManager::Instance.get(); ++i) game.world().Tick(dt);
         fc::tools::AutoplayBot bot;
+        bool calmBefore = false;  // the frame before made and freed nothing
         for (int frame = 0; frame < frames; ++frame) {
             fc::World& world = game.world();
             const uint64_t before = fc::bench::ThreadAllocations();
             const int objectsBefore = world.ObjectCount();
+            const uint64_t madeBefore = world.ObjectsMade();
+            const int sceneBefore = world.ActiveScene();
             bot.Drive(world);
             world.Tick(dt);
             const uint64_t made = fc::bench::ThreadAllocations() - before;
             allocations += made;
             allocatingFrames += made > 0;
-            // Steady: no object made or freed (no spawn, no removal, no page built).
-            if (world.ObjectCount() == objectsBefore && &world == &game.world())
+            const bool calm = &world == &game.world() && world.ActiveScene() == sceneBefore &&
+                              world.ObjectCount() == objectsBefore &&
+                              world.ObjectsMade() == madeBefore;
+            if (calm && calmBefore) {
+                ++steadyFrames;
                 steadyAllocatingFrames += made > 0;
+                steadyAllocations += made;
+            }
+            calmBefore = calm;
             // Past an end page the way the autoplay goes on (not counted as play).
             fc::GameManager* gm = fc::GameManager::Instance.get();
             if (!gm) break;
@@ -105,7 +116,9 @@ void BM_AutoplayMinute(benchmark::State& state) {
     state.counters["allocs_per_minute"] = static_cast<double>(allocations) / perRun;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (perRun * frames);
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / perRun;
+    state.counters["steady_frames"] = static_cast<double>(steadyFrames) / perRun;
     state.counters["steady_allocating"] = static_cast<double>(steadyAllocatingFrames) / perRun;
+    state.counters["steady_allocs"] = static_cast<double>(steadyAllocations) / perRun;
     state.SetLabel("a minute of autoplay: allocations, and frames that allocate (goal: 0 steady)");
 }
 BENCHMARK(BM_AutoplayMinute)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -2,7 +2,12 @@
 // they render). The resident set is read every 300 frames and at every level's start, split
 // into the GL driver's libraries (a software driver's compiler alone is tens of megabytes)
 // and the rest; its kernel-counted peak is read at the end. A level should cost no more than
-// the one before it.
+// the one before it. The floor is the peak of an empty SDL2 + OpenGL ES 2 window on the same
+// driver (bench_empty_window, launched first, its peak as the kernel counted it).
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +19,25 @@
 #include "app/desktop/desktop_app.h"
 #include "desktop_bench_util.h"
 
+extern char** environ;
+
+namespace {
+
+// The empty window's peak resident megabytes over its whole run; 0 when it could not run.
+double EmptyWindowPeakMegabytes() {
+    std::string program = FC_EMPTY_WINDOW_BIN;
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return 0;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 0;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (!fc::bench::HaveDisplay()) return fc::bench::SkipWithoutDisplay("desktop_memory");
     const std::string store = "/tmp/fishcatch-bench-memory-" + std::to_string(getpid()) + ".db";
@@ -21,6 +45,7 @@ int main(int argc, char** argv) {
     const int frames = framesEnv                      ? std::atoi(framesEnv)
                        : fc::bench::Brief(argc, argv) ? 1800
                                                       : 18000;
+    const double floor = EmptyWindowPeakMegabytes();
     const double before = fc::bench::StatusMegabytes("VmRSS");
     fc::app::Options o;
     o.window = true;
@@ -66,6 +91,13 @@ int main(int argc, char** argv) {
         "peak resident over %.0f minutes of autoplay: %.1f MB in all (goal: under 80 MB) "
         "%s; %.1f MB of it the GL driver's libraries, %.1f MB at most besides them\n",
         frames / 3600.0, peak, peak < 80 ? "ok" : "OVER", driver, peakOwn);
+    if (floor > 0)
+        std::printf(
+            "empty window (floor) peak %.1f MB; the game's %.1f MB is %.1f MB over it (goal: at "
+            "most 25 MB) %s\n",
+            floor, peak, peak - floor, peak - floor <= 25 ? "ok" : "OVER");
+    else
+        std::printf("empty window (floor): did not run, no floor to compare with\n");
     if (atLevel.size() >= 3) {
         // From the second level on: the first one still fills the caches.
         const double growth =

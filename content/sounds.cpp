@@ -1,6 +1,9 @@
 #include "content/sounds.h"
 
 #include <array>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "content/synth.h"
@@ -94,7 +97,7 @@ void Arrange(SynthBuffer& b, double at, const Section& s) {
     }
 }
 
-ClipPtr Music() {
+std::vector<Section> MusicSections() {
     const Chord am{0, 3}, f{-4, 4}, c{3, 4}, g{-2, 4}, dm{5, 3}, em{7, 3}, e{7, 4};
     const std::vector<int> themeA = {
         0, kRest, 2, 3, 4, kRest, 3, 2,  1, kRest, 0,     1,     2,     kRest, kRest, kRest,  //
@@ -113,22 +116,32 @@ ClipPtr Music() {
     const std::vector<int> themeD = {
         0, 2, 3, 4, 5, kRest, 4, 3, 1, kRest, 2, 3,     2, kRest, 1,  kRest,  //
         3, 4, 5, 6, 5, kRest, 4, 3, 2, kRest, 1, kRest, 0, kRest, -1, kRest};
-    const std::vector<Section> sections = {
+    return {
         {{am, f, c, g, am, f, c, g}, themeA, 1, false},
         {{f, g, em, am, f, g, e, e}, themeB, 1, true},
         {{dm, am, dm, e}, breakdown, 0, false},
         {{am, f, c, g}, themeD, 2, true},
     };
+}
+
+double MusicSeconds() {
     double seconds = 0;
-    for (const Section& s : sections) seconds += kBar * static_cast<double>(s.chords.size());
-    SynthBuffer b(seconds, /*wrap=*/true);
+    for (const Section& s : MusicSections()) seconds += kBar * static_cast<double>(s.chords.size());
+    return seconds;
+}
+
+SynthBuffer Music(bool heard) {
+    SynthBuffer b(MusicSeconds(), /*wrap=*/true, heard);
     double at = 0;
-    for (const Section& s : sections) {
+    for (const Section& s : MusicSections()) {
         Arrange(b, at, s);
+        // The notes a section kept are let go (the next sections' pads are mostly other
+        // chords): megabytes less at the peak for a little more synthesis off the start.
+        b.ForgetNotes();
         at += kBar * static_cast<double>(s.chords.size());
     }
     b.Normalise(0.5f);
-    return b.ToClip("music");
+    return b;
 }
 
 // A few notes of a tune, `beat` apart, in `seconds` of sound.
@@ -144,8 +157,10 @@ ClipPtr Tune(const char* name, const std::vector<int>& notes, double beat, doubl
 }
 
 // The fail page: a falling phrase, then a quiet bed under the page while the player decides.
-ClipPtr FailMusic() {
-    SynthBuffer b(16.0, false);
+constexpr double kFailSeconds = 16.0;
+
+SynthBuffer FailMusic(bool heard) {
+    SynthBuffer b(kFailSeconds, false, heard);
     const std::array<int, 4> phrase = {7, 3, 0, -5};
     for (size_t i = 0; i < phrase.size(); ++i)
         b.Tone(0.22 * static_cast<double>(i), NoteHz(phrase[i]), 0.3, 0.3f, 0.0f,
@@ -163,15 +178,41 @@ ClipPtr FailMusic() {
                         .detune = 10};
     const std::array<int, 4> chord = {-24, -12, -9, -5};  // A minor, low and soft
     const std::array<float, 4> pans = {0.0f, -0.4f, 0.4f, 0.1f};
-    for (size_t v = 0; v < chord.size(); ++v)
+    for (size_t v = 0; v < chord.size(); ++v) {
         b.Tone(0.9, NoteHz(chord[v]), 12.0, 0.05f, pans[v], bed);
+        b.ForgetNotes();  // each 14 s voice sounds once: megabytes not worth keeping
+    }
     // A far-off bell now and then, so the bed breathes.
     const std::array<int, 4> bells = {3, 0, 7, -2};
     for (size_t i = 0; i < bells.size(); ++i)
         b.Tone(2.5 + 3.0 * static_cast<double>(i), NoteHz(bells[i]), 0.5, 0.035f,
                i % 2 ? 0.5f : -0.5f, kBell);
     b.FadeOut(3.0);
-    return b.ToClip("fail");
+    return b;
+}
+
+// A long clip left for later: silent, of its length, until it is made.
+struct LateSound {
+    std::shared_ptr<AudioClip> clip;
+    SynthBuffer (*make)(bool heard);
+};
+
+// Makes them one after the other on a thread of their own (one at a time: each one's
+// synthesis holds tens of megabytes while it runs). The thread owns what it works on, and
+// nothing waits for it: a process that ends first just ends it.
+void StartMaking(std::vector<LateSound> sounds) {
+    if (sounds.empty()) return;
+    std::thread([sounds = std::move(sounds)] {
+        for (const LateSound& late : sounds) late.clip->Fill(late.make(true).TakeSamples());
+    }).detach();
+}
+
+ClipPtr Later(const char* name, double seconds, SynthBuffer (*make)(bool heard),
+              std::vector<LateSound>& pending) {
+    std::shared_ptr<AudioClip> clip =
+        AudioClip::Late(name, 2, kSynthRate, SynthBuffer::FramesFor(seconds));
+    if (clip) pending.push_back({clip, make});
+    return clip;
 }
 
 ClipPtr CompleteMusic() {
@@ -195,10 +236,15 @@ ClipPtr Sweep(const char* name, double seconds, double f0, double f1, float gain
     return b.ToClip(name);
 }
 
-GameSounds Make() {
+GameSounds Make(bool longOnesLater, std::vector<LateSound>& pending) {
     GameSounds s;
-    s.music = Music();
-    s.failMusic = FailMusic();
+    if (longOnesLater && SynthesisHeard()) {
+        s.music = Later("music", MusicSeconds(), Music, pending);
+        s.failMusic = Later("fail", kFailSeconds, FailMusic, pending);
+    } else {
+        s.music = Music(SynthesisHeard()).ToClip("music");
+        s.failMusic = FailMusic(SynthesisHeard()).ToClip("fail");
+    }
     s.completeMusic = CompleteMusic();
     s.coin = Tune("coin", {27, 34}, 0.05, 0.22, 0.35f, kBell, 0.2f);
     s.wrong = Sweep("wrong", 0.4, 220, 90, 0.4f, false);
@@ -220,11 +266,42 @@ GameSounds Make() {
     return s;
 }
 
+bool g_longOnesLater = false;
+std::mutex g_pendingLock;
+std::vector<LateSound> g_pending;  // of Sounds(), until MakeLongSoundsNow
+bool g_askedNow = false;           // MakeLongSoundsNow came first: Sounds() starts them itself
+
 }  // namespace
 
+GameSounds MakeSounds(bool longOnesLater) {
+    std::vector<LateSound> pending;
+    GameSounds s = Make(longOnesLater, pending);
+    StartMaking(std::move(pending));
+    return s;
+}
+
+void MakeLongSoundsLater(bool later) {
+    g_longOnesLater = later;
+}
+
 const GameSounds& Sounds() {
-    static const GameSounds sounds = Make();
+    static const GameSounds sounds = [] {
+        std::lock_guard lock(g_pendingLock);
+        GameSounds made = Make(g_longOnesLater, g_pending);
+        if (g_askedNow) {
+            StartMaking(std::move(g_pending));
+            g_pending.clear();
+        }
+        return made;
+    }();
     return sounds;
+}
+
+void MakeLongSoundsNow() {
+    std::lock_guard lock(g_pendingLock);
+    g_askedNow = true;
+    StartMaking(std::move(g_pending));
+    g_pending.clear();
 }
 
 }  // namespace fc::content

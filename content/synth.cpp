@@ -44,10 +44,20 @@ void SetSynthesisHeard(bool heard) {
     g_heard = heard;
 }
 
-SynthBuffer::SynthBuffer(double seconds, bool wrap)
-    : frames_(static_cast<size_t>(std::llround(std::max(0.0, seconds) * kSynthRate))),
+bool SynthesisHeard() {
+    return g_heard;
+}
+
+size_t SynthBuffer::FramesFor(double seconds) {
+    return static_cast<size_t>(std::llround(std::max(0.0, seconds) * kSynthRate));
+}
+
+SynthBuffer::SynthBuffer(double seconds, bool wrap) : SynthBuffer(seconds, wrap, g_heard) {}
+
+SynthBuffer::SynthBuffer(double seconds, bool wrap, bool heard)
+    : frames_(FramesFor(seconds)),
       wrap_(wrap),
-      heard_(g_heard),
+      heard_(heard),
       samples_(heard_ ? 2 * frames_ : 0, 0.0f) {}
 
 void SynthBuffer::Add(long long frame, float left, float right) {
@@ -96,16 +106,27 @@ const std::vector<float>& SynthBuffer::Rendered(double hz, double length, float 
     out.assign(2 * n, 0.0f);
     double norm = 0;
     for (int k = 1; k <= shape.partials; ++k) norm += 1 / std::pow(k, shape.brightness);
+    struct Partial {
+        Rotor left, right;
+        double wl, wr;
+    };
+    std::vector<Partial> partials;
     for (int k = 1; k <= shape.partials; ++k) {
         const double fl = hz * k / spread, fr = hz * k * spread;
         if (std::max(fl, fr) >= kBandLimitHz) break;  // band limit: higher partials would alias
         const double w = 1 / std::pow(k, shape.brightness) / norm;
-        Rotor left(fl), right(fr);
-        const double wl = w * gain * gl, wr = w * gain * gr;
-        for (size_t i = 0; i < n; ++i) {
-            out[2 * i] += static_cast<float>(env[i] * wl * left.Next());
-            out[2 * i + 1] += static_cast<float>(env[i] * wr * right.Next());
+        partials.push_back({Rotor(fl), Rotor(fr), w * gain * gl, w * gain * gr});
+    }
+    // Every partial of a sample in turn, lowest first: the oscillators step side by side
+    // instead of one waiting on the last, and each sample adds up as it always has.
+    for (size_t i = 0; i < n; ++i) {
+        float l = 0.0f, r = 0.0f;
+        for (Partial& p : partials) {
+            l += static_cast<float>(env[i] * p.wl * p.left.Next());
+            r += static_cast<float>(env[i] * p.wr * p.right.Next());
         }
+        out[2 * i] = l;
+        out[2 * i + 1] = r;
     }
     return out;
 }
@@ -169,6 +190,7 @@ void SynthBuffer::Noise(double at, double length, double decay, float gain, floa
 }
 
 void SynthBuffer::Kick(double at, float gain) {
+    if (!heard_) return;
     const auto n = static_cast<long long>(0.35 * kSynthRate);
     const auto start = static_cast<long long>(std::llround(at * kSynthRate));
     double phase = 0;
@@ -221,6 +243,11 @@ ClipPtr SynthBuffer::ToClip(std::string name) const {
     std::vector<float> s = samples_;
     for (float& v : s) v = std::clamp(v, -1.0f, 1.0f);
     return AudioClip::Make(std::move(name), 2, kSynthRate, std::move(s));
+}
+
+std::vector<float> SynthBuffer::TakeSamples() {
+    for (float& v : samples_) v = std::clamp(v, -1.0f, 1.0f);
+    return std::move(samples_);
 }
 
 }  // namespace fc::content

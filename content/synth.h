@@ -24,6 +24,7 @@ inline constexpr double kBandLimitHz = 0.45 * kSynthRate;
 // no samples and adds nothing, and its clips are silent ones of the same lengths: the plays keep
 // their times, without the synthesis's time and memory. Set before the first sound is made.
 void SetSynthesisHeard(bool heard);
+bool SynthesisHeard();
 
 // The frequency of the note `semitones` above (below, when negative) A4 = 440 Hz.
 double NoteHz(int semitones);
@@ -40,8 +41,12 @@ struct ToneShape {
 class SynthBuffer {
 public:
     // `wrap` makes sound that rings past the end come in again at the start: a seamless loop.
+    // `heard` as SynthesisHeard() says, unless given.
     SynthBuffer(double seconds, bool wrap);
+    SynthBuffer(double seconds, bool wrap, bool heard);
 
+    // The frames a buffer of `seconds` holds.
+    static size_t FramesFor(double seconds);
     double Seconds() const { return static_cast<double>(frames_) / kSynthRate; }
     // pan -1 left .. 1 right (equal-power).
     void Tone(double at, double hz, double length, float gain, float pan, const ToneShape& shape);
@@ -52,12 +57,18 @@ public:
     void Kick(double at, float gain);
     void Snare(double at, float gain);
     void Hat(double at, float gain, float pan);
+    // Lets go of the notes kept for reuse (after long notes that do not come again: the same
+    // note asked for later is worked out anew, to the same samples).
+    void ForgetNotes() { notes_.clear(); }
     // A slow fade of the whole buffer's last `seconds` (for one-shots).
     void FadeOut(double seconds);
     // Scales everything so the loudest sample reaches `peak`.
     void Normalise(float peak);
 
     ClipPtr ToClip(std::string name) const;
+    // The samples as ToClip would keep them (interleaved, within -1..1), taken out of the
+    // buffer; empty when not heard.
+    std::vector<float> TakeSamples();
 
 private:
     void Add(long long frame, float left, float right);

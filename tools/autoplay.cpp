@@ -122,11 +122,24 @@ void AutoplayBot::Drive(World& world) {
         if (b) slots.push_back({b->object().localPosition.x, &b->MyMatName()});
     if (slots.empty()) return;
     const float groupZ = group.localPosition.z;
+    // Into the carrier's frame as InverseTransformPoint takes a point, to the bit: down from
+    // the root, each level's turn undone, then its scale.
+    carrierChain_.clear();
+    for (const SceneObject* c = carrier; c; c = c->Parent())
+        carrierChain_.push_back({c->localRotation.Inverse(), c->localPosition, c->localScale});
+    auto intoCarrier = [&](Vec3 p) {
+        auto div = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+        for (auto level = carrierChain_.rbegin(); level != carrierChain_.rend(); ++level) {
+            const Vec3 q = level->inverse * (p - level->position);
+            p = {div(q.x, level->scale.x), div(q.y, level->scale.y), div(q.z, level->scale.z)};
+        }
+        return p;
+    };
     auto& items = items_;
     items.clear();
     for (SceneObject* o : world.TaggedObjects("Coin")) {
         if (!o->ActiveInHierarchy()) continue;
-        Vec3 local = carrier->InverseTransformPoint(o->WorldPosition());
+        Vec3 local = intoCarrier(o->WorldPosition());
         float z = local.z - groupZ;
         // Only what lies on the track just ahead: the loop may bring far parts of the track
         // close in depth.

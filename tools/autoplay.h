@@ -33,8 +33,16 @@ private:
         float offset;  // where the box sits across the group
         const std::string* colour;
     };
+    // One level of the carrier's chain of parents, root first, for taking points into its
+    // frame (SceneObject::InverseTransformPoint, worked out once a frame for every coin).
+    struct Level {
+        Quat inverse;
+        Vec3 position;
+        Vec3 scale;
+    };
     std::vector<Item> items_;
     std::vector<BoxSlot> slots_;
+    std::vector<Level> carrierChain_;
 };
 
 }  // namespace fc::tools

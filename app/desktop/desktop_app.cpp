@@ -13,6 +13,7 @@
 #include "app/desktop/letterbox.h"
 #include "app/desktop/screenshot.h"
 #include "content/services_setup.h"
+#include "content/sounds.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/log.h"
 #include "platform/render/font_atlas.h"
@@ -75,7 +76,16 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     // A screenshot or a script is not for anyone's eyes: fixed steps, silent, progress in memory.
     fixedStep_ = !o.screenshot.empty() || !o.script.empty();
     log::SetEcho(!o.quiet);
-    // The assets, the sounds and the font take as long as the window: make them meanwhile.
+    // The sound device opens once the first frame is up (OpenSound); the mix is made for it
+    // from the start, and goes quiet should it not open. Said before the sounds are made: a
+    // run that nobody hears makes them silent.
+    soundPending_ = !fixedStep_;
+    content::Game::SetAudioSampleRate(soundPending_ ? AudioOutput::kSampleRate : kSilentMixRate);
+    content::Game::SetAudioListened(soundPending_);
+    // The music takes longer to make than the window to open: it is made once the first frame
+    // is up, and comes in when made.
+    content::MakeLongSoundsLater(true);
+    // The assets, the other sounds and the font take as long as the window: made meanwhile.
     struct Prepared {
         bool ok = false;
         std::vector<std::string> errors;
@@ -99,19 +109,20 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     }
     if (window_.Offscreen() && fixedStep_) Say("no display: rendering offscreen");
 
-    if (!o.store.empty())
-        store_ = OpenProgressStore(o.store);
-    else if (fixedStep_)
-        store_ = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
-    else
-        store_ = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
+    // The store opens while the renderer starts (the store locks its own calls, so the thread
+    // that opens it need not be the one that uses it).
+    std::future<std::unique_ptr<KeyValueStore>> opening =
+        std::async(std::launch::async, [path = o.store, memory = fixedStep_] {
+            std::unique_ptr<KeyValueStore> store;
+            if (!path.empty())
+                store = OpenProgressStore(path);
+            else if (memory)
+                store = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
+            else
+                store = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
+            return store;
+        });
     open_ = true;
-
-    // The sound device opens once the first frame is up (OpenSound); the mix is made for it
-    // from the start, and goes quiet should it not open.
-    soundPending_ = !fixedStep_;
-    content::Game::SetAudioSampleRate(soundPending_ ? AudioOutput::kSampleRate : kSilentMixRate);
-    content::Game::SetAudioListened(soundPending_);
 
     Prepared prepared = preparing.get();
     if (!prepared.ok) {
@@ -127,6 +138,7 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         return Start::Failed;
     }
 
+    store_ = opening.get();
     content::ServiceSettings settings = content::ServiceSettingsFromEnv();
     settings.userAgent = kUserAgent;
     content::FillDesktopServices(services_, settings, std::move(store_));
@@ -254,6 +266,8 @@ void DesktopApp::Resume() {
 
 void DesktopApp::OpenSound() {
     soundPending_ = false;
+    // The music was left for now, so the first frame did not share the processor with it.
+    content::MakeLongSoundsNow();
     AudioMixer& mixer = world().Get<AudioMixer>();
     std::string why;
     if (!audio_.Open(&why)) {

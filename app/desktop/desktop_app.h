@@ -60,9 +60,13 @@ public:
     World& world() { return game_.world(); }
     const RenderStats& LastRender() { return world().Get<GlRenderer>().LastFrame(); }
     GameWindow& Window() { return window_; }
-    // Before the process ends: the sound goes quiet and its device is left for the exit to
-    // close (see RunDesktop); an app that lives on closes it in full.
-    void SilenceForExit() { audio_.Silence(); }
+    // Before the process ends (see RunDesktop): the sound goes quiet, the world goes, and the
+    // store is committed and closed; the window, the GL context and the sound device are left
+    // for the process's end to take back. An app that lives on closes it all in full.
+    void CloseForExit() {
+        audio_.Silence();
+        Close();
+    }
     const tools::AutoplaySession* Autoplay() const { return autoplay_.get(); }
     // The framebuffer as drawn, bars and all: RGBA rows top first, PictureWidth() x
     // PictureHeight().

@@ -9,6 +9,15 @@ namespace fc {
 namespace {
 
 // Frames a generated clip of `seconds` gets, or -1 when the length can't be made.
+// Why the samples can't be a clip of `channels`, or null when they can.
+const char* SamplesProblem(int channels, const std::vector<float>& samples) {
+    if (samples.size() % static_cast<size_t>(channels) != 0)
+        return "the samples are not a whole number of frames";
+    for (float s : samples)
+        if (!std::isfinite(s)) return "a sample is not a finite number";
+    return nullptr;
+}
+
 long long GeneratedFrames(const std::string& name, int sampleRate, double seconds) {
     if (sampleRate <= 0 || !std::isfinite(seconds) || seconds < 0) {
         log::Error(Cat("audio clip \"", name, "\": can't generate ", seconds, " s at ", sampleRate,
@@ -27,14 +36,8 @@ ClipPtr AudioClip::Make(std::string name, int channels, int sampleRate,
         problem = "channels must be 1 or 2";
     else if (sampleRate <= 0)
         problem = "the sample rate must be above 0";
-    else if (samples.size() % static_cast<size_t>(channels) != 0)
-        problem = "the samples are not a whole number of frames";
     else
-        for (float s : samples)
-            if (!std::isfinite(s)) {
-                problem = "a sample is not a finite number";
-                break;
-            }
+        problem = SamplesProblem(channels, samples);
     if (problem) {
         log::Error(Cat("audio clip \"", name, "\": ", problem));
         return nullptr;
@@ -51,6 +54,40 @@ ClipPtr AudioClip::Silent(std::string name, int channels, int sampleRate, size_t
         return nullptr;
     }
     return ClipPtr(new AudioClip(std::move(name), channels, sampleRate, {}, frames));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Late(std::string name, int channels, int sampleRate,
+                                           size_t frames) {
+    if ((channels != 1 && channels != 2) || sampleRate <= 0) {
+        log::Error(Cat("audio clip \"", name, "\": a late clip needs 1 or 2 channels and a rate"));
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(
+        new AudioClip(std::move(name), channels, sampleRate, {}, frames));
+    clip->ready_.store(false, std::memory_order_relaxed);
+    return clip;
+}
+
+bool AudioClip::Fill(std::vector<float> samples) {
+    const char* problem = nullptr;
+    if (Ready())
+        problem = "it has its samples already";
+    else if (samples.size() != frames_ * static_cast<size_t>(channels_))
+        problem = "the samples are not its length";
+    else
+        problem = SamplesProblem(channels_, samples);
+    if (problem) {
+        log::Error(Cat("audio clip \"", name_, "\": can't fill it: ", problem));
+        return false;
+    }
+    samples_ = std::move(samples);
+    ready_.store(true, std::memory_order_release);
+    return true;
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    static const std::vector<float> kNone;
+    return Ready() ? samples_ : kNone;
 }
 
 ClipPtr AudioClip::FromGenerator(std::string name, int sampleRate, double seconds,

@@ -2,8 +2,13 @@
 //
 // A clip never changes once made, so any number of sources share one through ClipPtr. The
 // generator helpers render a function of time into a clip (tones, noise, the synth).
+//
+// A late clip (Late) is the one exception: its length is known from the start and its samples
+// come once, later, from any thread (Fill). Until then it plays as silence of its length, so a
+// play of it keeps its time; a source fades it up when the samples arrive.
 #pragma once
 
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <functional>
@@ -38,6 +43,18 @@ public:
     // channel count.
     static ClipPtr Silent(std::string name, int channels, int sampleRate, size_t frames);
 
+    // A clip of `frames` frames whose samples Fill gives later; silent (and not Ready) until
+    // then. The caller keeps the writable pointer for Fill and hands out ClipPtr copies. Null
+    // on a bad rate or channel count.
+    static std::shared_ptr<AudioClip> Late(std::string name, int channels, int sampleRate,
+                                           size_t frames);
+    // A late clip's samples (interleaved, frameCount() * channels() of them), once, from any
+    // thread. False, with an error line, when the clip is not a late one waiting for them, or
+    // the samples don't fit it or are not all finite numbers: the clip stays silent then.
+    bool Fill(std::vector<float> samples);
+    // False only for a late clip still waiting for its samples.
+    bool Ready() const { return ready_.load(std::memory_order_acquire); }
+
     static ClipPtr FromGenerator(std::string name, int sampleRate, double seconds,
                                  const std::function<float(double t)>& gen);
     static ClipPtr FromStereoGenerator(std::string name, int sampleRate, double seconds,
@@ -50,13 +67,13 @@ public:
     double LengthSeconds() const {
         return static_cast<double>(frameCount()) / static_cast<double>(sampleRate_);
     }
-    // Empty for a silent clip (Silent).
-    const std::vector<float>& samples() const { return samples_; }
+    // Empty for a silent clip (Silent) and a late one not yet filled.
+    const std::vector<float>& samples() const;
 
     // Frame i (i < frameCount()); a mono clip gives the same value on both channels.
     StereoFrame Frame(size_t i) const {
         assert(i < frameCount());
-        if (samples_.empty()) return {0, 0};
+        if (!Ready() || samples_.empty()) return {0, 0};
         if (channels_ == 1) return {samples_[i], samples_[i]};
         return {samples_[2 * i], samples_[2 * i + 1]};
     }
@@ -73,8 +90,9 @@ private:
     std::string name_;
     int channels_;
     int sampleRate_;
-    std::vector<float> samples_;
+    std::vector<float> samples_;  // written once by Fill before ready_ is set, when late
     size_t frames_;
+    std::atomic<bool> ready_{true};
 };
 
 }  // namespace fc

@@ -96,6 +96,7 @@ void AudioSource::Begin(uint64_t clock) {
     position_ = 0;
     delay_ = 0;
     heard_ = mute_ ? 0.0f : volume_;  // a clip's start is its own attack
+    arriving_ = false;
     event_ = mixer_->OpenEvent(object().name, clip_->name(), clock);
 }
 
@@ -144,13 +145,40 @@ void AudioSource::Render(float* mix, size_t frames, int outputRate, double gameS
     const size_t length = clip.frameCount();
     const double end = static_cast<double>(length);
     const double step = static_cast<double>(pitch_) * clip.sampleRate() / outputRate;
-    const float target = mute_ || !mix ? 0.0f : volume_;
-    if (!mix) heard_ = 0;
+    // A late clip is silence until its samples come, then rises from nothing.
+    const bool ready = clip.Ready();
+    const float target = mute_ || !mix || !ready ? 0.0f : volume_;
+    if (!mix) {
+        // Only the time: the same steps as below, without a sample looked at.
+        heard_ = 0;
+        double position = position_;
+        for (size_t j = begin; j < frames; ++j) {
+            position += step;
+            if (position >= end) {
+                if (!loop_) {
+                    position_ = position;
+                    Halt(PlayEnd::Ended, chunkStart + j + 1);
+                    return;
+                }
+                position -= end * std::floor(position / end);
+            }
+        }
+        position_ = position;
+        return;
+    }
+    if (!ready) {
+        heard_ = 0;
+        arriving_ = true;
+    } else if (arriving_ && heard_ >= target) {
+        arriving_ = false;  // faded up: later changes glide as usual
+    }
     const float glide = 1.0f / static_cast<float>(mixer_->FadeFrames());
+    const float rise =
+        arriving_ ? static_cast<float>(1.0 / (kArrivalFadeSeconds * outputRate)) : glide;
     for (size_t j = begin; j < frames; ++j) {
         // A change of mute or volume glides to its new gain rather than stepping there.
         if (heard_ < target)
-            heard_ = std::min(target, heard_ + glide);
+            heard_ = std::min(target, heard_ + rise);
         else if (heard_ > target)
             heard_ = std::max(target, heard_ - glide);
         const float gain = heard_;

@@ -8,6 +8,8 @@
 //   volume  0..1, a plain gain on the clip's samples
 //   pitch   playback rate, 1 the clip's own speed; 2 plays an octave up and ends in half the
 //           time. Resampled with linear interpolation. Kept within kMinPitch..kMaxPitch.
+// A late clip (AudioClip::Late) plays as silence until its samples arrive, keeping its time; it
+// is then heard from wherever the play has got to, fading up over kArrivalFadeSeconds.
 // Changes of volume, mute and pitch are heard from the next frame's chunk of sound; volume and
 // mute glide there over the mixer's kFadeSeconds, and a play cut short by Stop, a new Play,
 // another clip, a lost speaker or the source's end fades out over that time (see AudioMixer).
@@ -55,6 +57,7 @@ class AudioSource final : public Component {
 public:
     static constexpr float kMinPitch = 1.0f / 16;
     static constexpr float kMaxPitch = 16.0f;
+    static constexpr double kArrivalFadeSeconds = 0.5;
 
     AudioSource() = default;
     AudioSource(const AudioSource& other);
@@ -108,10 +111,11 @@ private:
 
     // Playback, never copied.
     State state_ = State::Stopped;
-    double position_ = 0;  // in frames of the clip
-    double delay_ = 0;     // game seconds left before a delayed start
-    uint64_t event_ = 0;   // the mixer's log entry of what is playing
-    float heard_ = 0;      // the gain last heard, gliding toward mute ? 0 : volume
+    double position_ = 0;    // in frames of the clip
+    double delay_ = 0;       // game seconds left before a delayed start
+    uint64_t event_ = 0;     // the mixer's log entry of what is playing
+    float heard_ = 0;        // the gain last heard, gliding toward mute ? 0 : volume
+    bool arriving_ = false;  // the clip was late: the gain rises over kArrivalFadeSeconds
     AudioMixer* mixer_ = nullptr;
 };
 

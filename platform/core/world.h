@@ -89,6 +89,8 @@ public:
         return o && !o->dead_ ? o : nullptr;
     }
     int ObjectCount() const { return liveObjects_; }
+    // Objects made since the world began (a count that only grows, unlike ObjectCount).
+    uint64_t ObjectsMade() const { return nextCreatedOrder_ - 1; }
 
     // --- Finds over the loaded scenes (active objects unless told otherwise) ---------------
     // Components of a `final` type are looked up in a per-type list; of any other type, in a
@@ -124,6 +126,8 @@ public:
     SceneObject* FindByName(std::string_view name, bool includeHidden = false) const;
     // Roots of the loaded scenes, kept objects first, then the active scene's, in creation order.
     std::vector<SceneObject*> Roots() const;
+    // The same into `out` (cleared first), reusing its storage.
+    void Roots(std::vector<SceneObject*>& out) const;
 
     // --- The frame ------------------------------------------------------------------------
     void Tick(float unscaledSeconds);

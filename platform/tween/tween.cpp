@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <utility>
 
@@ -221,8 +222,16 @@ Tween& Tweens::Make(Tween::Kind kind, SceneObject& target, float duration) {
     // Made during a frame, a tween first moves in the next one.
     const FrameTime& time = world_.Time();
     const uint64_t firstFrame = world_.InFrame() ? time.frameCount + 1 : time.frameCount;
-    tweens_.push_back(
-        std::unique_ptr<Tween>(new Tween(*this, nextId_++, kind, target, duration, firstFrame)));
+    std::unique_ptr<Tween> t;
+    if (spare_.empty()) {
+        t.reset(new Tween(*this, nextId_++, kind, target, duration, firstFrame));
+    } else {
+        Tween* storage = spare_.back().release();
+        spare_.pop_back();
+        storage->~Tween();
+        t.reset(new (storage) Tween(*this, nextId_++, kind, target, duration, firstFrame));
+    }
+    tweens_.push_back(std::move(t));
     return *tweens_.back();
 }
 
@@ -390,7 +399,17 @@ void Tweens::Advance() {
         }
         t.Step(*obj, dt);
     }
-    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->dead_; });
+    // The finished ones out, in order; a few kept for the next ones made.
+    constexpr size_t kSpares = 64;
+    size_t kept = 0;
+    for (size_t i = 0; i < tweens_.size(); ++i) {
+        if (tweens_[i]->dead_) {
+            if (spare_.size() < kSpares) spare_.push_back(std::move(tweens_[i]));
+        } else if (kept++ != i) {
+            tweens_[kept - 1] = std::move(tweens_[i]);
+        }
+    }
+    tweens_.resize(kept);
 }
 
 // --- Shorthands -------------------------------------------------------------------------------

@@ -231,6 +231,8 @@ private:
 
     World& world_;
     std::vector<std::unique_ptr<Tween>> tweens_;  // in order of making, so sorted by id
+    // Finished ones, made anew in their own storage by Make: a tween in play allocates nothing.
+    std::vector<std::unique_ptr<Tween>> spare_;
     uint64_t nextId_ = 1;
 };
 

@@ -27,16 +27,16 @@ struct DrawKey {
     }
 };
 
-DrawKey KeyOf(const SceneObject& object, const UiCanvas* canvas,
-              const std::vector<SceneObject*>& roots) {
-    DrawKey key;
+// The key of `object` into `key`, whose storage it reuses.
+void KeyOf(const SceneObject& object, const UiCanvas* canvas,
+           const std::vector<SceneObject*>& roots, DrawKey& key) {
     key.sortOrder = canvas ? canvas->sortOrder : 0;
+    key.path.clear();
     const SceneObject* o = &object;
     for (; o->Parent(); o = o->Parent()) key.path.push_back(o->SiblingIndex());
     auto it = std::find(roots.begin(), roots.end(), o);
     key.path.push_back(static_cast<int>(it - roots.begin()));
     std::reverse(key.path.begin(), key.path.end());
-    return key;
 }
 
 bool CanvasShown(const UiCanvas* canvas) {
@@ -76,22 +76,26 @@ bool UiSystem::IsShown(const UiButton& button) {
 }
 
 UiSystem::Hit UiSystem::HitTest(Vec2 screen) const {
-    const std::vector<SceneObject*> roots = world_.Roots();
+    // Lists kept from one press to the next: a press in play allocates nothing.
+    thread_local std::vector<SceneObject*> roots;
+    thread_local DrawKey key, bestKey;
+    world_.Roots(roots);
     SceneObject* best = nullptr;
-    DrawKey bestKey;
     auto consider = [&](SceneObject& object) {
         const UiCanvas* canvas = nullptr;
         if (!Under(object, screen, canvas)) return;
-        DrawKey key = KeyOf(object, canvas, roots);
+        KeyOf(object, canvas, roots, key);
         if (!best || bestKey < key) {
             best = &object;
-            bestKey = std::move(key);
+            std::swap(bestKey, key);
         }
     };
-    for (UiButton* b : world_.FindAll<UiButton>())
-        if (b->IsActiveAndEnabled()) consider(b->object());
-    for (UiImage* image : world_.FindAll<UiImage>())
-        if (image->catchesPointer && image->IsActiveAndEnabled()) consider(image->object());
+    world_.ForEach<UiButton>([&](UiButton& b) {
+        if (b.IsActiveAndEnabled()) consider(b.object());
+    });
+    world_.ForEach<UiImage>([&](UiImage& image) {
+        if (image.catchesPointer && image.IsActiveAndEnabled()) consider(image.object());
+    });
     Hit hit;
     hit.target = best;
     if (best) hit.button = NearestButton(*best);
@@ -143,17 +147,18 @@ bool UiSystem::Click(UiButton& button) {
 }
 
 UiButton* UiSystem::FindShownButtonByName(std::string_view name) const {
-    const std::vector<SceneObject*> roots = world_.Roots();
+    thread_local std::vector<SceneObject*> roots;
+    thread_local DrawKey key, bestKey;
+    world_.Roots(roots);
     UiButton* best = nullptr;
-    DrawKey bestKey;
-    for (UiButton* b : world_.FindAll<UiButton>()) {
-        if (b->object().name != name || !IsShown(*b) || !b->IsInteractable()) continue;
-        DrawKey key = KeyOf(b->object(), UiCanvas::Of(b->object()), roots);
+    world_.ForEach<UiButton>([&](UiButton& b) {
+        if (b.object().name != name || !IsShown(b) || !b.IsInteractable()) return;
+        KeyOf(b.object(), UiCanvas::Of(b.object()), roots, key);
         if (!best || bestKey < key) {
-            best = b;
-            bestKey = std::move(key);
+            best = &b;
+            std::swap(bestKey, key);
         }
-    }
+    });
     return best;
 }
 

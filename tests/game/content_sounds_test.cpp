@@ -1,8 +1,11 @@
 // The game's synthesised sounds: rate, stereo, band limits, the music loop and the fail bed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <thread>
+#include <utility>
 
 #include "content/sounds.h"
 #include "content/synth.h"
@@ -72,6 +75,33 @@ TEST(ContentSounds, UnheardSynthesisKeepsEachLengthAndNoSamples) {
     EXPECT_TRUE(unheard->samples().empty()) << "an unheard clip kept its samples";
     EXPECT_EQ(unheard->Frame(heard->frameCount() / 2).left, 0.0f);
     EXPECT_GT(Rms(*heard, 0, heard->frameCount()), 0.01) << "the heard clip is silent";
+}
+
+// The window's start does not wait for the long clips: they come as late clips, of their
+// lengths from the start, and once made they are the very sound made the usual way.
+TEST(ContentSounds, TheLongClipsMadeLaterAreTheSameSound) {
+    const GameSounds& made = Sounds();
+    const GameSounds later = MakeSounds(true);
+    for (auto [late, now] :
+         {std::pair{later.music, made.music}, {later.failMusic, made.failMusic}}) {
+        ASSERT_TRUE(late && now);
+        SCOPED_TRACE(now->name());
+        EXPECT_EQ(late->name(), now->name());
+        EXPECT_EQ(late->frameCount(), now->frameCount()) << "a play of it would not keep its time";
+        EXPECT_EQ(late->channels(), 2);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!late->Ready() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(late->Ready()) << "never made";
+        EXPECT_TRUE(late->samples() == now->samples());
+    }
+    EXPECT_TRUE(later.completeMusic->Ready()) << "a short clip was left for later too";
+    // Unheard, nothing is left for later: the silent clips are there at once.
+    SetSynthesisHeard(false);
+    const GameSounds unheard = MakeSounds(true);
+    SetSynthesisHeard(true);
+    EXPECT_TRUE(unheard.music->Ready());
+    EXPECT_EQ(unheard.music->frameCount(), made.music->frameCount());
 }
 
 TEST(ContentSounds, TonesAreBandLimited) {

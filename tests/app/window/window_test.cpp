@@ -1,11 +1,14 @@
 // The real window, drawn by the real renderer, on SDL's offscreen video (no display needed).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
+#include "content/sounds.h"
 #include "platform/core/log.h"
 #include "platform/render/renderers.h"
 #include "run/game_manager.h"
@@ -25,6 +28,26 @@ protected:
         SDL_PushEvent(&e);
     }
 };
+
+// The music is left out of the start, so the first frame does not wait on it: once the
+// first frame is up it is made, and comes in. (A run that never started making it would play
+// a silent loop for ever.)
+TEST_F(Window, TheMusicLeftOutOfTheStartComesOnceTheFirstFrameIsUp) {
+    const ClipPtr music = content::Sounds().music;
+    ASSERT_TRUE(music);
+    EXPECT_GE(music->LengthSeconds(), 40.0) << "plays of it would not keep their time";
+    Frames(2);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!music->Ready() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(music->Ready()) << "never made";
+    EXPECT_FALSE(music->samples().empty());
+    // The fail page's bed is made after it, on the same thread.
+    const ClipPtr fail = content::Sounds().failMusic;
+    while (!fail->Ready() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(fail->Ready()) << "the fail page's bed was never made";
+}
 
 TEST_F(Window, ABusyFrameDrawsInFewCallsFromTheMainCamera) {
     for (int i = 0; i < 240; ++i) {

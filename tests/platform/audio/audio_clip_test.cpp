@@ -41,6 +41,49 @@ TEST(AudioClip, RefusesSamplesThatDontMakeAClip) {
     }
 }
 
+TEST(AudioClip, ALateClipIsSilentUntilFilledOnceWithSamplesThatFit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* why;  // the fault it catches
+        std::vector<float> samples;
+        bool filled;
+    };
+    const Case cases[] = {
+        {.why = "samples of its length refused",
+         .samples = {0.1f, 0.2f, 0.3f, 0.4f},
+         .filled = true},
+        {.why = "too few samples leave a clip shorter than its plays",
+         .samples = {0.1f, 0.2f},
+         .filled = false},
+        {.why = "too many samples are taken",
+         .samples = std::vector<float>(6, 0.1f),
+         .filled = false},
+        {.why = "a sample that is not a number reaches the mix",
+         .samples = {0.1f, 0.2f, nan, 0.4f},
+         .filled = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        LogCapture log;
+        std::shared_ptr<AudioClip> late = AudioClip::Late("late", 2, 48000, 2);
+        ASSERT_TRUE(late);
+        EXPECT_FALSE(late->Ready());
+        EXPECT_EQ(late->frameCount(), 2u);  // plays keep its length before the samples come
+        EXPECT_EQ(late->Frame(1), (StereoFrame{0, 0}));
+        EXPECT_TRUE(late->samples().empty());
+        EXPECT_EQ(late->Fill(c.samples), c.filled);
+        EXPECT_EQ(late->Ready(), c.filled);
+        EXPECT_EQ(log.ErrorCount(), c.filled ? 0 : 1);
+        if (c.filled) {
+            EXPECT_EQ(late->Frame(1), (StereoFrame{0.3f, 0.4f}));
+            EXPECT_FALSE(late->Fill(c.samples)) << "filled twice, under a playing source";
+        }
+    }
+    LogCapture log;
+    EXPECT_FALSE(AudioClip::Late("bad", 3, 48000, 2));
+    EXPECT_TRUE(AudioClip::Make("made", 1, 48000, {0.5f})->Ready());
+}
+
 TEST(AudioClip, LengthCountsFramesNotSamples) {
     struct Case {
         const char* why;

@@ -97,6 +97,41 @@ TEST(AudioFade, UnmuteAndVolumeGlideAndTheLogKeepsTheCut) {
     EXPECT_EQ(mixer.TailCount(), 0);
 }
 
+// The music is made while the game starts: its source plays a late clip, in silence, and
+// fades it up from where the play has got to when the samples come.
+TEST(AudioFade, ALateClipFadesUpWhereThePlayHasGotTo) {
+    World world;
+    AudioMixer& mixer = world.Get<AudioMixer>();
+    const size_t frames = 10 * kRate;
+    std::shared_ptr<AudioClip> late = AudioClip::Late("late ramp", 1, kRate, frames);
+    AudioSource& s = NewSource(world, "music", late);
+    s.SetLoop(true);
+    s.Play();
+    RunFrames(world, 3);
+    EXPECT_TRUE(SilentBetween(mixer, 0, mixer.Clock()));
+    std::vector<float> ramp(frames);
+    for (size_t i = 0; i < frames; ++i) ramp[i] = 0.1f + static_cast<float>(i) * kRampStep;
+    ASSERT_TRUE(late->Fill(std::move(ramp)));
+    const uint64_t arrivedAt = mixer.Clock();
+    EXPECT_NEAR(s.PlaybackSeconds(), 3.0 * kChunk / kRate, 1e-9) << "the play lost its time";
+    const int fadeFrames = static_cast<int>(AudioSource::kArrivalFadeSeconds * 60) + 2;
+    RunFrames(world, fadeFrames);
+    // Heard from where the play is, at full level once faded up...
+    const uint64_t last = mixer.Clock() - 1;
+    EXPECT_NEAR(HeardLeft(mixer, last), 0.1f + static_cast<float>(last) * kRampStep, 1e-5);
+    // ...rising slowly, not in a step (a step of 0.1 would click), nor in the few
+    // milliseconds of a volume glide (it comes in mid-phrase).
+    EXPECT_LT(LargestStep(mixer, arrivedAt, mixer.Clock()), 0.001f);
+    const uint64_t halfway =
+        arrivedAt + static_cast<uint64_t>(AudioSource::kArrivalFadeSeconds * kRate / 2);
+    EXPECT_NEAR(HeardLeft(mixer, halfway), 0.5f * (0.1f + halfway * kRampStep), 0.01f);
+    // Later changes glide as quickly as ever.
+    const uint64_t mutedAt = mixer.Clock();
+    s.SetMute(true);
+    RunFrames(world, 1);
+    EXPECT_TRUE(SilentBetween(mixer, mutedAt + mixer.FadeFrames(), mixer.Clock()));
+}
+
 TEST(AudioFade, NobodyListeningKeepsNoTails) {
     World world;
     AudioMixer& mixer = world.Get<AudioMixer>();
