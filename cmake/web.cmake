@@ -23,8 +23,9 @@ if(NOT FC_WEB_FONT)
   message(FATAL_ERROR "the web build bakes DejaVuSans-Bold.ttf: install fonts-dejavu-core")
 endif()
 
-# Small first: the whole download is what a phone waits for.
-add_compile_options(-Oz)
+# -O2 rather than -Oz: the sounds are made at start-up, three times faster so, for a download
+# about a fifth larger (the first frame comes sooner all the same).
+add_compile_options(-O2)
 # The toolchain's library has only the experimental coroutine header (platform/core/coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-Oz)
+add_link_options(-O2)

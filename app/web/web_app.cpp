@@ -66,7 +66,7 @@ bool WebApp::Open(const Options& o, std::string* why) {
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
-    attrs.antialias = EM_TRUE;
+    attrs.antialias = EM_FALSE;  // as the desktop's window: no multisampling
     attrs.premultipliedAlpha = EM_TRUE;
     attrs.preserveDrawingBuffer = EM_FALSE;
     attrs.majorVersion = 1;
@@ -74,11 +74,6 @@ bool WebApp::Open(const Options& o, std::string* why) {
     // The page's canvas (Module.canvas, page::Listen), else the contract's <canvas id="game">.
     for (const char* target : {"!canvas", "#game"}) {
         context_ = emscripten_webgl_create_context(target, &attrs);
-        if (context_ <= 0) {
-            attrs.antialias = EM_FALSE;  // some drivers have WebGL only without it
-            context_ = emscripten_webgl_create_context(target, &attrs);
-            attrs.antialias = EM_TRUE;
-        }
         if (context_ > 0) break;
     }
     if (context_ <= 0 ||
