@@ -69,9 +69,20 @@ EM_JS(int, fc_xml_parse, (int id, const char* text, int length, char* buf, int c
         var err = doc.getElementsByTagName('parsererror');
         if (err.length || !doc.documentElement) {
             var why = err.length ? err[0].textContent : 'no root element';
+            why = why.split('Below is a rendering')[0];
             var where = new RegExp('line ([0-9]+) at column ([0-9]+): *(.*)').exec(why);
             out = where ? 'line ' + where[1] + ', column ' + where[2] + ': ' + where[3].trim()
                         : why.split('\n').join(' ').trim();
+            // No root, or more than one: said as the desktop's reader says it.
+            var body = fixed;
+            if (body.indexOf('<?xml') == 0) body = body.substring(body.indexOf('?>') + 2);
+            var wrapped = new DOMParser().parseFromString('<r>' + body + '</r>', 'application/xml');
+            if (fixed.trim() == "") {
+                out = 'no document element found';
+            } else if (!wrapped.getElementsByTagName('parsererror').length) {
+                var roots = wrapped.documentElement.children.length;
+                if (roots != 1) out = 'expected one root element, found ' + roots;
+            }
             docs[id] = {error : out};
         } else {
             var nodes = [doc], index = new Map(), parts = [];
