@@ -3,6 +3,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -30,6 +31,8 @@ namespace {
 
 // The game's own shape, and the most pixels its area needs across (its reference width).
 constexpr int kGameWidth = 1080, kGameHeight = 1920;
+// Frames of start-up (the first scene's build, the first uploads) left out of maxWorkMs.
+constexpr long long kSettleFrames = 30;
 
 void Say(const std::string& line) {
     std::fprintf(stderr, "fishcatch: %s\n", line.c_str());
@@ -245,7 +248,8 @@ void WebApp::Frame() {
         lastPointer_ = p;
     }
 
-    const float dt = pacer_.BeginFrame(FramePacer::Clock::now());
+    const FramePacer::Clock::time_point begin = FramePacer::Clock::now();
+    const float dt = pacer_.BeginFrame(begin);
     const bool bot = autoplay_ && !autoplayOver_;
     if (bot) autoplay_->BeforeTick(world());
     world().Tick(dt);
@@ -258,6 +262,11 @@ void WebApp::Frame() {
                     r.gaveUp ? ", gave up on a level that failed all its tries" : "");
     }
     ++frames_;
+    // The game's own work in the frame (the browser's compositing comes after): the longest
+    // once the start-up's first frames are past.
+    lastWorkMs_ =
+        std::chrono::duration<double, std::milli>(FramePacer::Clock::now() - begin).count();
+    if (frames_ > kSettleFrames) maxWorkMs_ = std::max(maxWorkMs_, lastWorkMs_);
     if (frames_ == 1) page::FirstFrameDrawn();
 
     // Completions, counted as the level-complete page comes up.
@@ -301,7 +310,7 @@ std::string WebApp::StatusJson() {
             }
         }
     }
-    j << "]";
+    j << "],\"workMs\":" << JsonNumber(lastWorkMs_) << ",\"maxWorkMs\":" << JsonNumber(maxWorkMs_);
     if (autoplay_) j << ",\"autoplay\":" << JsonBool(!autoplayOver_);
     j << "}";
     return j.str();

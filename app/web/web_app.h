@@ -43,7 +43,8 @@ public:
     void Key(const std::string& name, bool down);
     // Fills `out` with `frames` of the mix (interleaved stereo), silence without one.
     void PullSound(float* out, size_t frames);
-    // The state the page's tests read (fc_web_status).
+    // The state the page's tests read (fc_web_status): the contract's fields, and workMs /
+    // maxWorkMs, the game's own work in the last frame and in the longest since start-up.
     std::string StatusJson();
 
     World& world() { return game_.world(); }
@@ -73,6 +74,7 @@ private:
     int backing_[2] = {0, 0};
     Vec2 areaOrigin_;
     long long frames_ = 0;
+    double lastWorkMs_ = 0, maxWorkMs_ = 0;  // the game's own work in a frame
     int levelsCompleted_ = 0;
     bool completeShown_ = false;
     bool autoplayOver_ = false;
