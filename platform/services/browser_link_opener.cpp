@@ -13,7 +13,7 @@ namespace {
 // 1: a tab was opened (or the browser took the link), 0: the browser refused.
 EM_JS(int, fc_open_tab, (const char* url), {
     try {
-        var w = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+        window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
         // With noopener the browser hands back no window even when it opened one.
         return 1;
     } catch (e) {

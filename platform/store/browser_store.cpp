@@ -131,6 +131,10 @@ std::unique_ptr<BrowserStore> BrowserStore::Open(
     std::function<void(const std::string&)> onProblem) {
     std::unique_ptr<BrowserStore> s(new BrowserStore(std::move(onProblem)));
     if (const int why = fc_ls_probe(); why != 0) {
+        // What is stored still counts (a full storage reads as well as ever): the game starts
+        // from it and keeps its changes in memory.
+        s->Load();
+        s->damaged_.clear();  // nothing is moved in storage that cannot be written
         s->state_ = State::InMemory;
         s->Problem(std::string("progress is not saved: ") + WhyNot(why) +
                        "; the game plays on without saving",

@@ -129,10 +129,12 @@ TEST_F(BrowserStoreTest, AFullStoragePlaysOnInMemoryAndCatchesUp) {
     EXPECT_EQ(next->GetInt("c"), 3);
 }
 
-TEST_F(BrowserStoreTest, StorageThatCannotBeUsedPlaysInMemory) {
+TEST_F(BrowserStoreTest, StorageThatCannotBeWrittenPlaysInMemoryFromWhatIsStored) {
+    SetRaw("fishcatch/LevelsFinished", "i:12");
     FillStorage(1);
     auto s = Open();
     EXPECT_EQ(s->GetState(), BrowserStore::State::InMemory);
+    EXPECT_EQ(s->GetInt("LevelsFinished"), 12) << "a full storage still has the progress";
     ASSERT_EQ(problems.size(), 1u);
     s->SetInt("x", 4);
     EXPECT_EQ(s->GetInt("x"), 4);
