@@ -513,11 +513,16 @@ SceneObject* World::FindByName(std::string_view name, bool includeHidden) const 
 
 std::vector<SceneObject*> World::Roots() const {
     std::vector<SceneObject*> out;
+    Roots(out);
+    return out;
+}
+
+void World::Roots(std::vector<SceneObject*>& out) const {
+    out.clear();
     for (SceneObject* r : roots_)
         if (r->scene_ == kKeptScene && !r->dead_) out.push_back(r);
     for (SceneObject* r : roots_)
         if (r->scene_ != kKeptScene && !r->dead_) out.push_back(r);
-    return out;
 }
 
 // --- Scheduled calls and sequences ----------------------------------------------------------

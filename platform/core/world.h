@@ -124,6 +124,8 @@ public:
     SceneObject* FindByName(std::string_view name, bool includeHidden = false) const;
     // Roots of the loaded scenes, kept objects first, then the active scene's, in creation order.
     std::vector<SceneObject*> Roots() const;
+    // The same into `out`, which keeps its storage: for a walk made every frame.
+    void Roots(std::vector<SceneObject*>& out) const;
 
     // --- The frame ------------------------------------------------------------------------
     void Tick(float unscaledSeconds);

@@ -189,8 +189,10 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
         const Group& g = groups_[i];
         Emit(g, g.material->color.a < 1.0f ? transparent_ : opaque_);
     }
-    std::stable_sort(transparent_.begin(), transparent_.end(),
-                     [](const MeshBatch& a, const MeshBatch& b) { return a.depth > b.depth; });
+    // Equal depths keep their order (a stable sort would take a buffer every frame).
+    std::sort(transparent_.begin(), transparent_.end(), [](const MeshBatch& a, const MeshBatch& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.firstPlacement < b.firstPlacement;
+    });
 
     if (++framesSincePrune_ >= kPruneEveryFrames) {
         framesSincePrune_ = 0;

@@ -38,19 +38,23 @@ bool SameRuns(const std::vector<TextRun>& cached, const UiText& text) {
     return cached.size() == 1 && cached[0].text == text.text && cached[0].style == style;
 }
 
+// Assigned over the runs of the last layout, so their texts keep their storage.
 void DrawnRuns(const UiText& text, std::vector<TextRun>& out) {
-    out.clear();
     if (const auto* rich = dynamic_cast<const UiRichLabel*>(&text)) {
-        for (const TextRun& run : rich->Runs()) {
-            out.push_back(run);
-            out.back().style.color = rich->DrawnRunColor(run);
+        const std::vector<TextRun>& runs = rich->Runs();
+        out.resize(runs.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            out[i].text = runs[i].text;
+            out[i].style = runs[i].style;
+            out[i].style.color = rich->DrawnRunColor(runs[i]);
         }
         return;
     }
-    TextStyle style;
-    style.color = text.DrawnColor();
-    style.size = text.fontSize;
-    out.push_back({text.text, style});
+    out.resize(1);
+    out[0].text = text.text;
+    out[0].style = TextStyle{};
+    out[0].style.color = text.DrawnColor();
+    out[0].style.size = text.fontSize;
 }
 
 bool SameSprite(const Sprite& a, const Sprite& b) {
@@ -95,11 +99,12 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
 void UiDrawList::OrderCanvases(const World& world) {
     canvases_.clear();
     paths_.clear();
-    std::vector<SceneObject*> roots;
+    std::vector<SceneObject*>& roots = roots_;
+    roots.clear();
     world.ForEach<UiCanvas>([&](const UiCanvas& c) {
         // An object's first canvas is the one that draws it.
         if (!c.IsActiveAndEnabled() || c.object().Get<UiCanvas>() != &c) return;
-        if (roots.empty()) roots = world.Roots();
+        if (roots.empty()) world.Roots(roots);
         const auto begin = static_cast<uint32_t>(paths_.size());
         const SceneObject* o = &c.object();
         for (; o->Parent(); o = o->Parent()) paths_.push_back(o->SiblingIndex());
@@ -165,7 +170,8 @@ void UiDrawList::Shaped(const UiImage& image, const UiBox& canvasBox, float scal
                         bool pressed, const FontAtlas& font) {
     const size_t before = vertices_.size();
     c.a *= fade_;
-    ShapeBuilder s(vertices_, font.solidUv);
+    shapes_.SetSolidUv(font.solidUv);
+    ShapeBuilder& s = shapes_;
     UiBox px{canvasBox.min * scale + offset_, canvasBox.max * scale + offset_};
     const float radius = image.cornerRadius * scale;
     if (image.raised) {
@@ -274,15 +280,16 @@ void UiDrawList::Radial(const UiImage& image, float scale, Vec2 uvScale, Color c
         return Vec2{(p.x - box.min.x) / box.Width(), (box.max.y - p.y) / box.Height()};
     };
     // Angles where the sweep meets a corner, so the fan follows the rect's edges.
-    std::vector<float> angles{0.0f};
+    float angles[6] = {0.0f};
+    size_t count = 1;
     const float corner = std::atan2(box.Width(), box.Height()) * kRadToDeg;
     for (float a : {corner, 180.0f - corner, 180.0f + corner, 360.0f - corner})
-        if (a < sweep) angles.push_back(a);
-    angles.push_back(sweep);
+        if (a < sweep) angles[count++] = a;
+    angles[count++] = sweep;
     c.a *= fade_;
     const Vec2 centre = box.Center();
     const UiVertex mid{centre * scale + offset_, uv(centre), c};
-    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+    for (size_t i = 0; i + 1 < count; ++i) {
         const Vec2 a = EdgePoint(box, dir * angles[i]), b = EdgePoint(box, dir * angles[i + 1]);
         const UiVertex va{a * scale + offset_, uv(a), c}, vb{b * scale + offset_, uv(b), c};
         vertices_.insert(vertices_.end(), {mid, va, vb});

@@ -23,6 +23,7 @@
 
 #include "platform/render/font_atlas.h"
 #include "platform/render/text_layout.h"
+#include "platform/render/ui_shapes.h"
 #include "platform/render/ui_vertex.h"
 #include "platform/ui/sprite.h"
 
@@ -78,6 +79,7 @@ private:
 
     std::vector<UiVertex> vertices_;
     std::vector<UiDraw> draws_;
+    ShapeBuilder shapes_{vertices_, {}};  // kept, with its working storage
     // Where the canvas being walked began: vertices, draws, and the count of the draw before.
     size_t canvasVertices_ = 0, canvasDraws_ = 0, canvasLastCount_ = 0;
     float scale_ = 1;    // the canvas scale of the label being drawn
@@ -103,6 +105,7 @@ private:
     void OrderCanvases(const World& world);
     std::vector<Placed> canvases_;
     std::vector<int> paths_;
+    std::vector<SceneObject*> roots_;
     uint64_t builds_ = 0;
 };
 
