@@ -81,10 +81,12 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
     fade_ = 1;
     draws_.clear();
     ++builds_;
-    if (builds_ % kForgetTextAfterBuilds == 0)
+    if (builds_ % kForgetTextAfterBuilds == 0) {
         std::erase_if(texts_, [&](const auto& entry) {
             return builds_ - entry.second.drawn >= kForgetTextAfterBuilds;
         });
+        memo_.Forget(builds_, kForgetTextAfterBuilds);
+    }
     OrderCanvases(world);
     for (const Placed& placed : canvases_) {
         canvasVertices_ = vertices_.size();
@@ -169,6 +171,19 @@ float UiDrawList::Sink(const UiImage& image, float scale) {
 void UiDrawList::Shaped(const UiImage& image, const UiBox& canvasBox, float scale, Color c,
                         bool pressed, const FontAtlas& font) {
     const size_t before = vertices_.size();
+    // Everything the shape's vertices are made from.
+    UiVertexMemo::Key key;
+    key.Add(canvasBox.min).Add(canvasBox.max).Add(scale).Add(c).Add(pressed ? 1.0f : 0.0f);
+    key.Add(image.raised ? 1.0f : 0.0f).Add(image.cornerRadius).Add(static_cast<float>(image.icon));
+    key.Add(offset_).Add(fade_).Add(font.solidUv);
+    if (const auto* rect = image.object().Get<UiRect>(); rect && image.raised) {
+        const UiBox whole = rect->CanvasRect();  // the lip's height comes from it
+        key.Add(whole.min).Add(whole.max);
+    }
+    if (memo_.Replay(&image, key, vertices_, builds_)) {
+        draws_.back().count += vertices_.size() - before;
+        return;
+    }
     c.a *= fade_;
     shapes_.SetSolidUv(font.solidUv);
     ShapeBuilder& s = shapes_;
@@ -196,6 +211,7 @@ void UiDrawList::Shaped(const UiImage& image, const UiBox& canvasBox, float scal
         s.RoundedRect(px.min, px.max, radius, c);
     }
     if (image.icon != Icon::None) DrawIcon(s, image.icon, px, c);
+    memo_.Keep(&image, key, vertices_, before, builds_);
     draws_.back().count += vertices_.size() - before;
 }
 
@@ -327,18 +343,29 @@ void UiDrawList::AddText(const UiText& text, float scale, const FontAtlas& font)
     const Vec2 size = rect->ComputedSize();
     const float own = size.x > 0 ? box.Width() / size.x : size.y > 0 ? box.Height() / size.y : 1.0f;
     if (!(own > 0)) return;
-    const TextLayout& layout = LaidOut(text, box, own, font);
+    const LaidOutText& laidOut = LaidOut(text, box, own, font);
+    const TextLayout& layout = laidOut.layout;
     if (layout.glyphs.empty()) return;
     Use(false, nullptr);
+    const size_t before = vertices_.size();
+    // Everything the label's vertices are made from; its glyphs by the layout's generation.
+    UiVertexMemo::Key key;
+    key.tag = laidOut.generation;
+    key.Add(scale).Add(own).Add(text.outline).Add(text.outlineColor).Add(offset_).Add(fade_);
+    if (memo_.Replay(&text, key, vertices_, builds_)) {
+        draws_.back().count += vertices_.size() - before;
+        return;
+    }
     if (text.outline > 0) Outline(text, layout, scale * own);
     for (const GlyphQuad& g : layout.glyphs) {
         if (g.color.a <= 0) continue;
         Quad(g.min * scale, g.max * scale, g.uvMin, g.uvMax, g.color, g.shear * scale);
     }
+    memo_.Keep(&text, key, vertices_, before, builds_);
 }
 
-const TextLayout& UiDrawList::LaidOut(const UiText& text, const UiBox& box, float own,
-                                      const FontAtlas& font) {
+const UiDrawList::LaidOutText& UiDrawList::LaidOut(const UiText& text, const UiBox& box, float own,
+                                                   const FontAtlas& font) {
     LaidOutText& entry = texts_[&text];
     entry.drawn = builds_;
     if (entry.font != &font || !(entry.box == box) || entry.align != text.alignment ||
@@ -349,8 +376,9 @@ const TextLayout& UiDrawList::LaidOut(const UiText& text, const UiBox& box, floa
         entry.scale = own;
         DrawnRuns(text, entry.runs);
         LayOutText(font, entry.runs, box, text.alignment, own, entry.layout);
+        entry.generation = ++layouts_;
     }
-    return entry.layout;
+    return entry;
 }
 
 }  // namespace fc

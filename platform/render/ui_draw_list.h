@@ -25,6 +25,7 @@
 #include "platform/render/text_layout.h"
 #include "platform/render/ui_shapes.h"
 #include "platform/render/ui_vertex.h"
+#include "platform/render/ui_vertex_memo.h"
 #include "platform/ui/sprite.h"
 
 namespace fc {
@@ -63,10 +64,11 @@ private:
     void Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font);
     void AddImage(const UiImage& image, float scale, const FontAtlas& font);
     void AddText(const UiText& text, float scale, const FontAtlas& font);
+    struct LaidOutText;
     // The label's glyphs, laid out again only when its text, style, rectangle or alignment
     // changed since the last frame it was drawn.
-    const TextLayout& LaidOut(const UiText& text, const UiBox& box, float own,
-                              const FontAtlas& font);
+    const LaidOutText& LaidOut(const UiText& text, const UiBox& box, float own,
+                               const FontAtlas& font);
     // The outline and shadow of the glyphs laid out; `scale` turns canvas units of the text
     // into framebuffer pixels.
     void Outline(const UiText& text, const TextLayout& layout, float scale);
@@ -93,7 +95,8 @@ private:
         TextAlign align = TextAlign::Center;
         float scale = 0;
         TextLayout layout;
-        uint64_t drawn = 0;  // the build that last drew it
+        uint64_t generation = 0;  // a number no other layout of this list had
+        uint64_t drawn = 0;       // the build that last drew it
     };
     std::unordered_map<const UiText*, LaidOutText> texts_;
     // The shown canvases of this build and where each stands in the hierarchy: the index of
@@ -107,6 +110,9 @@ private:
     std::vector<int> paths_;
     std::vector<SceneObject*> roots_;
     uint64_t builds_ = 0;
+    uint64_t layouts_ = 0;
+    // Shapes and labels drawn as before are copied from here, not built again.
+    UiVertexMemo memo_;
 };
 
 }  // namespace fc
