@@ -136,11 +136,12 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
         if (!material || !filter || !filter->enabled()) return;
         const MeshPtr& mesh = filter->DrawnMesh();
         if (!mesh || mesh->indices.size() < 3) return;
-        const Vec3 scale = o.LossyScale();
+        const WorldPose& pose = o.GetWorldPose();
+        const Vec3 scale = pose.scale;
         const float grow = MaxAbs(scale);
         if (grow < 1e-6f) return;
-        const Vec3 position = o.WorldPosition();
-        const Quat rotation = o.WorldRotation();
+        const Vec3 position = pose.position;
+        const Quat rotation = pose.rotation;
         const Bounds& b = BoundsOf(mesh);
         auto placed = [&](const Sphere& s) { return position + rotation * Scale(s.centre, scale); };
         const Vec3 centre = placed(b.whole);
