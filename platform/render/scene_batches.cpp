@@ -62,6 +62,25 @@ SceneBatches::Sphere SceneBatches::Measure(const Mesh& mesh, size_t first, size_
     return s;
 }
 
+const MeshPtr& SceneBatches::Drawn(const MeshPtr& own, const MeshPtr& source) {
+    if (!source || own == source) return own;
+    Copy& c = copies_[own.get()];
+    const MeshStamp copyStamp = MeshStamp::Of(*own), sourceStamp = MeshStamp::Of(*source);
+    if (c.copyStamp == copyStamp && c.sourceStamp == sourceStamp && c.copy.lock() == own &&
+        c.source.lock() == source)
+        return c.same ? source : own;
+    c.copy = own;
+    c.source = source;
+    c.copyStamp = copyStamp;
+    c.sourceStamp = sourceStamp;
+    c.same = own->vertices.size() == source->vertices.size() && own->indices == source->indices &&
+             std::equal(own->vertices.begin(), own->vertices.end(), source->vertices.begin(),
+                        [](const Vertex& a, const Vertex& b) {
+                            return a.position == b.position && a.normal == b.normal && a.uv == b.uv;
+                        });
+    return c.same ? source : own;
+}
+
 const SceneBatches::Bounds& SceneBatches::BoundsOf(const std::shared_ptr<Mesh>& mesh) {
     Bounds& b = bounds_[mesh.get()];
     const MeshStamp stamp = MeshStamp::Of(*mesh);
@@ -134,8 +153,9 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
         const MaterialPtr& material = r.materials.empty() ? nullptr : r.materials.front();
         const MeshFilter* filter = o.Get<MeshFilter>();
         if (!material || !filter || !filter->enabled()) return;
-        const MeshPtr& mesh = filter->DrawnMesh();
-        if (!mesh || mesh->indices.size() < 3) return;
+        if (!filter->DrawnMesh()) return;
+        const MeshPtr& mesh = Drawn(filter->DrawnMesh(), filter->SharedMesh());
+        if (mesh->indices.size() < 3) return;
         const WorldPose& pose = o.GetWorldPose();
         const Vec3 scale = pose.scale;
         const float grow = MaxAbs(scale);
@@ -198,6 +218,9 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
     if (++framesSincePrune_ >= kPruneEveryFrames) {
         framesSincePrune_ = 0;
         std::erase_if(bounds_, [](const auto& entry) { return entry.second.mesh.expired(); });
+        std::erase_if(copies_, [](const auto& entry) {
+            return entry.second.copy.expired() || entry.second.source.expired();
+        });
     }
 }
 

@@ -6,7 +6,8 @@
 // Collect() walks the shown MeshRenderers once a frame. An object is drawn when it is active,
 // its renderer and filter are enabled, it has a mesh with triangles and a first material, it is
 // not waiting for removal, its scale is not zero, and its bounding sphere touches the view.
-// Renderers are never changed: the drawn mesh is the filter's current one (no copy is made).
+// Renderers are never changed: the drawn mesh is the filter's current one (no copy is made);
+// an own copy that still equals its source, corner for corner, is drawn as the source.
 //
 // Opaque batches come material by material, in the order the materials were first met.
 // Materials whose main colour is not fully opaque go in the transparent list, farthest first.
@@ -98,12 +99,21 @@ private:
         std::vector<Placement> placements;
         std::vector<Range> ranges;  // one per placement
     };
+    // An object's own copy of a mesh that still has its source's shape is drawn as the source,
+    // so copies made only to be read (an obstacle's name) share its batch and its buffers.
+    struct Copy {
+        std::weak_ptr<Mesh> copy, source;
+        MeshStamp copyStamp, sourceStamp;  // when compared
+        bool same = false;
+    };
+    const MeshPtr& Drawn(const MeshPtr& own, const MeshPtr& source);
     const Bounds& BoundsOf(const std::shared_ptr<Mesh>& mesh);
     static Sphere Measure(const Mesh& mesh, size_t firstIndex, size_t indexCount);
     Group& GroupOf(const MaterialPtr& material, const MeshPtr& mesh, bool mirrored);
     void Emit(const Group& group, std::vector<MeshBatch>& into);
 
     std::unordered_map<const Mesh*, Bounds> bounds_;
+    std::unordered_map<const Mesh*, Copy> copies_;
     std::vector<Group> groups_;
     size_t used_ = 0;  // groups of this frame
     std::vector<size_t> order_;

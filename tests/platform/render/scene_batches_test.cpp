@@ -142,11 +142,26 @@ TEST(SceneBatches, DrawingMakesNoMeshCopies) {
     auto* filter = o.Get<MeshFilter>();
     EXPECT_EQ(filter->DrawnMesh(), filter->SharedMesh())
         << "a copy would rename the shape the game compares by";
-    // Once the game reads its own copy, that copy is what is drawn, moved geometry and all.
+    // A copy the game only reads draws as its source: it shares the source's batch.
     const MeshPtr& own = filter->ReadMesh();
+    Meshed(world, "another", filter->SharedMesh(), mat, {1, 0, 5});
     batches.Collect(world, FrontView());
     ASSERT_EQ(batches.Opaque().size(), 1u);
+    EXPECT_EQ(batches.Opaque()[0].mesh, filter->SharedMesh());
+    EXPECT_EQ(batches.Opaque()[0].placements, 2u);
+    // Once the game changes its own copy, that copy is what is drawn, moved geometry and all.
+    own->vertices[1].position.y = 2;
+    own->Touch();
+    batches.Collect(world, FrontView());
+    ASSERT_EQ(batches.Opaque().size(), 2u);
     EXPECT_EQ(batches.Opaque()[0].mesh, own);
+    own->vertices[1].position.y = 0.5f;  // back to the source's shape, touched
+    own->Touch();
+    batches.Collect(world, FrontView());
+    ASSERT_EQ(batches.Opaque().size(), 1u) << "the same shape again shares the batch again";
+    own->vertices.push_back(own->vertices[0]);
+    batches.Collect(world, FrontView());
+    EXPECT_EQ(batches.Opaque().size(), 2u) << "a copy grown without a touch is told apart";
 }
 
 TEST(SceneBatches, AMeshChangedUnderAReusedAddressIsMeasuredAfresh) {
