@@ -37,7 +37,9 @@ struct GlMeshVertex {
 
 class GlMeshes {
 public:
-    static constexpr int kMaxCopies = 32;
+    // Enough to keep a busy level well under 50 draws; more makes the software driver hold
+    // bigger working buffers for the largest draw, for no draws saved that it would notice.
+    static constexpr int kMaxCopies = 8;
 
     explicit GlMeshes(bool wideIndices) : wideIndices_(wideIndices) {}
     ~GlMeshes();

@@ -19,7 +19,7 @@ const char* const kLitVertex = R"(
 attribute vec4 aPosition;
 attribute vec3 aNormal;
 attribute vec2 aUv;
-uniform vec4 uPlacements[96];
+uniform vec4 uPlacements[24];
 uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform vec3 uLightDirection;
@@ -48,7 +48,7 @@ void main() {
     vFog = clamp((uFogRange.y - distance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
 }
 )";
-static_assert(GlMeshes::kMaxCopies * 3 == 96, "uPlacements holds three rows per copy");
+static_assert(GlMeshes::kMaxCopies * 3 == 24, "uPlacements holds three rows per copy");
 
 const char* const kLitFragment = FC_PRECISION R"(
 uniform sampler2D uTexture;
