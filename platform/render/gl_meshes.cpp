@@ -16,16 +16,17 @@ constexpr size_t kShortIndices = 65536;
 
 // The mesh's distinct corners (equal to the bit) and its indices into them, triangle by
 // triangle in the mesh's order; a triangle naming a corner the mesh lacks becomes an empty one.
-void Weld(const Mesh& mesh, std::vector<Vertex>& corners, std::vector<uint32_t>& indices) {
+void Weld(const Mesh& mesh, std::vector<Vertex>& corners, std::vector<uint32_t>& indices,
+          std::vector<uint32_t>& sorted, std::vector<uint32_t>& welded) {
     const size_t n = mesh.vertices.size();
-    std::vector<uint32_t> sorted(n);
+    sorted.resize(n);
     std::iota(sorted.begin(), sorted.end(), 0u);
     auto bytes = [&](uint32_t i) { return static_cast<const void*>(&mesh.vertices[i]); };
     std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
         const int c = std::memcmp(bytes(a), bytes(b), sizeof(Vertex));
         return c != 0 ? c < 0 : a < b;
     });
-    std::vector<uint32_t> welded(n);
+    welded.resize(n);
     corners.clear();
     for (size_t k = 0; k < n; ++k) {
         if (k == 0 || std::memcmp(bytes(sorted[k]), bytes(sorted[k - 1]), sizeof(Vertex)) != 0)
@@ -44,13 +45,12 @@ void Weld(const Mesh& mesh, std::vector<Vertex>& corners, std::vector<uint32_t>&
 }
 
 template <class Index>
-std::vector<Index> CopiedIndices(const std::vector<uint32_t>& indices, size_t corners, int copies) {
-    std::vector<Index> out;
-    out.reserve(indices.size() * static_cast<size_t>(copies));
+void CopiedIndices(const std::vector<uint32_t>& indices, size_t corners, int copies,
+                   std::vector<Index>& out) {
+    out.clear();
     for (int k = 0; k < copies; ++k)
         for (uint32_t i : indices)
             out.push_back(static_cast<Index>(i + static_cast<size_t>(k) * corners));
-    return out;
 }
 
 }  // namespace
@@ -84,9 +84,11 @@ const GlMesh* GlMeshes::Of(const MeshPtr& mesh, int copies) {
 }
 
 void GlMeshes::Upload(const Mesh& mesh, int copies, Entry& e) {
-    std::vector<Vertex> corners;
-    std::vector<uint32_t> indices;
-    Weld(mesh, corners, indices);
+    // The working storage is kept: a level's new meshes reuse it rather than take and give back
+    // large blocks, which the allocator would keep in the heap afterwards.
+    std::vector<Vertex>& corners = scratch_.corners;
+    std::vector<uint32_t>& indices = scratch_.indices;
+    Weld(mesh, corners, indices, scratch_.sorted, scratch_.welded);
     ++uploads_;
     const bool first = e.gl.vertices == 0;
     if (first) {
@@ -106,8 +108,8 @@ void GlMeshes::Upload(const Mesh& mesh, int copies, Entry& e) {
         e.empty = true;
         return;
     }
-    std::vector<GlMeshVertex> gpu;
-    gpu.reserve(corners.size() * static_cast<size_t>(copies));
+    std::vector<GlMeshVertex>& gpu = scratch_.gpu;
+    gpu.clear();
     for (int k = 0; k < copies; ++k)
         for (const Vertex& v : corners)
             gpu.push_back({{v.position.x, v.position.y, v.position.z, static_cast<float>(k)},
@@ -118,11 +120,13 @@ void GlMeshes::Upload(const Mesh& mesh, int copies, Entry& e) {
                  gpu.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gl.indices);
     if (wide) {
-        const auto out = CopiedIndices<uint32_t>(indices, corners.size(), copies);
+        std::vector<uint32_t>& out = scratch_.wide;
+        CopiedIndices(indices, corners.size(), copies, out);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(out.size() * 4), out.data(),
                      GL_STATIC_DRAW);
     } else {
-        const auto out = CopiedIndices<uint16_t>(indices, corners.size(), copies);
+        std::vector<uint16_t>& out = scratch_.shorts;
+        CopiedIndices(indices, corners.size(), copies, out);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(out.size() * 2), out.data(),
                      GL_STATIC_DRAW);
     }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/gl_api.h"
 #include "platform/render/material.h"
@@ -68,7 +69,14 @@ private:
     };
     void Upload(const Mesh& mesh, int copies, Entry& entry);
 
+    struct Scratch {
+        std::vector<Vertex> corners;
+        std::vector<uint32_t> indices, sorted, welded, wide;
+        std::vector<uint16_t> shorts;
+        std::vector<GlMeshVertex> gpu;
+    };
     bool wideIndices_;
+    Scratch scratch_;
     int uploads_ = 0;
     std::unordered_map<const Mesh*, Entry> entries_;
 };
