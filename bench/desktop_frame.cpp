@@ -3,10 +3,12 @@
 // simulation and render submission timed with the driver idle before it and its own work
 // (the swap, the rasterising) left out. Prints, for each, the median and the 99th percentile
 // with the driver's draw and upload calls counted (on a software GL those shade the vertices on
-// this thread) and without them, and the allocations a frame makes on this thread, counted by
-// this program's own operator new.
+// this thread) and without them, the thread's own CPU time for the same work (which a machine
+// busy with other work does not inflate as it does the wall clock), and the allocations a frame
+// makes on this thread, counted by this program's own operator new.
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,16 @@ int BusiestLevel() {
     return best;
 }
 
+// CPU time this thread has run, in milliseconds: unlike the wall clock, it does not count the
+// time the thread waits for a core, so it holds on a machine busy with other work.
+double ThreadCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 struct Run {
-    std::vector<double> total, render, ours, allocations;
+    std::vector<double> total, render, ours, allocations, threadCpu;
     int drawCalls = 0, completed = 0;
     size_t allocatingFrames = 0;
 };
@@ -65,9 +75,11 @@ bool Play(int level, int frames, Run& run) {
         for (int frame = 0; ok && frame < frames && app.PumpEvents(); ++frame) {
             app.FinishGpu();
             const uint64_t allocBefore = fc::bench::ThreadAllocations();
+            const double cpu0 = ThreadCpuMilliseconds();
             const auto t0 = std::chrono::steady_clock::now();
             app.Step(1.0f / 60.0f);
             const auto t1 = std::chrono::steady_clock::now();
+            run.threadCpu.push_back(ThreadCpuMilliseconds() - cpu0);
             const uint64_t made = fc::bench::ThreadAllocations() - allocBefore;
             run.allocations.push_back(static_cast<double>(made));
             run.allocatingFrames += made > 0;
@@ -97,6 +109,10 @@ void Report(const char* what, const Run& run) {
         median, p99, Percentile(run.total, 100), median <= 0.25 && p99 <= 0.6 ? "ok" : "OVER");
     std::printf("    of which render submission: median %.3f ms, p99 %.3f ms\n",
                 Percentile(run.render, 50), Percentile(run.render, 99));
+    std::printf(
+        "    the main thread's own CPU time for it (without waits for a core): median %.3f ms, "
+        "p99 %.3f ms\n",
+        Percentile(run.threadCpu, 50), Percentile(run.threadCpu, 99));
     std::printf(
         "  without the time inside the driver's draws and uploads (where a software GL shades\n"
         "  the vertices): median %.3f ms, p99 %.3f ms (goal: median 0.08 ms) %s\n",

@@ -27,10 +27,14 @@ std::unique_ptr<GlDevice> GlDevice::Create(FontAtlas font, std::string* error) {
     d->font_.coverage.shrink_to_fit();
     d->font_.coverageMips = {};
     glGenBuffers(kStreamCount * kRing, &d->buffers_[0][0]);
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    d->meshes_ = std::make_unique<GlMeshes>(
+        extensions && std::strstr(extensions, "GL_OES_element_index_uint") != nullptr);
     return d;
 }
 
 GlDevice::~GlDevice() {
+    meshes_.reset();
     glDeleteBuffers(kStreamCount * kRing, &buffers_[0][0]);
     glDeleteTextures(1, &fontTexture_);
 }
@@ -78,6 +82,14 @@ void GlDevice::Draw(GLenum mode, size_t first, size_t count) {
     if (count == 0) return;
     Stopwatch watch{driverMs_};
     glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    ++drawCalls_;
+}
+
+void GlDevice::DrawIndexed(GLenum indexType, size_t indexSize, size_t first, size_t count) {
+    if (count == 0) return;
+    Stopwatch watch{driverMs_};
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), indexType,
+                   reinterpret_cast<const void*>(first * indexSize));
     ++drawCalls_;
 }
 

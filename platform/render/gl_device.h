@@ -1,6 +1,7 @@
 // What lives as long as the GL context rather than a world: the three programs, the font and
-// its texture, the texture cache, the streaming vertex buffers, the viewport, and the count of
-// draw calls. Made and destroyed with the context current; the front end owns it.
+// its texture, the texture cache, the meshes kept on the device, the streaming vertex buffers, the
+// viewport, and the count of draw calls. Made and destroyed with the context current; the front end
+// owns it.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl_api.h"
+#include "platform/render/gl_meshes.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_textures.h"
 
@@ -43,6 +45,7 @@ public:
     const FontAtlas& Font() const { return font_; }
     GLuint FontTexture() const { return fontTexture_; }
     GlTextures& Textures() { return textures_; }
+    GlMeshes& Meshes() { return *meshes_; }
     const GlProgram& Lit() const { return lit_; }
     const GlProgram& Particles() const { return particles_; }
     const GlProgram& Ui() const { return ui_; }
@@ -51,6 +54,8 @@ public:
     void Upload(Stream stream, const void* data, size_t bytes);
     // glDrawArrays, counted.
     void Draw(GLenum mode, size_t first, size_t count);
+    // glDrawElements of triangles from the bound index buffer, counted with the draws.
+    void DrawIndexed(GLenum indexType, size_t indexSize, size_t first, size_t count);
     int DrawCalls() const { return drawCalls_; }
     // Time spent inside the uploads and draws: a software driver shades vertices there, on
     // this thread, so it is the driver's work rather than the game's.
@@ -71,6 +76,7 @@ private:
     FontAtlas font_;
     GLuint fontTexture_ = 0;
     GlTextures textures_;
+    std::unique_ptr<GlMeshes> meshes_;
     GlProgram lit_, particles_, ui_;
     // Each stream cycles through a few buffers, refilled in place: the driver may still be
     // reading the one used a frame or two ago, and a fresh store every frame costs an

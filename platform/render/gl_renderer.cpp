@@ -1,5 +1,6 @@
 #include "platform/render/gl_renderer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 
@@ -11,6 +12,7 @@ namespace fc {
 namespace {
 
 constexpr int kPruneEveryFrames = 600;
+constexpr int kPruneMeshesEveryFrames = 60;
 
 void Attribute(GLuint slot, int components, GLenum type, bool normalised, size_t stride,
                size_t offset) {
@@ -80,6 +82,11 @@ void GlRenderer::Render() {
         device_->Textures().Prune();
         uiMeshes_.Prune();
     }
+    // A finished level's meshes leave the device soon after their objects.
+    if (++framesSinceMeshPrune_ >= kPruneMeshesEveryFrames) {
+        framesSinceMeshPrune_ = 0;
+        device_->Meshes().Prune();
+    }
     stats_.drawCalls = device_->DrawCalls();
     stats_.driverMilliseconds = device_->DriverMilliseconds();
     stats_.cpuMilliseconds =
@@ -93,8 +100,7 @@ void GlRenderer::DrawScene(const CameraView& view) {
     stats_.culled = s.culled;
     stats_.triangles = s.triangles;
     stats_.meshBatches = static_cast<int>(scene_.Opaque().size() + scene_.Transparent().size());
-    const auto& vertices = scene_.Vertices();
-    if (vertices.empty()) return;
+    if (scene_.Opaque().empty() && scene_.Transparent().empty()) return;
 
     const GlProgram& p = device_->Lit();
     glUseProgram(p.id());
@@ -105,30 +111,59 @@ void GlRenderer::DrawScene(const CameraView& view) {
     glUniform1i(p.Uniform("uTexture"), 0);
     SetFog(p, world_.Find<RenderSettings>());
     const GLint color = p.Uniform("uColor"), emission = p.Uniform("uEmission"),
-                scale = p.Uniform("uTextureScale"), offset = p.Uniform("uTextureOffset");
-
-    device_->Upload(GlDevice::kSceneStream, vertices.data(), vertices.size() * sizeof(WorldVertex));
+                scale = p.Uniform("uTextureScale"), offset = p.Uniform("uTextureOffset"),
+                placements = p.Uniform("uPlacements");
     UseAttributes(3);
-    Attribute(0, 3, GL_FLOAT, false, sizeof(WorldVertex), offsetof(WorldVertex, position));
-    Attribute(1, 3, GL_FLOAT, false, sizeof(WorldVertex), offsetof(WorldVertex, normal));
-    Attribute(2, 2, GL_FLOAT, false, sizeof(WorldVertex), offsetof(WorldVertex, uv));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // The meshes wind clockwise as seen from outside.
+    // The meshes wind clockwise as seen from outside; a mirroring scale turns that over.
     glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0);
+    const Material* lastMaterial = nullptr;
+    const GlMesh* lastMesh = nullptr;
+    int frontFace = -1;
+    GlMeshes& meshes = device_->Meshes();
     auto draw = [&](const MeshBatch& b) {
-        const Material& m = *b.material;
-        glUniform4f(color, m.color.r, m.color.g, m.color.b, m.color.a);
-        const Color e = m.GetColor(kEmissionColor, Color::Black());
-        glUniform3f(emission, e.r, e.g, e.b);
-        glUniform2f(scale, m.mainTextureScale.x, m.mainTextureScale.y);
-        glUniform2f(offset, m.mainTextureOffset.x, m.mainTextureOffset.y);
-        glBindTexture(GL_TEXTURE_2D, device_->Textures().Of(m.mainTexture));
-        device_->Draw(GL_TRIANGLES, b.first, b.count);
+        // Copies place several objects in one draw, but only of the whole mesh.
+        const bool whole = b.firstIndex == 0 && b.indexCount == b.mesh->indices.size() / 3 * 3;
+        const size_t wanted = whole ? std::min<size_t>(b.placements, GlMeshes::kMaxCopies) : 1;
+        const GlMesh* mesh = meshes.Of(b.mesh, static_cast<int>(wanted));
+        if (!mesh) return;
+        const size_t perDraw = whole ? static_cast<size_t>(mesh->copies) : 1;
+        if (b.material.get() != lastMaterial) {
+            lastMaterial = b.material.get();
+            const Material& m = *b.material;
+            glUniform4f(color, m.color.r, m.color.g, m.color.b, m.color.a);
+            const Color e = m.GetColor(kEmissionColor, Color::Black());
+            glUniform3f(emission, e.r, e.g, e.b);
+            glUniform2f(scale, m.mainTextureScale.x, m.mainTextureScale.y);
+            glUniform2f(offset, m.mainTextureOffset.x, m.mainTextureOffset.y);
+            glBindTexture(GL_TEXTURE_2D, device_->Textures().Of(m.mainTexture));
+        }
+        if (mesh != lastMesh) {
+            lastMesh = mesh;
+            glBindBuffer(GL_ARRAY_BUFFER, mesh->vertices);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indices);
+            Attribute(0, 4, GL_FLOAT, false, sizeof(GlMeshVertex),
+                      offsetof(GlMeshVertex, position));
+            Attribute(1, 3, GL_FLOAT, false, sizeof(GlMeshVertex), offsetof(GlMeshVertex, normal));
+            Attribute(2, 2, GL_FLOAT, false, sizeof(GlMeshVertex), offsetof(GlMeshVertex, uv));
+        }
+        if (frontFace != b.mirrored) {
+            frontFace = b.mirrored;
+            glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        }
+        // As many objects a draw as the mesh has copies; a big mesh's piece is one range.
+        const Placement* at = scene_.Placements().data() + b.firstPlacement;
+        for (size_t done = 0; done < b.placements;) {
+            const size_t n = std::min(b.placements - done, perDraw);
+            glUniform4fv(placements, static_cast<GLsizei>(n * 3), &at[done].rows[0].x);
+            const size_t count = n > 1 ? n * mesh->copyIndices : b.indexCount;
+            device_->DrawIndexed(mesh->indexType, mesh->indexSize, n > 1 ? 0 : b.firstIndex, count);
+            done += n;
+        }
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -141,6 +176,8 @@ void GlRenderer::DrawScene(const CameraView& view) {
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void GlRenderer::DrawParticles(const CameraView& view) {

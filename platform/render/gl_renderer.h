@@ -24,7 +24,7 @@ class World;
 
 struct RenderStats {
     int drawCalls = 0;
-    int meshBatches = 0;  // materials drawn
+    int meshBatches = 0;  // meshes in a material drawn
     int instances = 0;    // objects drawn
     int culled = 0;       // objects outside the view
     size_t triangles = 0;
@@ -61,7 +61,7 @@ private:
     GlUiMeshes uiMeshes_;  // the UI's models
     std::vector<ColorVertex> particleVertices_;
     RenderStats stats_;
-    int framesSincePrune_ = 0;
+    int framesSincePrune_ = 0, framesSinceMeshPrune_ = 0;
     uint64_t particlesFrame_ = ~uint64_t{0};  // the world frame the particles last moved in
 };
 

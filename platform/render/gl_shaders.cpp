@@ -1,5 +1,7 @@
 #include "platform/render/gl_shaders.h"
 
+#include "platform/render/gl_meshes.h"
+
 namespace fc::shaders {
 
 // Road textures tile thousands of times along the track: texture coordinates need full float
@@ -11,10 +13,13 @@ namespace fc::shaders {
     "precision mediump float;\n"          \
     "#endif\n"
 
+// A corner's w names the copy of the mesh it belongs to, and so the object it is drawn for:
+// three rows of uPlacements per copy, rotation and scale in x, y, z, position in w.
 const char* const kLitVertex = R"(
-attribute vec3 aPosition;
+attribute vec4 aPosition;
 attribute vec3 aNormal;
 attribute vec2 aUv;
+uniform vec4 uPlacements[24];
 uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform vec3 uLightDirection;
@@ -25,16 +30,25 @@ varying vec2 vUv;
 varying float vLight;
 varying float vFog;
 void main() {
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    int k = int(aPosition.w + 0.5) * 3;
+    vec4 r0 = uPlacements[k];
+    vec4 r1 = uPlacements[k + 1];
+    vec4 r2 = uPlacements[k + 2];
+    vec3 p = aPosition.xyz;
+    vec3 world = vec3(dot(r0.xyz, p) + r0.w, dot(r1.xyz, p) + r1.w, dot(r2.xyz, p) + r2.w);
+    gl_Position = uViewProjection * vec4(world, 1.0);
     vUv = aUv * uTextureScale + uTextureOffset;
-    vec3 n = normalize(aNormal);
+    // Normals take the inverse scale: each column divided by its squared length.
+    vec3 m = aNormal / (r0.xyz * r0.xyz + r1.xyz * r1.xyz + r2.xyz * r2.xyz);
+    vec3 n = normalize(vec3(dot(r0.xyz, m), dot(r1.xyz, m), dot(r2.xyz, m)));
     float sun = max(dot(n, uLightDirection), 0.0);
     float sky = 0.5 + 0.5 * n.y;
     vLight = 0.38 + 0.2 * sky + 0.55 * sun;
-    float distance = length(aPosition - uEye);
+    float distance = length(world - uEye);
     vFog = clamp((uFogRange.y - distance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
 }
 )";
+static_assert(GlMeshes::kMaxCopies * 3 == 24, "uPlacements holds three rows per copy");
 
 const char* const kLitFragment = FC_PRECISION R"(
 uniform sampler2D uTexture;

@@ -70,10 +70,32 @@ public:
     // A copy named "<name> Instance".
     std::shared_ptr<Mesh> MakeInstance() const;
 
+    // Bumped on every change, so a renderer can keep the mesh on the device until it changes.
+    // Whoever edits `vertices` or `indices` of a mesh that may have been drawn calls Touch();
+    // a change of either's length or storage is noticed without it.
+    uint64_t version() const { return version_; }
+    void Touch() { ++version_; }
+
 private:
     std::string name_;
+    uint64_t version_ = 1;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;
+
+// What a cache of a mesh compares to tell it is still the mesh it measured or uploaded: its
+// version, and where its arrays lie and how long they are.
+struct MeshStamp {
+    uint64_t version = 0;
+    const void* vertices = nullptr;
+    const void* indices = nullptr;
+    size_t vertexCount = 0, indexCount = 0;
+
+    static MeshStamp Of(const Mesh& m) {
+        return {m.version(), m.vertices.data(), m.indices.data(), m.vertices.size(),
+                m.indices.size()};
+    }
+    bool operator==(const MeshStamp&) const = default;
+};
 
 }  // namespace fc

@@ -15,7 +15,33 @@ float MaxAbs(Vec3 v) {
     return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
 }
 
+Vec3 Xyz(Vec4 v) {
+    return {v.x, v.y, v.z};
+}
+
 }  // namespace
+
+Placement Placement::Of(Vec3 position, Quat rotation, Vec3 scale) {
+    const Basis b = Basis::From(rotation, scale);
+    Placement p;
+    const float at[3] = {position.x, position.y, position.z};
+    for (int r = 0; r < 3; ++r) p.rows[r] = {b.row[r].x, b.row[r].y, b.row[r].z, at[r]};
+    return p;
+}
+
+Vec3 Placement::Point(Vec3 local) const {
+    return {Dot(Xyz(rows[0]), local) + rows[0].w, Dot(Xyz(rows[1]), local) + rows[1].w,
+            Dot(Xyz(rows[2]), local) + rows[2].w};
+}
+
+Vec3 Placement::Normal(Vec3 local) const {
+    const Vec3 r0 = Xyz(rows[0]), r1 = Xyz(rows[1]), r2 = Xyz(rows[2]);
+    const Vec3 squared{r0.x * r0.x + r1.x * r1.x + r2.x * r2.x,
+                       r0.y * r0.y + r1.y * r1.y + r2.y * r2.y,
+                       r0.z * r0.z + r1.z * r1.z + r2.z * r2.z};
+    const Vec3 m{local.x / squared.x, local.y / squared.y, local.z / squared.z};
+    return Normalized(Vec3{Dot(r0, m), Dot(r1, m), Dot(r2, m)});
+}
 
 SceneBatches::Sphere SceneBatches::Measure(const Mesh& mesh, size_t first, size_t count) {
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
@@ -36,10 +62,31 @@ SceneBatches::Sphere SceneBatches::Measure(const Mesh& mesh, size_t first, size_
     return s;
 }
 
+const MeshPtr& SceneBatches::Drawn(const MeshPtr& own, const MeshPtr& source) {
+    if (!source || own == source) return own;
+    Copy& c = copies_[own.get()];
+    const MeshStamp copyStamp = MeshStamp::Of(*own), sourceStamp = MeshStamp::Of(*source);
+    if (c.copyStamp == copyStamp && c.sourceStamp == sourceStamp && c.copy.lock() == own &&
+        c.source.lock() == source)
+        return c.same ? source : own;
+    c.copy = own;
+    c.source = source;
+    c.copyStamp = copyStamp;
+    c.sourceStamp = sourceStamp;
+    c.same = own->vertices.size() == source->vertices.size() && own->indices == source->indices &&
+             std::equal(own->vertices.begin(), own->vertices.end(), source->vertices.begin(),
+                        [](const Vertex& a, const Vertex& b) {
+                            return a.position == b.position && a.normal == b.normal && a.uv == b.uv;
+                        });
+    return c.same ? source : own;
+}
+
 const SceneBatches::Bounds& SceneBatches::BoundsOf(const std::shared_ptr<Mesh>& mesh) {
     Bounds& b = bounds_[mesh.get()];
-    if (b.mesh.lock() == mesh) return b;
+    const MeshStamp stamp = MeshStamp::Of(*mesh);
+    if (b.stamp == stamp && b.mesh.lock() == mesh) return b;
     b.mesh = mesh;
+    b.stamp = stamp;
     const size_t indices = mesh->indices.size() - mesh->indices.size() % 3;
     b.whole = Measure(*mesh, 0, indices);
     b.chunks.clear();
@@ -52,13 +99,40 @@ const SceneBatches::Bounds& SceneBatches::BoundsOf(const std::shared_ptr<Mesh>& 
     return b;
 }
 
-void SceneBatches::Collect(const World& world, const CameraView& view) {
-    for (Group& g : groups_) {
-        g.instances.clear();
-        g.material.reset();
+SceneBatches::Group& SceneBatches::GroupOf(const MaterialPtr& material, const MeshPtr& mesh,
+                                           bool mirrored) {
+    // A busy frame has a few dozen groups: a walk along them costs less than a map.
+    size_t rank = used_;
+    for (size_t i = 0; i < used_; ++i) {
+        Group& g = groups_[i];
+        if (g.material != material) continue;
+        if (g.mesh == mesh && g.mirrored == mirrored) return g;
+        rank = std::min(rank, g.materialRank);
     }
-    groupOf_.clear();
-    size_t used = 0;
+    if (rank == used_) {  // a material not met before this frame
+        rank = 0;
+        for (size_t i = 0; i < used_; ++i) rank = std::max(rank, groups_[i].materialRank + 1);
+    }
+    if (used_ == groups_.size()) groups_.emplace_back();
+    Group& g = groups_[used_++];
+    g.material = material;
+    g.mesh = mesh;
+    g.mirrored = mirrored;
+    g.materialRank = rank;
+    g.depth = 0;
+    return g;
+}
+
+void SceneBatches::Collect(const World& world, const CameraView& view) {
+    for (size_t i = 0; i < used_; ++i) {
+        Group& g = groups_[i];
+        g.placements.clear();
+        g.ranges.clear();
+        // Nothing of this frame keeps a mesh or a material alive into the next.
+        g.material.reset();
+        g.mesh.reset();
+    }
+    used_ = 0;
     stats_ = {};
     const Vec3 forward = view.rotation.Forward();
     // Past the fog's end everything is the fog's colour; on a background of that colour it
@@ -73,100 +147,108 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
                Distance(centre, view.position) - radius < fogEnd;
     };
 
-    for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
-        SceneObject& o = r->object();
-        if (!r->enabled() || o.IsPendingRemoval()) continue;
-        const MaterialPtr& material = r->materials.empty() ? nullptr : r->materials.front();
+    world.ForEach<MeshRenderer>([&](const MeshRenderer& r) {
+        const SceneObject& o = r.object();
+        if (!r.enabled() || o.IsPendingRemoval()) return;
+        const MaterialPtr& material = r.materials.empty() ? nullptr : r.materials.front();
         const MeshFilter* filter = o.Get<MeshFilter>();
-        if (!material || !filter || !filter->enabled()) continue;
-        const MeshPtr& mesh = filter->DrawnMesh();
-        if (!mesh || mesh->indices.size() < 3) continue;
-        const Vec3 scale = o.LossyScale();
+        if (!material || !filter || !filter->enabled()) return;
+        if (!filter->DrawnMesh()) return;
+        const MeshPtr& mesh = Drawn(filter->DrawnMesh(), filter->SharedMesh());
+        if (mesh->indices.size() < 3) return;
+        const WorldPose& pose = o.GetWorldPose();
+        const Vec3 scale = pose.scale;
         const float grow = MaxAbs(scale);
-        if (grow < 1e-6f) continue;
-        const Vec3 position = o.WorldPosition();
-        const Quat rotation = o.WorldRotation();
+        if (grow < 1e-6f) return;
+        const Vec3 position = pose.position;
+        const Quat rotation = pose.rotation;
         const Bounds& b = BoundsOf(mesh);
         auto placed = [&](const Sphere& s) { return position + rotation * Scale(s.centre, scale); };
         const Vec3 centre = placed(b.whole);
         if (!seen(centre, b.whole.radius * grow)) {
             ++stats_.culled;
-            continue;
+            return;
         }
-        auto [it, fresh] = groupOf_.try_emplace(material.get(), used);
-        if (fresh) {
-            if (used == groups_.size()) groups_.emplace_back();
-            groups_[used++].material = material;
-        }
-        auto& instances = groups_[it->second].instances;
-        const float depth = Dot(centre - view.position, forward);
+        const bool mirrored = scale.x * scale.y * scale.z < 0;
+        Group& g = GroupOf(material, mesh, mirrored);
+        g.depth = std::max(g.depth, Dot(centre - view.position, forward));
+        const Placement at = Placement::Of(position, rotation, scale);
         if (b.chunks.empty()) {
-            instances.push_back({mesh.get(), 0, static_cast<uint32_t>(mesh->indices.size()),
-                                 position, rotation, scale, depth});
+            g.placements.push_back(at);
+            g.ranges.push_back({0, static_cast<uint32_t>(mesh->indices.size() / 3 * 3)});
         } else {
-            for (const Chunk& c : b.chunks)
-                if (seen(placed(c.bounds), c.bounds.radius * grow))
-                    instances.push_back(
-                        {mesh.get(), c.firstIndex, c.indexCount, position, rotation, scale, depth});
+            // Pieces in view side by side make one range.
+            bool open = false;
+            for (const Chunk& c : b.chunks) {
+                if (!seen(placed(c.bounds), c.bounds.radius * grow)) {
+                    open = false;
+                    continue;
+                }
+                if (open) {
+                    g.ranges.back().indexCount += c.indexCount;
+                    continue;
+                }
+                g.placements.push_back(at);
+                g.ranges.push_back({c.firstIndex, c.indexCount});
+                open = true;
+            }
         }
         ++stats_.instances;
-    }
+    });
 
-    vertices_.clear();
+    placements_.clear();
     opaque_.clear();
     transparent_.clear();
-    for (size_t i = 0; i < used; ++i) {
+    order_.clear();
+    for (size_t i = 0; i < used_; ++i) order_.push_back(i);
+    // Material by material, so a material's settings are given once.
+    std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+        const size_t ra = groups_[a].materialRank, rb = groups_[b].materialRank;
+        return ra != rb ? ra < rb : a < b;
+    });
+    for (size_t i : order_) {
         const Group& g = groups_[i];
         Emit(g, g.material->color.a < 1.0f ? transparent_ : opaque_);
     }
-    std::sort(transparent_.begin(), transparent_.end(),
-              [](const MeshBatch& a, const MeshBatch& b) { return a.depth > b.depth; });
-    stats_.triangles = vertices_.size() / 3;
+    // Equal depths keep their order (a stable sort would take a buffer every frame).
+    std::sort(transparent_.begin(), transparent_.end(), [](const MeshBatch& a, const MeshBatch& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.firstPlacement < b.firstPlacement;
+    });
 
     if (++framesSincePrune_ >= kPruneEveryFrames) {
         framesSincePrune_ = 0;
         std::erase_if(bounds_, [](const auto& entry) { return entry.second.mesh.expired(); });
+        std::erase_if(copies_, [](const auto& entry) {
+            return entry.second.copy.expired() || entry.second.source.expired();
+        });
     }
 }
 
 void SceneBatches::Emit(const Group& group, std::vector<MeshBatch>& into) {
-    MeshBatch batch;
-    batch.material = group.material;
-    batch.first = vertices_.size();
-    const Mesh* last = nullptr;
-    Vec3 lastAt;
-    for (const Instance& inst : group.instances) {
-        // An object drawn in pieces counts once.
-        if (inst.mesh != last || !(inst.position == lastAt)) ++batch.instances;
-        last = inst.mesh;
-        lastAt = inst.position;
-        batch.depth = std::max(batch.depth, inst.depth);
-        const Basis toWorld = Basis::From(inst.rotation, inst.scale);
-        // Normals take the inverse scale; with an even scale that is the rotation alone.
-        const bool even =
-            inst.scale.x > 0 && inst.scale.x == inst.scale.y && inst.scale.y == inst.scale.z;
-        const Basis normals = Basis::From(
-            inst.rotation,
-            even ? Vec3::One() : Vec3{1 / inst.scale.x, 1 / inst.scale.y, 1 / inst.scale.z});
-        const bool mirrored = inst.scale.x * inst.scale.y * inst.scale.z < 0;
-        const auto& src = inst.mesh->vertices;
-        const auto& idx = inst.mesh->indices;
-        const size_t end =
-            std::min(idx.size(), static_cast<size_t>(inst.firstIndex) + inst.indexCount);
-        for (size_t t = inst.firstIndex; t + 2 < end; t += 3) {
-            const uint32_t tri[3] = {idx[t], idx[t + 1], idx[t + 2]};
-            if (tri[0] >= src.size() || tri[1] >= src.size() || tri[2] >= src.size()) continue;
-            for (int k = 0; k < 3; ++k) {
-                // A mirroring scale turns the winding over; swap two corners to keep it.
-                const Vertex& v = src[tri[mirrored && k > 0 ? 3 - k : k]];
-                Vec3 n = normals * v.normal;
-                if (!even) n = Normalized(n);
-                vertices_.push_back({inst.position + toWorld * v.position, n, v.uv});
-            }
+    // Placements drawing the same range go in one batch; a big mesh's pieces each in their own.
+    for (size_t i = 0; i < group.placements.size(); ++i) {
+        const Range r = group.ranges[i];
+        if (r.indexCount == 0) continue;
+        MeshBatch* last = into.empty() ? nullptr : &into.back();
+        if (!(last && last->mesh == group.mesh && last->material == group.material &&
+              last->mirrored == group.mirrored && last->firstIndex == r.firstIndex &&
+              last->indexCount == r.indexCount &&
+              last->firstPlacement + last->placements == placements_.size())) {
+            MeshBatch b;
+            b.material = group.material;
+            b.mesh = group.mesh;
+            b.mirrored = group.mirrored;
+            b.firstIndex = r.firstIndex;
+            b.indexCount = r.indexCount;
+            b.firstPlacement = placements_.size();
+            b.depth = group.depth;
+            into.push_back(std::move(b));
+            last = &into.back();
         }
+        placements_.push_back(group.placements[i]);
+        ++last->placements;
+        stats_.triangles += r.indexCount / 3;
     }
-    batch.count = vertices_.size() - batch.first;
-    if (batch.count > 0) into.push_back(std::move(batch));
 }
 
 }  // namespace fc

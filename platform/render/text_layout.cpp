@@ -158,7 +158,12 @@ void LayOutText(const FontAtlas& font, const std::vector<TextRun>& runs, const U
     out.width = out.height = 0;
     if (font.Empty() || font.emPixels <= 0 || runs.empty() || !(scale > 0)) return;
 
-    std::vector<Item> items;
+    // Working storage kept from call to call (the UI lays out on one thread): a label that
+    // changes every frame, a counter counting up, lays out without allocating.
+    static thread_local std::vector<Item> items;
+    static thread_local std::vector<Line> lines;
+    items.clear();
+    lines.clear();
     for (const TextRun& run : runs) {
         const float size = std::max(0.0f, run.style.size) * scale;
         const float k = size / font.emPixels;
@@ -180,7 +185,6 @@ void LayOutText(const FontAtlas& font, const std::vector<TextRun>& runs, const U
 
     // Lines: each paragraph (ended by '\n') broken to fit, then balanced.
     const float limit = box.Width() > 0 ? box.Width() + 0.01f : 1e30f;
-    std::vector<Line> lines;
     for (size_t begin = 0;;) {
         size_t end = begin;
         while (end < items.size() && items[end].cp != '\n') ++end;
@@ -193,7 +197,8 @@ void LayOutText(const FontAtlas& font, const std::vector<TextRun>& runs, const U
     struct Metrics {
         float width, ascent, height;
     };
-    std::vector<Metrics> metrics;
+    static thread_local std::vector<Metrics> metrics;
+    metrics.clear();
     for (const Line& l : lines) {
         size_t end = l.end;
         while (end > l.begin && IsSpace(items[end - 1].cp)) --end;  // trailing spaces don't count

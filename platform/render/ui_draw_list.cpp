@@ -39,19 +39,23 @@ bool SameRuns(const std::vector<TextRun>& cached, const UiText& text) {
     return cached.size() == 1 && cached[0].text == text.text && cached[0].style == style;
 }
 
+// Assigned over the runs of the last layout, so their texts keep their storage.
 void DrawnRuns(const UiText& text, std::vector<TextRun>& out) {
-    out.clear();
     if (const auto* rich = dynamic_cast<const UiRichLabel*>(&text)) {
-        for (const TextRun& run : rich->Runs()) {
-            out.push_back(run);
-            out.back().style.color = rich->DrawnRunColor(run);
+        const std::vector<TextRun>& runs = rich->Runs();
+        out.resize(runs.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            out[i].text = runs[i].text;
+            out[i].style = runs[i].style;
+            out[i].style.color = rich->DrawnRunColor(runs[i]);
         }
         return;
     }
-    TextStyle style;
-    style.color = text.DrawnColor();
-    style.size = text.fontSize;
-    out.push_back({text.text, style});
+    out.resize(1);
+    out[0].text = text.text;
+    out[0].style = TextStyle{};
+    out[0].style.color = text.DrawnColor();
+    out[0].style.size = text.fontSize;
 }
 
 bool SameSprite(const Sprite& a, const Sprite& b) {
@@ -79,10 +83,12 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
     draws_.clear();
     meshes_.clear();
     ++builds_;
-    if (builds_ % kForgetTextAfterBuilds == 0)
+    if (builds_ % kForgetTextAfterBuilds == 0) {
         std::erase_if(texts_, [&](const auto& entry) {
             return builds_ - entry.second.drawn >= kForgetTextAfterBuilds;
         });
+        memo_.Forget(builds_, kForgetTextAfterBuilds);
+    }
     OrderCanvases(world);
     for (const Placed& placed : canvases_) {
         canvasVertices_ = vertices_.size();
@@ -98,11 +104,12 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
 void UiDrawList::OrderCanvases(const World& world) {
     canvases_.clear();
     paths_.clear();
-    std::vector<SceneObject*> roots;
+    std::vector<SceneObject*>& roots = roots_;
+    roots.clear();
     world.ForEach<UiCanvas>([&](const UiCanvas& c) {
         // An object's first canvas is the one that draws it.
         if (!c.IsActiveAndEnabled() || c.object().Get<UiCanvas>() != &c) return;
-        if (roots.empty()) roots = world.Roots();
+        if (roots.empty()) world.Roots(roots);
         const auto begin = static_cast<uint32_t>(paths_.size());
         const SceneObject* o = &c.object();
         for (; o->Parent(); o = o->Parent()) paths_.push_back(o->SiblingIndex());
@@ -170,8 +177,22 @@ float UiDrawList::Sink(const UiImage& image, float scale) {
 void UiDrawList::Shaped(const UiImage& image, const UiBox& canvasBox, float scale, Color c,
                         bool pressed, const FontAtlas& font) {
     const size_t before = vertices_.size();
+    // Everything the shape's vertices are made from.
+    UiVertexMemo::Key key;
+    key.Add(canvasBox.min).Add(canvasBox.max).Add(scale).Add(c).Add(pressed ? 1.0f : 0.0f);
+    key.Add(image.raised ? 1.0f : 0.0f).Add(image.cornerRadius).Add(static_cast<float>(image.icon));
+    key.Add(offset_).Add(fade_).Add(font.solidUv);
+    if (const auto* rect = image.object().Get<UiRect>(); rect && image.raised) {
+        const UiBox whole = rect->CanvasRect();  // the lip's height comes from it
+        key.Add(whole.min).Add(whole.max);
+    }
+    if (memo_.Replay(&image, key, vertices_, builds_)) {
+        draws_.back().count += vertices_.size() - before;
+        return;
+    }
     c.a *= fade_;
-    ShapeBuilder s(vertices_, font.solidUv);
+    shapes_.SetSolidUv(font.solidUv);
+    ShapeBuilder& s = shapes_;
     UiBox px{canvasBox.min * scale + offset_, canvasBox.max * scale + offset_};
     const float radius = image.cornerRadius * scale;
     if (image.raised) {
@@ -196,6 +217,7 @@ void UiDrawList::Shaped(const UiImage& image, const UiBox& canvasBox, float scal
         s.RoundedRect(px.min, px.max, radius, c);
     }
     if (image.icon != Icon::None) DrawIcon(s, image.icon, px, c);
+    memo_.Keep(&image, key, vertices_, before, builds_);
     draws_.back().count += vertices_.size() - before;
 }
 
@@ -291,15 +313,16 @@ void UiDrawList::Radial(const UiImage& image, float scale, Vec2 uvScale, Color c
         return Vec2{(p.x - box.min.x) / box.Width(), (box.max.y - p.y) / box.Height()};
     };
     // Angles where the sweep meets a corner, so the fan follows the rect's edges.
-    std::vector<float> angles{0.0f};
+    float angles[6] = {0.0f};
+    size_t count = 1;
     const float corner = std::atan2(box.Width(), box.Height()) * kRadToDeg;
     for (float a : {corner, 180.0f - corner, 180.0f + corner, 360.0f - corner})
-        if (a < sweep) angles.push_back(a);
-    angles.push_back(sweep);
+        if (a < sweep) angles[count++] = a;
+    angles[count++] = sweep;
     c.a *= fade_;
     const Vec2 centre = box.Center();
     const UiVertex mid{centre * scale + offset_, uv(centre), c};
-    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+    for (size_t i = 0; i + 1 < count; ++i) {
         const Vec2 a = EdgePoint(box, dir * angles[i]), b = EdgePoint(box, dir * angles[i + 1]);
         const UiVertex va{a * scale + offset_, uv(a), c}, vb{b * scale + offset_, uv(b), c};
         vertices_.insert(vertices_.end(), {mid, va, vb});
@@ -337,18 +360,29 @@ void UiDrawList::AddText(const UiText& text, float scale, const FontAtlas& font)
     const Vec2 size = rect->ComputedSize();
     const float own = size.x > 0 ? box.Width() / size.x : size.y > 0 ? box.Height() / size.y : 1.0f;
     if (!(own > 0)) return;
-    const TextLayout& layout = LaidOut(text, box, own, font);
+    const LaidOutText& laidOut = LaidOut(text, box, own, font);
+    const TextLayout& layout = laidOut.layout;
     if (layout.glyphs.empty()) return;
     Use(false, nullptr);
+    const size_t before = vertices_.size();
+    // Everything the label's vertices are made from; its glyphs by the layout's generation.
+    UiVertexMemo::Key key;
+    key.tag = laidOut.generation;
+    key.Add(scale).Add(own).Add(text.outline).Add(text.outlineColor).Add(offset_).Add(fade_);
+    if (memo_.Replay(&text, key, vertices_, builds_)) {
+        draws_.back().count += vertices_.size() - before;
+        return;
+    }
     if (text.outline > 0) Outline(text, layout, scale * own);
     for (const GlyphQuad& g : layout.glyphs) {
         if (g.color.a <= 0) continue;
         Quad(g.min * scale, g.max * scale, g.uvMin, g.uvMax, g.color, g.shear * scale);
     }
+    memo_.Keep(&text, key, vertices_, before, builds_);
 }
 
-const TextLayout& UiDrawList::LaidOut(const UiText& text, const UiBox& box, float own,
-                                      const FontAtlas& font) {
+const UiDrawList::LaidOutText& UiDrawList::LaidOut(const UiText& text, const UiBox& box, float own,
+                                                   const FontAtlas& font) {
     LaidOutText& entry = texts_[&text];
     entry.drawn = builds_;
     if (entry.font != &font || !(entry.box == box) || entry.align != text.alignment ||
@@ -359,8 +393,9 @@ const TextLayout& UiDrawList::LaidOut(const UiText& text, const UiBox& box, floa
         entry.scale = own;
         DrawnRuns(text, entry.runs);
         LayOutText(font, entry.runs, box, text.alignment, own, entry.layout);
+        entry.generation = ++layouts_;
     }
-    return entry.layout;
+    return entry;
 }
 
 }  // namespace fc

@@ -27,7 +27,9 @@
 #include "platform/render/font_atlas.h"
 #include "platform/render/text_layout.h"
 #include "platform/render/ui_mesh_item.h"
+#include "platform/render/ui_shapes.h"
 #include "platform/render/ui_vertex.h"
+#include "platform/render/ui_vertex_memo.h"
 #include "platform/ui/sprite.h"
 
 namespace fc {
@@ -70,10 +72,11 @@ private:
     void AddImage(const UiImage& image, float scale, const FontAtlas& font);
     void AddText(const UiText& text, float scale, const FontAtlas& font);
     void AddModel(const UiModel& model, float scale);
+    struct LaidOutText;
     // The label's glyphs, laid out again only when its text, style, rectangle or alignment
     // changed since the last frame it was drawn.
-    const TextLayout& LaidOut(const UiText& text, const UiBox& box, float own,
-                              const FontAtlas& font);
+    const LaidOutText& LaidOut(const UiText& text, const UiBox& box, float own,
+                               const FontAtlas& font);
     // The outline and shadow of the glyphs laid out; `scale` turns canvas units of the text
     // into framebuffer pixels.
     void Outline(const UiText& text, const TextLayout& layout, float scale);
@@ -87,6 +90,7 @@ private:
     std::vector<UiVertex> vertices_;
     std::vector<UiDraw> draws_;
     std::vector<UiMeshItem> meshes_;
+    ShapeBuilder shapes_{vertices_, {}};  // kept, with its working storage
     // Where the canvas being walked began: vertices, draws, the count of the draw before, and
     // mesh items.
     size_t canvasVertices_ = 0, canvasDraws_ = 0, canvasLastCount_ = 0, canvasMeshes_ = 0;
@@ -101,7 +105,8 @@ private:
         TextAlign align = TextAlign::Center;
         float scale = 0;
         TextLayout layout;
-        uint64_t drawn = 0;  // the build that last drew it
+        uint64_t generation = 0;  // a number no other layout of this list had
+        uint64_t drawn = 0;       // the build that last drew it
     };
     std::unordered_map<const UiText*, LaidOutText> texts_;
     // The shown canvases of this build and where each stands in the hierarchy: the index of
@@ -113,7 +118,11 @@ private:
     void OrderCanvases(const World& world);
     std::vector<Placed> canvases_;
     std::vector<int> paths_;
+    std::vector<SceneObject*> roots_;
     uint64_t builds_ = 0;
+    uint64_t layouts_ = 0;
+    // Shapes and labels drawn as before are copied from here, not built again.
+    UiVertexMemo memo_;
 };
 
 }  // namespace fc

@@ -1,6 +1,7 @@
 #include "platform/render/ui_icons.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -28,7 +29,7 @@ void Rect(ShapeBuilder& s, const Frame& f, float x0, float y0, float x1, float y
 }
 
 void Star(ShapeBuilder& s, const Frame& f, float outer, float inner, float dy, Color c) {
-    std::vector<Vec2> centre;
+    std::array<Vec2, 5> centre;
     for (int i = 0; i < 5; ++i) {
         const float tip = kPi / 2 + 2 * kPi * static_cast<float>(i) / 5;
         const float left = tip - kPi / 5, right = tip + kPi / 5;
@@ -36,7 +37,7 @@ void Star(ShapeBuilder& s, const Frame& f, float outer, float inner, float dy, C
         const Vec2 l = f(inner * std::cos(left), inner * std::sin(left) + dy);
         const Vec2 r = f(inner * std::cos(right), inner * std::sin(right) + dy);
         s.Triangle(l, t, r, c);
-        centre.push_back(r);
+        centre[static_cast<size_t>(i)] = r;
     }
     s.Convex(centre, c);
 }

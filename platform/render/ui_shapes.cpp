@@ -36,7 +36,7 @@ void ShapeBuilder::Emit(Vec2 p, Color c) {
     out_.push_back({p, uv_, c});
 }
 
-void ShapeBuilder::Convex(const std::vector<Vec2>& input, Color c) {
+void ShapeBuilder::Convex(std::span<const Vec2> input, Color c) {
     const size_t n = input.size();
     if (n < 3 || c.a <= 0) return;
     // Anticlockwise, so the outward normal of an edge a→b is (dy, -dx).
@@ -50,7 +50,10 @@ void ShapeBuilder::Convex(const std::vector<Vec2>& input, Color c) {
     if (area < 0) std::reverse(points_.begin(), points_.end());
     // Each corner moves half a fringe in and half out along its mitred normal, so the fade
     // straddles the true edge and the shape keeps its area.
-    std::vector<Vec2> inner(n), outer(n);
+    inner_.resize(n);
+    outer_.resize(n);
+    std::vector<Vec2>& inner = inner_;
+    std::vector<Vec2>& outer = outer_;
     const float half = kFeather * 0.5f;
     for (size_t i = 0; i < n; ++i) {
         const Vec2 prev = points_[(i + n - 1) % n], p = points_[i], next = points_[(i + 1) % n];
@@ -82,13 +85,12 @@ void ShapeBuilder::Convex(const std::vector<Vec2>& input, Color c) {
 
 void ShapeBuilder::Ellipse(Vec2 centre, Vec2 radii, Color c) {
     const int sides = CircleSides(std::max(radii.x, radii.y));
-    std::vector<Vec2> pts;
-    pts.reserve(static_cast<size_t>(sides));
+    outline_.clear();
     for (int i = 0; i < sides; ++i) {
         const Vec2 d = Polar(2 * kPi * static_cast<float>(i) / static_cast<float>(sides));
-        pts.push_back({centre.x + d.x * radii.x, centre.y + d.y * radii.y});
+        outline_.push_back({centre.x + d.x * radii.x, centre.y + d.y * radii.y});
     }
-    Convex(pts, c);
+    Convex(outline_, c);
 }
 
 void ShapeBuilder::Circle(Vec2 centre, float radius, Color c) {
@@ -108,15 +110,15 @@ void ShapeBuilder::RoundedRect(Vec2 min, Vec2 max, float radius, Color c) {
                              {max.x - r, max.y - r},
                              {min.x + r, max.y - r},
                              {min.x + r, min.y + r}};
-    std::vector<Vec2> pts;
+    outline_.clear();
     for (int k = 0; k < 4; ++k) {
         const float start = -kPi / 2 + static_cast<float>(k) * kPi / 2;
         for (int i = 0; i <= perCorner; ++i) {
             const float a = start + kPi / 2 * static_cast<float>(i) / static_cast<float>(perCorner);
-            pts.push_back(centres[k] + Polar(a) * r);
+            outline_.push_back(centres[k] + Polar(a) * r);
         }
     }
-    Convex(pts, c);
+    Convex(outline_, c);
 }
 
 void ShapeBuilder::Arc(Vec2 centre, float radius, float width, float a0, float a1, Color c) {

@@ -7,6 +7,8 @@
 // of the same colour it does not show. All vertices read the font atlas's solid texel.
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "platform/math/vec.h"
@@ -18,11 +20,16 @@ class ShapeBuilder {
 public:
     static constexpr float kFeather = 1.0f;  // pixels of fade at an edge
 
-    // Appends to `out`; `solidUv` is the texture coordinate of a covered texel.
+    // Appends to `out`; `solidUv` is the texture coordinate of a covered texel. A builder kept
+    // from frame to frame keeps its working storage too, and so allocates nothing once warm.
     ShapeBuilder(std::vector<UiVertex>& out, Vec2 solidUv) : out_(out), uv_(solidUv) {}
+    void SetSolidUv(Vec2 solidUv) { uv_ = solidUv; }
 
     // A convex polygon, its points in either winding.
-    void Convex(const std::vector<Vec2>& points, Color c);
+    void Convex(std::span<const Vec2> points, Color c);
+    void Convex(std::initializer_list<Vec2> points, Color c) {
+        Convex(std::span<const Vec2>(points.begin(), points.size()), c);
+    }
     void Triangle(Vec2 a, Vec2 b, Vec2 c, Color color) { Convex({a, b, c}, color); }
     void Circle(Vec2 centre, float radius, Color c);
     void Ellipse(Vec2 centre, Vec2 radii, Color c);
@@ -44,7 +51,8 @@ private:
 
     std::vector<UiVertex>& out_;
     Vec2 uv_;
-    std::vector<Vec2> points_;
+    std::vector<Vec2> points_, inner_, outer_;  // Convex's working storage
+    std::vector<Vec2> outline_;                 // the round shapes' points
 };
 
 }  // namespace fc

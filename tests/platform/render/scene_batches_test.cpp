@@ -7,18 +7,32 @@
 namespace fc::test {
 namespace {
 
-TEST(SceneBatches, ObjectsSharingAMaterialDrawAsOneBatch) {
+TEST(SceneBatches, ObjectsSharingAMeshAndMaterialDrawAsOneBatch) {
     World world;
     auto red = std::make_shared<Material>("red"), green = std::make_shared<Material>("green");
-    const MeshPtr tri = Triangle();
+    const MeshPtr tri = Triangle(), other = Triangle("Other");
+    Meshed(world, "other shape", other, red, {0, 1, 20});
     for (int i = 0; i < 300; ++i)
-        Meshed(world, "coin", tri, i % 3 ? red : green, {static_cast<float>(i % 7) - 3, 0, 20});
+        Meshed(world, "coin", tri, i % 3 ? green : red, {static_cast<float>(i % 7) - 3, 0, 20});
     SceneBatches batches;
     batches.Collect(world, FrontView());
-    ASSERT_EQ(batches.Opaque().size(), 2u) << "one batch per material, not one per object";
-    EXPECT_EQ(batches.Stats().instances, 300);
-    EXPECT_EQ(batches.Opaque()[0].instances + batches.Opaque()[1].instances, 300);
-    EXPECT_EQ(batches.Vertices().size(), 300u * 3);
+    ASSERT_EQ(batches.Opaque().size(), 3u) << "one batch per mesh and material, not per object";
+    EXPECT_EQ(batches.Stats().instances, 301);
+    EXPECT_EQ(batches.Stats().triangles, 301u);
+    size_t placed = 0;
+    for (const MeshBatch& b : batches.Opaque()) {
+        EXPECT_EQ(b.firstPlacement, placed) << "batches take their placements in turn";
+        placed += b.placements;
+    }
+    EXPECT_EQ(placed, 301u);
+    EXPECT_EQ(batches.Placements().size(), 301u);
+    // A material's batches follow each other (green was met between red's two meshes), so its
+    // settings are given once.
+    EXPECT_EQ(batches.Opaque()[0].mesh, other);
+    EXPECT_EQ(batches.Opaque()[0].material, red);
+    EXPECT_EQ(batches.Opaque()[1].material, red);
+    EXPECT_EQ(batches.Opaque()[2].material, green);
+    EXPECT_EQ(batches.Opaque()[2].placements, 200u);
 }
 
 TEST(SceneBatches, OnlyWhatIsShownAndSeenIsDrawn) {
@@ -46,7 +60,7 @@ TEST(SceneBatches, OnlyWhatIsShownAndSeenIsDrawn) {
     EXPECT_EQ(batches.Stats().culled, 2) << "behind the camera and beyond the far plane";
 }
 
-TEST(SceneBatches, VerticesLandWhereTheObjectPutsThem) {
+TEST(SceneBatches, PlacementsPutCornersAndNormalsWhereTheObjectPutsThem) {
     World world;
     auto mat = std::make_shared<Material>("m");
     SceneObject& parent = world.Create("carrier");
@@ -55,33 +69,51 @@ TEST(SceneBatches, VerticesLandWhereTheObjectPutsThem) {
     parent.localScale = {2, 2, 2};
     SceneObject& child = Meshed(world, "box", Triangle(), mat, {0.5f, -1, 0.25f}, &parent);
     child.localRotation = Quat::AngleAxis(45, Vec3::Right());
+    // Squashed: a normal that only turned with the object would lean off its face.
+    SceneObject& squashed = Meshed(world, "squashed", Triangle(), mat, {0, 0, 20});
+    squashed.localRotation = Quat::AngleAxis(40, Vec3::Up()) * Quat::AngleAxis(20, Vec3::Right());
+    squashed.localScale = {3, 0.5f, 1.5f};
 
     SceneBatches batches;
     batches.Collect(world, FrontView());
-    ASSERT_EQ(batches.Vertices().size(), 3u);
+    ASSERT_EQ(batches.Placements().size(), 2u);
     const Mesh& mesh = *child.Get<MeshFilter>()->SharedMesh();
+    const Placement& at = batches.Placements()[0];
     for (int k = 0; k < 3; ++k) {
         const Vec3 want = child.TransformPoint(mesh.vertices[k].position);
-        const Vec3 got = batches.Vertices()[k].position;
+        const Vec3 got = at.Point(mesh.vertices[k].position);
         EXPECT_NEAR(got.x, want.x, 1e-4f);
         EXPECT_NEAR(got.y, want.y, 1e-4f);
         EXPECT_NEAR(got.z, want.z, 1e-4f);
-        const Vec3 n = batches.Vertices()[k].normal;
         const Vec3 wantN = child.TransformDirection(mesh.vertices[k].normal);
-        EXPECT_NEAR(Dot(n, wantN), 1.0f, 1e-4f) << "normals turn with the object";
+        EXPECT_NEAR(Dot(at.Normal(mesh.vertices[k].normal), wantN), 1.0f, 1e-4f)
+            << "normals turn with the object";
     }
+    const Placement& s = batches.Placements()[1];
+    const Vec3 a = s.Point(mesh.vertices[0].position), b = s.Point(mesh.vertices[1].position),
+               c = s.Point(mesh.vertices[2].position);
+    const Vec3 n = s.Normal(mesh.vertices[0].normal);
+    EXPECT_NEAR(Length(n), 1.0f, 1e-5f);
+    EXPECT_NEAR(Dot(n, Normalized(b - a)), 0.0f, 1e-4f) << "the normal stands on the face";
+    EXPECT_NEAR(Dot(n, Normalized(c - a)), 0.0f, 1e-4f) << "the normal stands on the face";
+    EXPECT_GT(Dot(n, squashed.TransformDirection(mesh.vertices[0].normal)), 0)
+        << "and on its front";
 }
 
-TEST(SceneBatches, AMirroringScaleKeepsTrianglesFacingTheirNormals) {
+TEST(SceneBatches, AMirroringScaleDrawsApartWithItsWindingTurned) {
     World world;
     auto mat = std::make_shared<Material>("m");
-    Meshed(world, "mirrored", Triangle(), mat, {0, 0, 5}).localScale = {-1, 1, 1};
+    const MeshPtr tri = Triangle();
+    Meshed(world, "plain", tri, mat, {0, 0, 5});
+    Meshed(world, "mirrored", tri, mat, {1, 0, 5}).localScale = {-1, 1, 1};
+    Meshed(world, "mirrored twice", tri, mat, {2, 0, 5}).localScale = {-1, -1, 1};
     SceneBatches batches;
     batches.Collect(world, FrontView());
-    ASSERT_EQ(batches.Vertices().size(), 3u);
-    const auto& v = batches.Vertices();
-    const Vec3 face = Cross(v[1].position - v[0].position, v[2].position - v[0].position);
-    EXPECT_GT(Dot(face, v[0].normal), 0) << "the winding must still agree with the normal";
+    ASSERT_EQ(batches.Opaque().size(), 2u);
+    EXPECT_FALSE(batches.Opaque()[0].mirrored);
+    EXPECT_EQ(batches.Opaque()[0].placements, 2u) << "two mirrorings make none";
+    EXPECT_TRUE(batches.Opaque()[1].mirrored);
+    EXPECT_EQ(batches.Opaque()[1].placements, 1u);
 }
 
 TEST(SceneBatches, SeeThroughMaterialsDrawLastFarthestFirst) {
@@ -110,11 +142,26 @@ TEST(SceneBatches, DrawingMakesNoMeshCopies) {
     auto* filter = o.Get<MeshFilter>();
     EXPECT_EQ(filter->DrawnMesh(), filter->SharedMesh())
         << "a copy would rename the shape the game compares by";
-    // Once the game reads its own copy, that copy is what is drawn, moved geometry and all.
-    filter->ReadMesh()->vertices[1].position.y = 2;
+    // A copy the game only reads draws as its source: it shares the source's batch.
+    const MeshPtr& own = filter->ReadMesh();
+    Meshed(world, "another", filter->SharedMesh(), mat, {1, 0, 5});
     batches.Collect(world, FrontView());
-    ASSERT_EQ(batches.Vertices().size(), 3u);
-    EXPECT_NEAR(batches.Vertices()[1].position.y, 2.0f, 1e-5f);
+    ASSERT_EQ(batches.Opaque().size(), 1u);
+    EXPECT_EQ(batches.Opaque()[0].mesh, filter->SharedMesh());
+    EXPECT_EQ(batches.Opaque()[0].placements, 2u);
+    // Once the game changes its own copy, that copy is what is drawn, moved geometry and all.
+    own->vertices[1].position.y = 2;
+    own->Touch();
+    batches.Collect(world, FrontView());
+    ASSERT_EQ(batches.Opaque().size(), 2u);
+    EXPECT_EQ(batches.Opaque()[0].mesh, own);
+    own->vertices[1].position.y = 0.5f;  // back to the source's shape, touched
+    own->Touch();
+    batches.Collect(world, FrontView());
+    ASSERT_EQ(batches.Opaque().size(), 1u) << "the same shape again shares the batch again";
+    own->vertices.push_back(own->vertices[0]);
+    batches.Collect(world, FrontView());
+    EXPECT_EQ(batches.Opaque().size(), 2u) << "a copy grown without a touch is told apart";
 }
 
 TEST(SceneBatches, AMeshChangedUnderAReusedAddressIsMeasuredAfresh) {
@@ -134,6 +181,13 @@ TEST(SceneBatches, AMeshChangedUnderAReusedAddressIsMeasuredAfresh) {
     o.localPosition = {60, 0, 20};
     batches.Collect(world, FrontView());
     EXPECT_EQ(batches.Stats().instances, 1) << "stale bounds culled a visible mesh";
+
+    // The same mesh edited in place: moved back to the middle, its arrays untouched in size.
+    for (Vertex& v : wide->vertices) v.position.x += 60;
+    wide->Touch();
+    o.localPosition = {0, 0, 20};
+    batches.Collect(world, FrontView());
+    EXPECT_EQ(batches.Stats().instances, 1) << "bounds of the mesh before its edit culled it";
 }
 
 }  // namespace
@@ -168,6 +222,10 @@ TEST(SceneBatches, AMeshAlongTheWholeTrackDrawsOnlyThePiecesInView) {
     const size_t drawn = batches.Stats().triangles;
     EXPECT_GE(drawn, 50u) << "the 100 units in front (50 quads) must all be there";
     EXPECT_LT(drawn, 2000u / 4) << "pieces behind the camera and past the far plane are left out";
+    ASSERT_EQ(batches.Opaque().size(), 1u) << "pieces in view side by side draw as one range";
+    const MeshBatch& b = batches.Opaque()[0];
+    EXPECT_EQ(b.indexCount, drawn * 3);
+    EXPECT_GT(b.firstIndex, 0u) << "the pieces behind the camera come first and are left out";
 }
 
 TEST(SceneBatches, NothingWhollyPastTheFogIsDrawnOnABackgroundOfItsColour) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "../ui/ui_test_util.h"
 #include "draw_test_util.h"
@@ -293,6 +294,87 @@ TEST_F(UiDrawListTest, SpritesDrawApartFromTheFontTexture) {
     EXPECT_EQ(list.Draws()[1].image.pixels, pic.sprite.pixels);
     EXPECT_EQ(list.Vertices()[list.Draws()[1].first + 1].uv, (Vec2{0, 0}))
         << "the sprite's top left corner shows its first row";
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// Shapes and labels drawn as before are copied from the last frame, not built again: after any
+// change of what they are made from, the list must give what a list that never saw the earlier
+// frames gives.
+TEST_F(UiDrawListTest, AKeptShapeOrLabelIsBuiltAgainWhenAnythingItIsMadeFromChanges) {
+    SceneObject& canvas = MakeCanvas(world);
+    UiButton& button = MakeButton(world, canvas, "play", {0, 0}, {300, 120});
+    UiImage& key = button.object().Add<UiImage>();
+    key.color = {0.2f, 0.4f, 0.9f, 1};
+    key.cornerRadius = 20;
+    key.raised = true;
+    UiImage& icon = Image(world, button.object(), "icon", {10, 10}, {80, 80}, Color::White());
+    icon.icon = Icon::Pause;
+    auto& label =
+        MakeBox(world, button.object(), "label", {100, 0}, {200, 100}).object().Add<UiLabel>();
+    label.text = "AB";
+    label.fontSize = 40;
+    label.outline = 4;
+    label.outlineColor = {0, 0, 0, 1};
+    auto& group = canvas.Add<UiGroup>();
+
+    struct Case {
+        const char* why;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a shape's new colour",
+         [&] {
+             key.color = {1, 0, 0, 1};
+         }},
+        {"a shape's rounder corners", [&] { key.cornerRadius = 40; }},
+        {"a key no longer raised", [&] { key.raised = false; }},
+        {"another icon", [&] { icon.icon = Icon::Restart; }},
+        {"a shape moved", [&] { icon.object().localPosition.x += 30; }},
+        {"a shape grown",
+         [&] {
+             icon.object().Get<UiRect>()->size = {120, 90};
+         }},
+        {"a group fading all of it", [&] { group.alpha = 0.5f; }},
+        {"a button not ready for taps", [&] { button.interactable = false; }},
+        {"a label's new text", [&] { label.text = "BA"; }},
+        {"a label's new outline colour",
+         [&] {
+             label.outlineColor = {1, 1, 0, 1};
+         }},
+        {"a label's wider outline", [&] { label.outline = 8; }},
+        {"a label moved", [&] { label.object().localPosition.y += 15; }},
+    };
+    auto same = [](const UiDrawList& a, const UiDrawList& b) {
+        if (a.Vertices().size() != b.Vertices().size()) return false;
+        for (size_t i = 0; i < a.Vertices().size(); ++i) {
+            const UiVertex &u = a.Vertices()[i], &v = b.Vertices()[i];
+            if (!(u.position == v.position) || !(u.uv == v.uv) || !(u.color == v.color))
+                return false;
+        }
+        return true;
+    };
+    list.Build(world, font);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::vector<UiVertex> before = list.Vertices();
+        list.Build(world, font);
+        EXPECT_EQ(list.Vertices().size(), before.size()) << "a repeat frame draws the same";
+        c.change();
+        list.Build(world, font);
+        UiDrawList fresh;
+        fresh.Build(world, font);
+        EXPECT_TRUE(same(list, fresh)) << "a kept shape or label was drawn stale";
+        ASSERT_EQ(list.Draws().size(), fresh.Draws().size());
+        for (size_t d = 0; d < list.Draws().size(); ++d) {
+            EXPECT_EQ(list.Draws()[d].first, fresh.Draws()[d].first);
+            EXPECT_EQ(list.Draws()[d].count, fresh.Draws()[d].count);
+        }
+    }
 }
 
 }  // namespace
