@@ -40,7 +40,9 @@ void BoxFront(ShapeBuilder& s, const Art& a) {
 
 void DrawAppIcon(ShapeBuilder& s, float size, IconShape shape) {
     if (shape == IconShape::Maskable) {
-        s.Convex({{0, 0}, {size, 0}, {size, size}, {0, size}}, kBackdrop);
+        // Past the edges by more than the shapes' soft fringe, so the edge pixels are solid.
+        const float lo = -2 * ShapeBuilder::kFeather, hi = size - lo;
+        s.Convex({{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}}, kBackdrop);
     } else {
         s.RoundedRect({0, 0}, {size, size}, size * 0.22f, kBackdrop);
     }

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The browser tests (tests/web/): headless Chromium, driven by playwright-core from npm, plays
+# the site served on 127.0.0.1. Installs Debian's chromium and the tests' npm packages (from
+# the committed lockfile, `npm ci`) when they are missing.
+#
+#   scripts/web_test.sh [SITE_DIR]    the built site, build-web/site unless told
+#   scripts/web_test.sh --stand-in    a site around the stand-in game of tests/web/stand_in, to
+#                                     work on the page and the tests without the game's build
+# Extra arguments for node's test runner go in WEB_TEST_ARGS (e.g. --test-name-pattern=offline).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/bootstrap.sh chromium
+command -v npm >/dev/null 2>&1 || ./scripts/bootstrap.sh npm
+
+site="${1:-build-web/site}"
+if [ "$site" = "--stand-in" ]; then
+  stand_in=build-web-stand-in
+  mkdir -p "$stand_in/game"
+  cp tests/web/stand_in/fishcatch.js "$stand_in/game/"
+  printf '\0asm\1\0\0\0' >"$stand_in/game/fishcatch.wasm"  # an empty module
+  cmake -S app/web_icons -B "$stand_in/icons-tool" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$stand_in/icons-tool" -j "${JOBS:-2}" >/dev/null
+  ./scripts/web_site.sh "$stand_in/game" "$stand_in/icons-tool/fishcatch-icons" "$stand_in/site"
+  site="$stand_in/site"
+fi
+[ -f "$site/index.html" ] || { echo "web-test: no site in $site (make web builds it)" >&2; exit 1; }
+
+# The packages as the lockfile has them; again only when the lockfile changed.
+if [ ! -f tests/web/node_modules/.package-lock.json ] ||
+   [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+FISHCATCH_SITE=$(cd "$site" && pwd)
+FISHCATCH_CHROMIUM=$(command -v chromium)
+export FISHCATCH_SITE FISHCATCH_CHROMIUM
+# One browser a file; two files at a time keep a 2-core machine busy without starving a frame.
+# shellcheck disable=SC2086
+node --test --test-concurrency=2 ${WEB_TEST_ARGS:-} tests/web/*.test.mjs
