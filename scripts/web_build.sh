@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build="${WEB_BUILD:-build-web}"
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-./scripts/bootstrap.sh emscripten node-acorn
+./scripts/bootstrap.sh web
 . scripts/web_env.sh
 # Debian's compiler comes with its system libraries built and frozen in place; a cache of our
 # own inside the build folder builds the ones it needs there, once.

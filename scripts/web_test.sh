@@ -10,8 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/bootstrap.sh chromium
-command -v npm >/dev/null 2>&1 || ./scripts/bootstrap.sh npm
+./scripts/bootstrap.sh web
 
 site="${1:-build-web/site}"
 if [ "$site" = "--stand-in" ]; then
