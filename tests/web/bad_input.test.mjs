@@ -3,7 +3,9 @@
 // reach the game.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { VIEWPORT, launch, openGame, problemText, startSite } from "./browser.mjs";
+import {
+  VIEWPORT, launch, openGame, problemText, startSite, waitForGame, waitForStatus,
+} from "./browser.mjs";
 
 let browser, site;
 before(async () => {
@@ -68,6 +70,44 @@ describe("when the game cannot run, the page says so", () => {
     test(fault, async () => {
       const text = await messageOf(setUp);
       assert.match(text, says);
+    });
+  }
+});
+
+describe("storage the browser refuses", () => {
+  const cases = [
+    {
+      fault: "every write fails (storage full)",
+      block: () => {
+        Storage.prototype.setItem = function () {
+          throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        };
+      },
+    },
+    {
+      fault: "the storage itself is refused (blocked, private browsing)",
+      block: () => {
+        Object.defineProperty(window, "localStorage", {
+          configurable: true,
+          get() { throw new DOMException("Access is denied for this document.", "SecurityError"); },
+        });
+      },
+    },
+  ];
+  for (const { fault, block } of cases) {
+    test(`${fault}: one line says progress is not saved, the game plays on in memory`, async () => {
+      const context = await browser.newContext({ viewport: VIEWPORT });
+      await context.addInitScript(block);
+      const page = await openGame(context, site.url);
+      const s = await waitForGame(page);
+      assert.equal(s.storage, "memory");
+      await page.waitForFunction(() => document.getElementById("problem").classList.contains("shown"),
+                                 null, { timeout: 5000 });
+      assert.match(await problemText(page), /not (be )?saved/i);
+      await page.locator("#game").focus();
+      await page.keyboard.press("f");
+      await waitForStatus(page, "a level completed in memory", (st) => st.levelsCompleted === 1, 8000);
+      await context.close();
     });
   }
 });

@@ -17,8 +17,7 @@ export async function launch(extraArgs = []) {
   return chromium.launch({
     executablePath: EXECUTABLE,
     headless: true,
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox",
-           "--autoplay-policy=no-user-gesture-required", ...extraArgs],
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", ...extraArgs],
   });
 }
 

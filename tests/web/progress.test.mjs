@@ -68,6 +68,28 @@ describe("progress and the page's life", () => {
     await context.close();
   });
 
+  test("damaged stored values are repaired: the game starts and plays", async () => {
+    const context = await browser.newContext({ viewport: VIEWPORT });
+    const page = await openGame(context, site.url);
+    await waitForGame(page);
+    await page.waitForTimeout(1000);
+    await completeLevel(page);
+    const keys = Object.keys(await storedProgress(page));
+    assert.ok(keys.length > 0, "the game wrote its progress");
+    // Every value the game keeps, damaged as a broken write or a meddling hand leaves it.
+    await page.evaluate((ks) => {
+      ks.forEach((k, i) => localStorage.setItem(k, ["", "-1", "not a number", "\u0000\uffff{[", "1e99"][i % 5]));
+    }, keys);
+    await page.reload();
+    const s = await waitForGame(page);
+    assert.ok(Number.isFinite(s.coins) && s.coins >= 0, `a wallet of ${s.coins}`);
+    assert.ok(Number.isInteger(s.level) && s.level >= 0, `level ${s.level}`);
+    await page.waitForTimeout(500);
+    assert.ok((await status(page)).gameTime > s.gameTime, "the game plays on");
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
   test("a second tab plays without saving and leaves the first tab's progress whole", async () => {
     const context = await browser.newContext({ viewport: VIEWPORT });
     const first = await openGame(context, site.url);
@@ -96,20 +118,27 @@ describe("progress and the page's life", () => {
     await context.close();
   });
 
-  test("a hidden page holds the game; shown again it carries on", async () => {
+  test("a hidden page holds the game and its sound; shown again it carries on", async () => {
     const context = await browser.newContext({ viewport: VIEWPORT });
     const page = await openGame(context, site.url);
-    await waitForGame(page);
+    const fresh = await waitForGame(page);
+    assert.equal(fresh.audio, "locked", "no sound before the player touches the page");
+    // The first touch starts the sound (a tap on the road, below the boxes).
+    const box = await page.locator("#game").boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height * 0.92);
+    await waitForStatus(page, "the sound to start", (s) => s.audio === "running", 3000);
     await page.waitForTimeout(1000);
     const running = await status(page);
     await setHidden(page, true);
-    const held = await waitForStatus(page, "the game to hold", (s) => s.hidden && s.paused, 3000);
+    const held = await waitForStatus(page, "the game to hold",
+                                     (s) => s.hidden && s.paused && s.audio === "suspended", 3000);
     await page.waitForTimeout(1500);
     const later = await status(page);
     assert.ok(Math.abs(later.gameTime - held.gameTime) < 0.05,
               `the game's clock stands while hidden: ${held.gameTime} -> ${later.gameTime}`);
     await setHidden(page, false);
-    const shown = await waitForStatus(page, "the game to carry on", (s) => !s.hidden, 3000);
+    const shown = await waitForStatus(page, "the game to carry on",
+                                      (s) => !s.hidden && !s.paused && s.audio === "running", 3000);
     await page.waitForTimeout(1000);
     const resumed = await status(page);
     assert.ok(resumed.gameTime > shown.gameTime + 0.3,

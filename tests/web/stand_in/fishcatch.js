@@ -12,15 +12,22 @@
   var levelsWanted = opt("--levels") ? Number(opt("--levels")) : 0;
   var s = {
     frames: 0, gameTime: 0, level: 0, levelsCompleted: 0, coins: 0, pages: [], paused: false,
-    hidden: document.visibilityState === "hidden", audio: "locked", storage: "memory",
+    hidden: document.visibilityState === "hidden", storage: "memory",
     boxX: [-1.2, 0, 1.2]
   };
   var saving = false;
+  var whole = function (v) { return /^[0-9]{1,9}$/.test(v || "") ? Number(v) : 0; };
+  var storable = false;
   function load() {
     try {
-      s.level = Number(localStorage.getItem("fishcatch/LevelsFinished") || 0);
-      s.coins = Number(localStorage.getItem("fishcatch/totalCoins") || 0);
-    } catch (e) { /* memory only */ }
+      localStorage.setItem("fishcatch/probe", "1");
+      localStorage.removeItem("fishcatch/probe");
+      storable = true;
+      s.level = whole(localStorage.getItem("fishcatch/LevelsFinished"));
+      s.coins = whole(localStorage.getItem("fishcatch/totalCoins"));
+    } catch (e) {
+      if (M.showProblem) M.showProblem("The browser keeps no storage for this page: progress is not saved.");
+    }
   }
   function save() {
     if (!saving) return;
@@ -48,7 +55,21 @@
       saving = true;
       return new Promise(function () {});  // kept for as long as the page lives
     };
-    if (navigator.locks) {
+    var audio = window.AudioContext ? new AudioContext() : null, unlocked = false;
+    var audioState = function () {
+      if (!audio) return "off";
+      if (!unlocked) return "locked";
+      return audio.state === "running" ? "running" : "suspended";
+    };
+    Object.defineProperty(s, "audio", { enumerable: true, get: audioState });
+    var unlock = function () {
+      if (!audio || unlocked) return;
+      unlocked = true;
+      if (!s.hidden) audio.resume();
+    };
+    window.addEventListener("pointerdown", unlock, true);
+    window.addEventListener("keydown", unlock, true);
+    if (navigator.locks && storable) {
       navigator.locks.request("fishcatch/progress", { ifAvailable: true }, function (lock) {
         if (lock) return hold();
         if (M.showProblem) M.showProblem("Another tab has the game open: progress here is not saved.");
@@ -57,6 +78,7 @@
     }
     document.addEventListener("visibilitychange", function () {
       s.hidden = document.visibilityState === "hidden";
+      if (audio && unlocked) { if (s.hidden) audio.suspend(); else audio.resume(); }
     });
     var drag = null;
     var ref = function (ev) {
@@ -106,6 +128,9 @@
       gl.clearColor(0.1, 0.14, 0.22, 1);
       gl.clear(gl.COLOR_BUFFER_BIT);
       gl.enable(gl.SCISSOR_TEST);
+      for (var band = 0; band < 64; band++) {  // a sky of many shades, like a lit scene
+        rect(0, band * 30, 1080, band * 30 + 30, [0.1, 0.14 + band * 0.004, 0.22 + band * 0.006]);
+      }
       rect(300, 0, 780, 1920, [0.25, 0.27, 0.3]);
       var colours = [[0.92, 0.24, 0.24], [0.98, 0.82, 0.16], [0.24, 0.78, 0.35]];
       for (var i = 0; i < 3; i++) {
