@@ -128,8 +128,9 @@
       gl.clearColor(0.1, 0.14, 0.22, 1);
       gl.clear(gl.COLOR_BUFFER_BIT);
       gl.enable(gl.SCISSOR_TEST);
-      for (var band = 0; band < 64; band++) {  // a sky of many shades, like a lit scene
-        rect(0, band * 30, 1080, band * 30 + 30, [0.1, 0.14 + band * 0.004, 0.22 + band * 0.006]);
+      for (var band = 0; band < 96; band++) {  // a sky of many shades, like a lit scene
+        rect(0, band * 20, 1080, band * 20 + 20,
+             [0.05 + (band % 8) * 0.035, 0.1 + Math.floor(band / 8) * 0.035, 0.3]);
       }
       rect(300, 0, 780, 1920, [0.25, 0.27, 0.3]);
       var colours = [[0.92, 0.24, 0.24], [0.98, 0.82, 0.16], [0.24, 0.78, 0.35]];
