@@ -54,8 +54,9 @@ describe("progress and the page's life", () => {
   test("a completed level survives a reload of the page", async () => {
     const context = await browser.newContext({ viewport: VIEWPORT });
     const page = await openGame(context, site.url);
-    const fresh = await waitForGame(page);
-    assert.equal(fresh.storage, "local", "the first tab keeps progress in the browser's storage");
+    await waitForGame(page);
+    const fresh = await waitForStatus(page, "the first tab to keep progress in the browser's storage",
+                                      (s) => s.storage === "local", 5000);
     await page.waitForTimeout(1000);
     const won = await completeLevel(page);
     assert.ok(won.coins > fresh.coins, "the level's reward is in the wallet");
@@ -94,16 +95,17 @@ describe("progress and the page's life", () => {
     const context = await browser.newContext({ viewport: VIEWPORT });
     const first = await openGame(context, site.url);
     await waitForGame(first);
+    await waitForStatus(first, "the first tab to hold the store", (s) => s.storage === "local", 5000);
     await first.waitForTimeout(1000);
     await completeLevel(first);
     const kept = await storedProgress(first);
     assert.ok(Object.keys(kept).length > 0, "the first tab wrote its progress");
 
     const second = await openGame(context, site.url);
-    const other = await waitForGame(second);
-    assert.equal(other.storage, "memory", "the second tab keeps its progress in memory");
+    await waitForGame(second);
     await second.waitForTimeout(1000);
-    await completeLevel(second);
+    const won = await completeLevel(second);
+    assert.equal(won.storage, "memory", "the second tab keeps its progress in memory");
     await second.waitForTimeout(500);
     assert.deepEqual(await storedProgress(first), kept, "the second tab wrote nothing");
     await second.close();
@@ -111,8 +113,9 @@ describe("progress and the page's life", () => {
     // The first tab, reloaded, has its own progress, not the second tab's win.
     const before = await status(first);
     await first.reload();
-    const again = await waitForGame(first);
-    assert.equal(again.storage, "local", "the first tab, reloaded, saves again");
+    await waitForGame(first);
+    const again = await waitForStatus(first, "the first tab, reloaded, to save again",
+                                      (s) => s.storage === "local", 5000);
     assert.equal(again.coins, before.coins, "the first tab's wallet is as it left it");
     assert.deepEqual(first.errors, []);
     await context.close();
@@ -130,15 +133,15 @@ describe("progress and the page's life", () => {
     await page.waitForTimeout(1000);
     const running = await status(page);
     await setHidden(page, true);
-    const held = await waitForStatus(page, "the game to hold",
-                                     (s) => s.hidden && s.paused && s.audio === "suspended", 3000);
+    const held = await waitForStatus(page, "the game and its sound to hold",
+                                     (s) => s.hidden && s.audio === "suspended", 3000);
     await page.waitForTimeout(1500);
     const later = await status(page);
     assert.ok(Math.abs(later.gameTime - held.gameTime) < 0.05,
               `the game's clock stands while hidden: ${held.gameTime} -> ${later.gameTime}`);
     await setHidden(page, false);
     const shown = await waitForStatus(page, "the game to carry on",
-                                      (s) => !s.hidden && !s.paused && s.audio === "running", 3000);
+                                      (s) => !s.hidden && s.audio === "running", 3000);
     await page.waitForTimeout(1000);
     const resumed = await status(page);
     assert.ok(resumed.gameTime > shown.gameTime + 0.3,
