@@ -49,8 +49,10 @@ KILLS ?= 3000
 soak: build
 	@FISHCATCH_KILLS=$(KILLS) $(BUILD)/test_store --gtest_filter='StoreKill.*:StoreFaults.*:TwoCopiesOfTheGame.*'
 
+# The browser's first-frame benchmark too when the web site is built.
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@if [ -f $(WEB_BUILD)/site/index.html ]; then ./scripts/web_test.sh --bench $(WEB_BUILD)/site; fi
 
 # The fuzz suite under ASan + UBSan (clang): `make fuzz FUZZ_SECONDS=N` fuzzes each target N s.
 FUZZ_SECONDS ?= 20

@@ -6,12 +6,16 @@
 #   scripts/web_test.sh [SITE_DIR]    the built site, build-web/site unless told
 #   scripts/web_test.sh --stand-in    a site around the stand-in game of tests/web/stand_in, to
 #                                     work on the page and the tests without the game's build
+#   scripts/web_test.sh --bench [SITE_DIR]   the benchmark instead: navigation to first frame
+#                                     (bench/web_first_frame.mjs), failing over its budget
 # Extra arguments for node's test runner go in WEB_TEST_ARGS (e.g. --test-name-pattern=offline).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/bootstrap.sh web
 
+bench=0
+if [ "${1:-}" = "--bench" ]; then bench=1; shift; fi
 site="${1:-build-web/site}"
 if [ "$site" = "--stand-in" ]; then
   stand_in=build-web-stand-in
@@ -34,6 +38,10 @@ fi
 FISHCATCH_SITE=$(cd "$site" && pwd)
 FISHCATCH_CHROMIUM=$(command -v chromium)
 export FISHCATCH_SITE FISHCATCH_CHROMIUM
-# One browser a file; two files at a time keep a 2-core machine busy without starving a frame.
+if [ "$bench" -eq 1 ]; then
+  exec node bench/web_first_frame.mjs
+fi
+# One file at a time: a software-rendered game takes a core or more, and the bot's ten levels
+# play in real time, so files side by side would only slow each other's frames.
 # shellcheck disable=SC2086
-node --test --test-concurrency=2 ${WEB_TEST_ARGS:-} tests/web/*.test.mjs
+node --test --test-concurrency=1 ${WEB_TEST_ARGS:-} tests/web/*.test.mjs

@@ -1,5 +1,6 @@
 // Playing in the page: the first picture, the drag, a level completed with F and the next one
-// started from the level-complete page, and the bot's ten levels with the first-frame time.
+// started from the level-complete page, and the bot's ten levels (the time to the first frame is
+// bench/web_first_frame.mjs's).
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import {
@@ -43,6 +44,28 @@ function lookOf({ width, height, rgba }) {
   return c;
 }
 
+// How far the boxes' middle stands right of the carrier's, as a share of the picture's width
+// (null when either is not in the picture): between the HUD and the buttons at the bottom, the
+// box colours against the carrier's blue.
+function boxesAgainstCarrier({ width, height, rgba }) {
+  let bx = 0, bn = 0, cx = 0, cn = 0;
+  for (let y = Math.floor(height * 0.4); y < height * 0.85; y++) {
+    for (let x = 0; x < width; x++) {
+      const p = hsv(rgba, (y * width + x) * 4);
+      if (p.s >= 0.5 && p.v >= 0.35 &&
+          (p.h < 15 || p.h >= 345 || (p.h >= 43 && p.h <= 65) || (p.h >= 90 && p.h <= 160))) {
+        bx += x;
+        bn++;
+      } else if (p.s >= 0.4 && p.v >= 0.3 && p.h >= 215 && p.h <= 245) {
+        cx += x;
+        cn++;
+      }
+    }
+  }
+  const need = width * height * 0.003;
+  return bn > need && cn > need ? (bx / bn - cx / cn) / width : null;
+}
+
 // Where the level-complete page's NEXT button is: the middle of the big orange button in the
 // lower half of the picture (the progress bar above it is orange too, but thin and higher).
 function nextButton({ width, height, rgba }) {
@@ -76,20 +99,24 @@ describe("the game in the page", () => {
     await context.close();
   });
 
-  test("a drag on the canvas moves the boxes", async () => {
+  test("a drag on the canvas slides the boxes across the carrier", async () => {
     const { context, page } = await freshGame();
-    await page.waitForTimeout(500);
-    const before = (await status(page)).boxX;
+    await page.waitForTimeout(1000);
+    const before = boxesAgainstCarrier(await canvasPixels(page));
     const box = await page.locator("#game").boundingBox();
     const y = box.y + box.height * 0.75;
     await page.mouse.move(box.x + box.width * 0.5, y);
     await page.mouse.down();
     await page.mouse.move(box.x + box.width * 0.2, y, { steps: 8 });
     await page.mouse.up();
-    const moved = await waitForStatus(page, "the boxes to slide left",
-                                      (s) => s.boxX[1] < before[1] - 0.1, 5000);
-    assert.ok(moved.boxX.every((x, i) => x < before[i]), `all three boxes move together: ` +
-              `${JSON.stringify(before)} -> ${JSON.stringify(moved.boxX)}`);
+    await page.waitForTimeout(300);
+    const after = boxesAgainstCarrier(await canvasPixels(page));
+    // The boxes' world x also moves with the carrier along the winding track, so the slide is
+    // read from the picture: the boxes' middle against the carrier's.
+    assert.ok(before !== null && after !== null, "the boxes and the carrier are in the picture");
+    assert.ok(after < before - 0.05, `the boxes slide left of the carrier: ${before.toFixed(3)} -> ` +
+              `${after.toFixed(3)} of the width`);
+    assert.deepEqual(page.errors, []);
     await context.close();
   });
 
@@ -117,15 +144,8 @@ describe("the game in the page", () => {
     await context.close();
   });
 
-  test("?autoplay=1&seed=1 plays ten levels; the first frame comes within 1.5 s", { timeout: 480000 }, async () => {
+  test("?autoplay=1&seed=1 plays ten levels", { timeout: 600000 }, async () => {
     const { context, page } = await freshGame("?autoplay=1&seed=1");
-    const firstFrame = await page.evaluate(() => {
-      const m = performance.getEntriesByName("fishcatch-first-frame");
-      return m.length ? m[0].startTime : null;
-    });
-    assert.ok(firstFrame !== null, "no 'fishcatch-first-frame' mark");
-    console.log(`web: navigation to first frame ${Math.round(firstFrame)} ms`);
-    assert.ok(firstFrame < 1500, `the first frame took ${Math.round(firstFrame)} ms (budget 1500)`);
     // Ten levels of the bot in real time: about three minutes of play.
     const s = await waitForStatus(page, "ten levels of the bot", (st) => st.levelsCompleted >= 10,
                                   420000);

@@ -96,7 +96,7 @@
     canvas.addEventListener("pointermove", function (ev) {
       if (!drag || s.pages.length) return;
       var p = ref(ev);
-      for (var i = 0; i < 3; i++) s.boxX[i] += (p.x - drag.x) / 300;
+      for (var i = 0; i < 3; i++) s.boxX[i] += (p.x - drag.x) / 100;
       drag = p;
     });
     window.addEventListener("pointerup", function () { drag = null; });
@@ -128,11 +128,13 @@
       gl.clearColor(0.1, 0.14, 0.22, 1);
       gl.clear(gl.COLOR_BUFFER_BIT);
       gl.enable(gl.SCISSOR_TEST);
-      for (var band = 0; band < 96; band++) {  // a sky of many shades, like a lit scene
-        rect(0, band * 20, 1080, band * 20 + 20,
-             [0.05 + (band % 8) * 0.035, 0.1 + Math.floor(band / 8) * 0.035, 0.3]);
+      for (var cell = 0; cell < 96; cell++) {  // a sky of many shades above, like a lit scene
+        var cx0 = (cell % 8) * 135, cy0 = Math.floor(cell / 8) * 64;
+        rect(cx0, cy0, cx0 + 135, cy0 + 64,
+             [0.05 + (cell % 8) * 0.035, 0.1 + Math.floor(cell / 8) * 0.035, 0.3]);
       }
       rect(300, 0, 780, 1920, [0.25, 0.27, 0.3]);
+      rect(420, 1500, 660, 1700, [0.27, 0.35, 0.63]);  // the carrier, in the middle
       var colours = [[0.92, 0.24, 0.24], [0.98, 0.82, 0.16], [0.24, 0.78, 0.35]];
       for (var i = 0; i < 3; i++) {
         var cx = 540 + s.boxX[i] * 160;
