@@ -1,17 +1,13 @@
 #include "content/services_setup.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
-#include "platform/services/curl_web_client.h"
+#include "content/services_fill.h"
 #include "platform/services/services.h"
 #include "platform/services/stand_in_analytics.h"
-#include "platform/services/stand_in_rewarded_ads.h"
-#include "platform/services/store_notifications.h"
-#include "platform/services/system_link_opener.h"
 #include "platform/store/key_value_store.h"
-#include "services/video_page.h"
 
 namespace fc::content {
 
@@ -25,23 +21,6 @@ ServiceSettings& Current() {
 std::string Env(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : fallback;
-}
-
-// What both front ends have: the store, notifications kept in it and the stand-in analytics.
-StoreNotifications& FillCommon(Services& s, const ServiceSettings& settings,
-                               std::unique_ptr<KeyValueStore> store) {
-    SetServiceSettings(settings);
-    s.store = s.Own(std::move(store));
-    auto* notifications = s.Own(std::make_unique<StoreNotifications>(s.store));
-    s.notifications = notifications;
-    s.analytics = s.Own(std::make_unique<StandInAnalytics>());
-    return *notifications;
-}
-
-std::unique_ptr<CurlWebClient> MakeWebClient(const ServiceSettings& settings) {
-    WebClientSettings web;
-    web.userAgent = settings.userAgent;
-    return std::make_unique<CurlWebClient>(web);
 }
 
 }  // namespace
@@ -63,25 +42,14 @@ void SetServiceSettings(const ServiceSettings& settings) {
     Current() = settings;
 }
 
-void FillDesktopServices(Services& s, const ServiceSettings& settings,
-                         std::unique_ptr<KeyValueStore> store) {
-    StoreNotifications& notifications = FillCommon(s, settings, std::move(store));
-    StandInAdSettings ad;
-    ad.adUnitId = settings.adUnit;
-    ad.testDeviceId = settings.testDevice;
-    auto* ads = s.Own(std::make_unique<StandInRewardedAds>(ad));
-    s.ads = ads;
-    s.video = s.Own(std::make_unique<StandInVideoControls>(*ads));
-    s.web = s.Own(MakeWebClient(settings));
-    s.links = s.Own(std::make_unique<SystemLinkOpener>());
-    // Reminders that fell due while the game was closed.
-    notifications.ShowDue(s.Now());
-}
-
-void FillHeadlessServices(Services& s, const ServiceSettings& settings,
-                          std::unique_ptr<KeyValueStore> store) {
-    FillCommon(s, settings, std::move(store));
-    if (!settings.catalogueUrl.empty()) s.web = s.Own(MakeWebClient(settings));
+StoreNotifications& FillCommonServices(Services& s, const ServiceSettings& settings,
+                                       std::unique_ptr<KeyValueStore> store, SpawnFunction spawn) {
+    SetServiceSettings(settings);
+    s.store = s.Own(std::move(store));
+    auto* notifications = s.Own(std::make_unique<StoreNotifications>(s.store, std::move(spawn)));
+    s.notifications = notifications;
+    s.analytics = s.Own(std::make_unique<StandInAnalytics>());
+    return *notifications;
 }
 
 }  // namespace fc::content

@@ -48,5 +48,10 @@ void FillDesktopServices(Services& services, const ServiceSettings& settings,
 // address is given.
 void FillHeadlessServices(Services& services, const ServiceSettings& settings,
                           std::unique_ptr<KeyValueStore> store);
+// The browser: as the desktop, with the browser's own web client (fetch), link opener (a new
+// tab; store links go to the store's web page) and notifications kept in the store (due ones
+// written to the log: a page shows no desktop notifications). Built only into the web build.
+void FillWebServices(Services& services, const ServiceSettings& settings,
+                     std::unique_ptr<KeyValueStore> store);
 
 }  // namespace fc::content

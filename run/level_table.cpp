@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 
 namespace fc {
 namespace {
@@ -38,9 +39,8 @@ bool ParseInt(std::string_view s, int& out) {
 }
 
 bool ParseFloat(std::string_view s, float& out) {
-    // from_chars for floats accepts "inf" and "nan"; those are caught by the finite check.
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    // "inf" and "nan" read as numbers; those are caught by the finite check.
+    return ParseFloatText(s, out);
 }
 
 int Hex(char c) {

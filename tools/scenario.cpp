@@ -12,6 +12,7 @@
 #include "content/launcher.h"
 #include "economy/store_manager.h"
 #include "economy/upgrade_handler.h"
+#include "platform/core/number_text.h"
 #include "platform/core/random.h"
 #include "platform/services/fake_rewarded_ads.h"
 #include "platform/services/services.h"
@@ -50,8 +51,7 @@ bool ToInt(const std::string& s, long long& out) {
 }
 
 bool ToFloat(const std::string& s, float& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+    return ParseFloatText(s, out) && std::isfinite(out);
 }
 
 // The rest of the line after the first `n` words (a stored text may hold spaces).

@@ -10,8 +10,8 @@
 
 #include "app/cli/headless_play.h"
 #include "app/cli/program.h"
-#include "app/desktop/letterbox.h"
 #include "app/desktop/screenshot.h"
+#include "app/shared/letterbox.h"
 #include "content/services_setup.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/log.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/cli/options.h"
-#include "app/desktop/frame_pacer.h"
 #include "app/desktop/game_window.h"
 #include "app/desktop/sdl_audio.h"
 #include "app/desktop/sdl_input.h"
+#include "app/shared/frame_pacer.h"
 #include "content/launcher.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/services/services.h"

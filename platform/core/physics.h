@@ -99,7 +99,7 @@ private:
     void CollectEvents();
     void Deliver();
 
-    World& world_;
+    [[maybe_unused]] World& world_;  // not read yet
     // In order of the low x of their last swept bounds: they move little between steps, so
     // keeping the order is cheap where sorting anew each step is not.
     std::vector<Entry> colliders_;

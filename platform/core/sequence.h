@@ -100,18 +100,31 @@ public:
             if (child) child.destroy();
         }
         bool await_ready() const noexcept { return !child || child.done(); }
+#if FC_CO_SYMMETRIC_TRANSFER
         co::coroutine_handle<> await_suspend(co::coroutine_handle<> parent);
+#else
+        // Runs the child until it first waits; false (the parent goes on) when it finished.
+        bool await_suspend(co::coroutine_handle<> parent);
+#endif
         void await_resume() const noexcept {}
     };
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
+#if FC_CO_SYMMETRIC_TRANSFER
         co::coroutine_handle<> await_suspend(Handle h) noexcept {
             auto& p = h.promise();
             if (p.continuation) return p.continuation;
             if (p.task) p.task->finished = true;
             return co::noop_coroutine();
         }
+#else
+        // A nested sequence stays at its end; whoever resumed it goes on with its parent.
+        void await_suspend(Handle h) noexcept {
+            auto& p = h.promise();
+            if (!p.continuation && p.task) p.task->finished = true;
+        }
+#endif
         void await_resume() const noexcept {}
     };
 
@@ -156,6 +169,7 @@ private:
     Handle handle_;
 };
 
+#if FC_CO_SYMMETRIC_TRANSFER
 inline co::coroutine_handle<> TimedSequence::NestedAwaiter::await_suspend(
     co::coroutine_handle<> parent) {
     auto& p = child.promise();
@@ -163,5 +177,14 @@ inline co::coroutine_handle<> TimedSequence::NestedAwaiter::await_suspend(
     p.task = task;
     return child;
 }
+#else
+inline bool TimedSequence::NestedAwaiter::await_suspend(co::coroutine_handle<> parent) {
+    auto& p = child.promise();
+    p.continuation = parent;
+    p.task = task;
+    child.resume();
+    return !child.done();
+}
+#endif
 
 }  // namespace fc

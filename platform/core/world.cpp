@@ -621,6 +621,16 @@ void World::ResumeTask(SequenceTask& task) {
     task.running = true;
     co::coroutine_handle<> leaf = task.leaf;
     leaf.resume();
+#if !FC_CO_SYMMETRIC_TRANSFER
+    // A nested sequence that ended hands over to its parent here (no tail calls to do it).
+    while (leaf.done()) {
+        const co::coroutine_handle<> parent =
+            TimedSequence::Handle::from_address(leaf.address()).promise().continuation;
+        if (!parent) break;
+        leaf = parent;
+        leaf.resume();
+    }
+#endif
     task.running = false;
 }
 

@@ -15,7 +15,9 @@ constexpr int kAtlasSize = 1024;
 constexpr int kSolidBlock = 4;  // the solid block sits in the bottom left corner
 constexpr int kPadding = 3;     // keeps neighbours apart in the smaller mip levels
 
-std::vector<uint32_t> WantedCodepoints() {
+}  // namespace
+
+std::vector<uint32_t> UiFontCodepoints() {
     std::vector<uint32_t> cps;
     for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
     for (uint32_t c = 160; c < 256; ++c) cps.push_back(c);
@@ -25,6 +27,8 @@ std::vector<uint32_t> WantedCodepoints() {
         cps.push_back(c);
     return cps;
 }
+
+namespace {
 
 const char* const kUsualPlaces[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -40,6 +44,11 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 FontAtlas BakeFontAtlas(const std::vector<uint8_t>& ttf, float emPixels, std::string* error) {
+    return BakeFontAtlas(ttf, emPixels, UiFontCodepoints(), error);
+}
+
+FontAtlas BakeFontAtlas(const std::vector<uint8_t>& ttf, float emPixels,
+                        const std::vector<uint32_t>& wanted, std::string* error) {
     FontAtlas atlas;
     stbtt_fontinfo info;
     const unsigned char* data = ttf.data();
@@ -50,7 +59,7 @@ FontAtlas BakeFontAtlas(const std::vector<uint8_t>& ttf, float emPixels, std::st
     }
     // Only the characters the font has: a missing one would bake as the font's empty box.
     std::vector<int> codepoints;
-    for (uint32_t c : WantedCodepoints())
+    for (uint32_t c : wanted)
         if (c == 32 || stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0)
             codepoints.push_back(static_cast<int>(c));
 

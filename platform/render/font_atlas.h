@@ -47,6 +47,11 @@ struct FontAtlas {
 // TrueType file's bytes, one em `emPixels` high. Empty, with `error` set, when the bytes are
 // no font or the glyphs do not fit.
 FontAtlas BakeFontAtlas(const std::vector<uint8_t>& ttf, float emPixels, std::string* error);
+// The characters above, in codepoint order.
+std::vector<uint32_t> UiFontCodepoints();
+// The same for the characters in `codepoints` only (a build that knows the texts it shows).
+FontAtlas BakeFontAtlas(const std::vector<uint8_t>& ttf, float emPixels,
+                        const std::vector<uint32_t>& codepoints, std::string* error);
 // Printable ASCII in a plain segment face made in code.
 FontAtlas BuiltInFontAtlas();
 // Where the UI font is: the file the environment variable `overrideVariable` names when it is

@@ -31,18 +31,6 @@
 
 namespace fc {
 
-struct WebClientSettings {
-    std::chrono::milliseconds connectTimeout{5000};  // to reach the server
-    std::chrono::milliseconds totalTimeout{
-        15000};                            // from start to the last byte, redirects included
-    size_t maxTextBytes = 1 << 20;         // a bigger body fails (catalogue text)
-    size_t maxImageBytes = 4 << 20;        // a bigger body fails (pictures)
-    int maxImageSide = 4096;               // pixels; a bigger picture fails
-    int64_t maxImagePixels = 1024 * 1024;  // width × height; a bigger picture fails
-    int maxRedirects = 5;                  // one more fails
-    std::string userAgent;                 // how requests introduce themselves; "": no User-Agent
-};
-
 class CurlWebClient : public WebClient {
 public:
     explicit CurlWebClient(WebClientSettings settings = {});

@@ -9,6 +9,7 @@
 namespace fc {
 namespace {
 
+#ifndef __EMSCRIPTEN__  // the browser has no threads: its checks complete at once
 // The one thread the stand-ins' checks run on. Made at the first check; at exit its static
 // destructor runs what is queued and joins it.
 class CheckWorker {
@@ -59,6 +60,7 @@ CheckWorker& Worker() {
     static CheckWorker worker;
     return worker;
 }
+#endif
 
 }  // namespace
 
@@ -67,6 +69,10 @@ StandInAnalytics::~StandInAnalytics() {
 }
 
 void StandInAnalytics::CheckDependencies(std::function<void(DependencyStatus)> continuation) {
+#ifdef __EMSCRIPTEN__
+    // The browser has no worker thread: the check completes before it returns.
+    if (continuation) continuation(DependencyStatus::Available);
+#else
     {
         std::lock_guard lock(mutex_);
         ++pending_;
@@ -79,6 +85,7 @@ void StandInAnalytics::CheckDependencies(std::function<void(DependencyStatus)> c
         --pending_;
         changed_.notify_all();
     });
+#endif
 }
 
 void StandInAnalytics::SetCollectionEnabled(bool enabled) {
@@ -93,9 +100,11 @@ bool StandInAnalytics::IsCollectionEnabled() const {
 }
 
 void StandInAnalytics::WaitForChecks() {
+#ifndef __EMSCRIPTEN__                // in the browser every check completed when it was asked for
     if (Worker().OnWorker()) return;  // a continuation waiting for itself would never return
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return pending_ == 0; });
+#endif
 }
 
 }  // namespace fc

@@ -9,12 +9,49 @@
 
 #include "platform/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/eventloop.h>
+#endif
+
 namespace fc {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+#ifdef __EMSCRIPTEN__
+// The browser has no threads: work runs at its due time from the page's own event loop, between
+// frames, in due order (equal times in the order posted). Stop drops what has not run.
+class Scheduler {
+public:
+    ~Scheduler() { Stop(); }
+
+    void Post(Clock::time_point at, std::function<void()> work) {
+        if (state_->stopping) return;
+        const auto wait = std::chrono::duration<double, std::milli>(at - Clock::now()).count();
+        auto* task = new Task{state_, std::move(work)};
+        emscripten_set_timeout(&Scheduler::RunTask, wait > 0 ? wait : 0, task);
+    }
+    // Nothing runs beside the caller here: there is never anything to wait for.
+    void WaitUntilIdle() {}
+    void Stop() { state_->stopping = true; }
+
+private:
+    struct State {
+        bool stopping = false;
+    };
+    struct Task {
+        std::shared_ptr<State> state;
+        std::function<void()> work;
+    };
+    static void RunTask(void* data) {
+        std::unique_ptr<Task> task(static_cast<Task*>(data));
+        if (!task->state->stopping) task->work();
+    }
+
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+#else
 // Runs work at its due time on one thread of its own, in due order (equal times in the order
 // posted).
 class Scheduler {
@@ -82,6 +119,7 @@ private:
     bool stopping_ = false;
     std::thread thread_;
 };
+#endif
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 // post its work to the frame thread (MainThreadQueue) rather than touch scene state.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,6 +80,19 @@ public:
 
 private:
     std::shared_ptr<WebRequestState> state_;
+};
+
+// The limits every web client of the game keeps (the desktop's and the browser's).
+struct WebClientSettings {
+    std::chrono::milliseconds connectTimeout{5000};  // to reach the server
+    std::chrono::milliseconds totalTimeout{
+        15000};                            // from start to the last byte, redirects included
+    size_t maxTextBytes = 1 << 20;         // a bigger body fails (catalogue text)
+    size_t maxImageBytes = 4 << 20;        // a bigger body fails (pictures)
+    int maxImageSide = 4096;               // pixels; a bigger picture fails
+    int64_t maxImagePixels = 1024 * 1024;  // width × height; a bigger picture fails
+    int maxRedirects = 5;                  // one more fails
+    std::string userAgent;                 // how requests introduce themselves; "": no User-Agent
 };
 
 class WebClient {

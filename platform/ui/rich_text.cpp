@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/number_text.h"
+
 namespace fc {
 
 namespace {
@@ -47,8 +49,7 @@ int HexDigit(char c) {
 std::optional<float> ParseSize(std::string_view s) {
     if (s.empty() || s.front() == '+' || s.front() == '-') return std::nullopt;
     float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    if (!ParseFloatText(s, v)) return std::nullopt;
     if (!std::isfinite(v) || v <= 0 || v > kMaxTagSize) return std::nullopt;
     return v;
 }

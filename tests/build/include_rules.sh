@@ -5,7 +5,8 @@
 #     the tests or the benchmarks;
 #   - platform/ includes only itself (and the outside libraries it wraps), never game code;
 #   - the headless front end (app/cli, app/headless) includes nothing of the window, so
-#     `fishcatch` builds without SDL and GL.
+#     `fishcatch` builds without SDL and GL;
+#   - the browser's front end (app/web) and app/shared include nothing of the desktop's window.
 #   include_rules.sh SOURCE_DIR
 # Prints each include that breaks a rule, with its file and line; exits 1 when there is one.
 set -euo pipefail
@@ -64,6 +65,17 @@ while read -r where target; do
         refuse "$where" "$target" "the headless front end includes nothing of the window"
     fi
 done < <(includes app/cli app/headless)
+
+# The browser's front end (app/web) and what both front ends share (app/shared) include
+# nothing of the desktop's window: the web build has no SDL, and app/shared no front end.
+while read -r where target; do
+    name=${target:1:${#target}-2}
+    if [[ $name =~ ^SDL[^/]*/ || $name =~ ^SDL[^/]*\.h$ || $name == app/desktop/* ]]; then
+        refuse "$where" "$target" "the browser's front end includes nothing of the desktop's window"
+    elif [[ $where == app/shared/* && $name == app/web/* ]]; then
+        refuse "$where" "$target" "what the front ends share includes neither front end"
+    fi
+done < <(includes app/web app/shared)
 
 if [ "$bad" -ne 0 ]; then
     echo "FAIL: includes against the layout's rules (README, Layout)"

@@ -11,7 +11,7 @@ fail=0
 # A tree that keeps every rule.
 clean() {
     rm -rf "$work/tree"
-    mkdir -p "$work/tree"/{run,content,platform/core,app/desktop,app/cli}
+    mkdir -p "$work/tree"/{run,content,platform/core,app/desktop,app/cli,app/web,app/shared}
     printf '#include <vector>\n#include "platform/core/world.h"\n#include "track/spawner.h"\n' \
         >"$work/tree/run/ok.cpp"
     printf '#include <string_view>\n#include "tools/autoplay.h"\n' >"$work/tree/content/ok.h"
@@ -20,6 +20,8 @@ clean() {
     printf '#include <SDL2/SDL.h>\n#include "platform/render/gl_device.h"\n' \
         >"$work/tree/app/desktop/ok.cpp"
     printf '#include <unistd.h>\n#include "app/cli/options.h"\n' >"$work/tree/app/cli/ok.cpp"
+    printf '#include <emscripten/html5.h>\n#include "app/shared/letterbox.h"\n' \
+        >"$work/tree/app/web/ok.cpp"
 }
 
 clean
@@ -44,6 +46,9 @@ rows=(
     "platform/core/bad.h|#include \"content/launcher.h\"|the authored world in platform/"
     "app/cli/bad.cpp|#include <SDL2/SDL.h>|SDL in the headless front end"
     "app/headless/bad.cpp|#include \"app/desktop/desktop_app.h\"|the window in the headless front end"
+    "app/web/bad.cpp|#include <SDL2/SDL.h>|SDL in the browser's front end"
+    "app/web/bad.h|#include \"app/desktop/game_window.h\"|the desktop's window in the browser's"
+    "app/shared/bad.cpp|#include \"app/web/web_app.h\"|a front end in what both share"
 )
 for row in "${rows[@]}"; do
     IFS='|' read -r file line why <<<"$row"

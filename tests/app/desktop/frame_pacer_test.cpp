@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/desktop/frame_pacer.h"
+#include "app/shared/frame_pacer.h"
 
 namespace fc::app {
 namespace {

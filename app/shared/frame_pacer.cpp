@@ -1,4 +1,4 @@
-#include "app/desktop/frame_pacer.h"
+#include "app/shared/frame_pacer.h"
 
 #include <algorithm>
 

@@ -1,0 +1,17 @@
+// What every front end's services have (content/services_setup.cpp), for the Fill functions of
+// each front end: the settings, the store, notifications kept in it (shown through `spawn`)
+// and the stand-in analytics.
+#pragma once
+
+#include <memory>
+
+#include "content/services_setup.h"
+#include "platform/services/spawn_process.h"
+#include "platform/services/store_notifications.h"
+
+namespace fc::content {
+
+StoreNotifications& FillCommonServices(Services& services, const ServiceSettings& settings,
+                                       std::unique_ptr<KeyValueStore> store, SpawnFunction spawn);
+
+}  // namespace fc::content
