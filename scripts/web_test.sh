@@ -29,6 +29,28 @@ if [ "$site" = "--stand-in" ]; then
 fi
 [ -f "$site/index.html" ] || { echo "web-test: no site in $site (make web builds it)" >&2; exit 1; }
 
+# Beside a site from a web build: the platform layer's tests built for the browser
+# (fishcatch-web-tests), in a folder with the page they run in.
+build=$(dirname "$site")
+FISHCATCH_PLATFORM_TESTS=
+if [ "$bench" -eq 0 ] && grep -qs '^FC_WEB:BOOL=ON' "$build/CMakeCache.txt"; then
+  . scripts/web_env.sh
+  export EM_FROZEN_CACHE=
+  if ! cmake --build "$build" -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}" \
+         --target fishcatch-web-tests >"$build/web-tests.log" 2>&1; then
+    tail -40 "$build/web-tests.log"
+    echo "web-test: fishcatch-web-tests does not build (the whole log: $build/web-tests.log)"
+    exit 1
+  fi
+  FISHCATCH_PLATFORM_TESTS="$build/platform-tests"
+  rm -rf "$FISHCATCH_PLATFORM_TESTS"
+  mkdir -p "$FISHCATCH_PLATFORM_TESTS"
+  cp "$build/fishcatch-web-tests.js" "$build/fishcatch-web-tests.wasm" "$FISHCATCH_PLATFORM_TESTS/"
+  cp tests/web/platform_tests.html "$FISHCATCH_PLATFORM_TESTS/tests.html"
+  FISHCATCH_PLATFORM_TESTS=$(cd "$FISHCATCH_PLATFORM_TESTS" && pwd)
+fi
+export FISHCATCH_PLATFORM_TESTS
+
 # The packages as the lockfile has them; again only when the lockfile changed.
 if [ ! -f tests/web/node_modules/.package-lock.json ] ||
    [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
@@ -41,7 +63,8 @@ export FISHCATCH_SITE FISHCATCH_CHROMIUM
 if [ "$bench" -eq 1 ]; then
   exec node bench/web_first_frame.mjs
 fi
-# One file at a time: a software-rendered game takes a core or more, and the bot's ten levels
-# play in real time, so files side by side would only slow each other's frames.
+# Two files at a time: the bot's ten levels play in real time (autoplay.test.mjs), the other
+# files one after another beside it.
 # shellcheck disable=SC2086
-node --test --test-concurrency=1 ${WEB_TEST_ARGS:-} tests/web/*.test.mjs
+node --test --test-concurrency=2 ${WEB_TEST_ARGS:-} tests/web/autoplay.test.mjs \
+  $(ls tests/web/*.test.mjs | grep -v '/autoplay\.test\.mjs$')

@@ -1,6 +1,6 @@
 // Playing in the page: the first picture, the drag, a level completed with F and the next one
-// started from the level-complete page, and the bot's ten levels (the time to the first frame is
-// bench/web_first_frame.mjs's).
+// started from the level-complete page (the bot's ten levels are autoplay.test.mjs's, the time
+// to the first frame bench/web_first_frame.mjs's).
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import {
@@ -140,17 +140,6 @@ describe("the game in the page", () => {
                                        (s) => !s.pages.includes("LevelComplete"), 8000);
     assert.ok(played.level > start.level,
               `the level after ${start.level} is played: ${JSON.stringify(played)}`);
-    assert.deepEqual(page.errors, []);
-    await context.close();
-  });
-
-  test("?autoplay=1&seed=1 plays ten levels", { timeout: 600000 }, async () => {
-    const { context, page } = await freshGame("?autoplay=1&seed=1");
-    // Ten levels of the bot in real time: about three minutes of play.
-    const s = await waitForStatus(page, "ten levels of the bot", (st) => st.levelsCompleted >= 10,
-                                  420000);
-    console.log(`web: the bot played ${s.levelsCompleted} levels in ${s.gameTime.toFixed(0)} s ` +
-                `of game time, ${s.frames} frames`);
     assert.deepEqual(page.errors, []);
     await context.close();
   });
