@@ -12,8 +12,21 @@ jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 ./scripts/bootstrap.sh web
 . scripts/web_env.sh
 # Debian's compiler comes with its system libraries built and frozen in place; a cache of our
-# own inside the build folder builds the ones it needs there, once.
+# own inside the build folder builds the ones it needs there, once. It starts as a copy of the
+# system headers and of the libraries the game links, from the frozen cache where it is there
+# (a minute and a half of a two-core machine's time saved); whatever else is asked for is built.
 export EM_FROZEN_CACHE=
+frozen=$(env -u EM_CACHE -u EM_FROZEN_CACHE em-config CACHE 2>/dev/null || true)
+if [ ! -f "$EM_CACHE/sysroot_install.stamp" ] && [ -f "$frozen/sysroot_install.stamp" ]; then
+  libs="$frozen/sysroot/lib/wasm32-emscripten"
+  mkdir -p "$EM_CACHE/sysroot/lib/wasm32-emscripten"
+  cp -r "$frozen/sysroot/include" "$EM_CACHE/sysroot/"
+  for f in libc.a libc++-noexcept.a libc++abi-noexcept.a libcompiler_rt.a libdlmalloc.a \
+           libGL.a libhtml5.a libal.a libnoexit.a libsockets.a libstubs.a struct_info.json; do
+    if [ -f "$libs/$f" ]; then cp "$libs/$f" "$EM_CACHE/sysroot/lib/wasm32-emscripten/"; fi
+  done
+  cp "$frozen/sysroot_install.stamp" "$EM_CACHE/"
+fi
 
 mkdir -p "$build"
 # The compiler's output goes to a log, shown when the build fails.
