@@ -1,6 +1,15 @@
 # The web build's stand-ins for what the native build finds on the system (included from the
 # top CMakeLists.txt when FC_WEB is on).
 #
+# Debian's emscripten keeps its cache frozen (FROZEN_CACHE in its config): a cache of the
+# build's own (EM_CACHE inside the build folder) is filled only when EM_FROZEN_CACHE is set to
+# the empty text, so the toolchain may build its libraries there once (about two minutes).
+if(DEFINED ENV{EM_CACHE} AND NOT EXISTS "$ENV{EM_CACHE}/sysroot_install.stamp"
+   AND NOT DEFINED ENV{EM_FROZEN_CACHE})
+  message(FATAL_ERROR "EM_CACHE ($ENV{EM_CACHE}) is empty and the toolchain's cache is frozen: "
+                      "set EM_FROZEN_CACHE= (empty) as well, so the toolchain fills it")
+endif()
+
 # No threads in the browser build (no -pthread): the target the modules name links nothing.
 add_library(Threads::Threads INTERFACE IMPORTED)
 

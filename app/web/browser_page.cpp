@@ -29,8 +29,7 @@ EM_JS(void, fc_listen, (), {
     var c = Module['canvas'];
     // The page's canvas (Module.canvas) is the one the toolchain's calls name "!canvas".
     if (typeof specialHTMLTargets != 'undefined') specialHTMLTargets['!canvas'] = c;
-    var s =
-        Module['fcPage'] = {pointer : [], held : null, hides : 0, audio : null, unlocked : false};
+    var s = Module['fcPage'] = {pointer : [], held : null, audio : null, unlocked : false};
     function at(e, kind) {
         var r = c.getBoundingClientRect();
         s.pointer.push(kind, e.clientX - r.left, e.clientY - r.top);
@@ -75,12 +74,12 @@ EM_JS(void, fc_listen, (), {
     // goes may get none.
     document.addEventListener(
         'visibilitychange', function() {
-            if (document.hidden) s.hides++;
+            if (document.hidden) s.held = null;  // the game lets go of the pointer while away
             Module['_fc_web_visibility'](document.hidden ? 1 : 0);
         });
     window.addEventListener(
         'pagehide', function() {
-            s.hides++;
+            s.held = null;
             Module['_fc_web_visibility'](1);
         });
     window.addEventListener(
@@ -97,7 +96,6 @@ EM_JS(int, fc_take_pointer, (double* out, int cap), {
 });
 
 EM_JS(int, fc_hidden, (), { return document.hidden ? 1 : 0; });
-EM_JS(int, fc_hides, (), { return Module['fcPage'] ? Module['fcPage'].hides : 0; });
 
 EM_JS(int, fc_open_sound, (), {
     var s = Module['fcPage'];
@@ -181,10 +179,6 @@ std::vector<PointerEvent> TakePointerEvents() {
 
 bool Hidden() {
     return fc_hidden() != 0;
-}
-
-int HideCount() {
-    return fc_hides();
 }
 
 int OpenSound() {

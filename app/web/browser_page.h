@@ -33,9 +33,6 @@ void Listen();
 std::vector<PointerEvent> TakePointerEvents();
 // True while the page is hidden (another tab, the phone's screen off, the browser minimised).
 bool Hidden();
-// Times the page was hidden or went away (pagehide) since the start; the front end compares
-// it with the last count it saw, so a hide and show between two frames still counts.
-int HideCount();
 
 // --- Sound ----------------------------------------------------------------------------------
 // Makes the page's audio context (locked until the first gesture); its sample rate, or 0 when

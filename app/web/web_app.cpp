@@ -301,8 +301,10 @@ std::string WebApp::StatusJson() {
       << ",\"storage\":" << JsonString(store_ && store_->IsPersistent() ? "local" : "memory")
       << ",\"boxX\":[";
     first = true;
+    float sliderX = 0;
     if (launched) {
         if (BoxSlider* slider = world().FindFirst<BoxSlider>()) {
+            sliderX = slider->object().localPosition.x;
             for (CollectorBox* box :
                  {slider->red.get(), slider->yellow.get(), slider->green.get()}) {
                 j << (first ? "" : ",") << JsonNumber(box ? box->object().WorldPosition().x : 0.0f);
@@ -310,7 +312,10 @@ std::string WebApp::StatusJson() {
             }
         }
     }
-    j << "],\"workMs\":" << JsonNumber(lastWorkMs_) << ",\"maxWorkMs\":" << JsonNumber(maxWorkMs_);
+    // sliderX: the boxes' group across the road, which only a drag moves (their world x
+    // follows the road as well).
+    j << "],\"sliderX\":" << JsonNumber(sliderX) << ",\"workMs\":" << JsonNumber(lastWorkMs_)
+      << ",\"maxWorkMs\":" << JsonNumber(maxWorkMs_);
     if (autoplay_) j << ",\"autoplay\":" << JsonBool(!autoplayOver_);
     j << "}";
     return j.str();

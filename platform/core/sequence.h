@@ -161,8 +161,12 @@ public:
         if (handle_) handle_.destroy();
     }
 
-    bool Valid() const { return static_cast<bool>(handle_); }
-    Handle Release() { return std::exchange(handle_, {}); }
+    bool Valid() const {
+        return static_cast<bool>(handle_);
+    }
+    Handle Release() {
+        return std::exchange(handle_, {});
+    }
 
 private:
     explicit TimedSequence(Handle h) : handle_(h) {}

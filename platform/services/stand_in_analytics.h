@@ -36,7 +36,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
 #ifndef __EMSCRIPTEN__  // the browser's checks complete at once
-    int pending_ = 0;  // checks posted and not yet returned
+    int pending_ = 0;   // checks posted and not yet returned
 #endif
     std::atomic<bool> collectionEnabled_{false};
 };

@@ -13,10 +13,11 @@
 //
 // Open never fails. Storage that cannot be written (private browsing, blocked by the
 // browser's settings, full) gets one error line, a Notice() and a call to `onProblem`; the game
-// starts from what can still be read there and plays on with its values in memory. A write that fails later keeps the value in memory and writes
-// one line; the changes are written with the next write that succeeds. A stored entry that is
-// damaged is set aside under "fishcatch-damaged/<key>" (the game starts that key afresh); an
-// integer beyond 32 bits reads clamped and is kept until the game writes the key again.
+// starts from what can still be read there and plays on with its values in memory. A write that
+// fails later keeps the value in memory and writes one line; the changes are written with the next
+// write that succeeds. A stored entry that is damaged is set aside under "fishcatch-damaged/<key>"
+// (the game starts that key afresh); an integer beyond 32 bits reads clamped and is kept until the
+// game writes the key again.
 #pragma once
 
 #include <functional>

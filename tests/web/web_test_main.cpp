@@ -28,7 +28,7 @@ struct Check {
 };
 
 std::vector<std::shared_ptr<Check>> g_checks;
-std::unique_ptr<fc::BrowserWebClient> g_small, g_client;
+std::unique_ptr<fc::BrowserWebClient> g_small, g_client, g_narrow;
 std::vector<fc::WebRequest> g_requests;
 int g_gtestFailed = 0;
 double g_started = 0;
@@ -99,6 +99,35 @@ int main(int argc, char** argv) {
            [](const R& r) { return !r.Ok() && r.error.find("refused") != std::string::npos; });
     Expect(*g_client, "credentials in the address are refused", "https://a:b@example.com/",
            [](const R& r) { return !r.Ok() && r.error.find("credentials") != std::string::npos; });
+    // Pictures, decoded by the browser: a 3 x 2 PNG next to this page (copied there by the
+    // build), its pixels as written (the last one half transparent).
+    auto picture = [](fc::WebClient& client, const std::string& name, const std::string& url,
+                      std::function<bool(const fc::WebResult<fc::Image>&)> judge) {
+        auto check = std::make_shared<Check>();
+        check->name = name;
+        g_checks.push_back(check);
+        g_requests.push_back(client.GetImage(url, [check, judge](const auto& r) {
+            check->done = true;
+            check->ok = judge(r);
+            check->detail = "status " + std::to_string(static_cast<int>(r.status)) + " error \"" +
+                            r.error + "\" " + std::to_string(r.value.width) + "x" +
+                            std::to_string(r.value.height);
+        }));
+    };
+    using I = fc::WebResult<fc::Image>;
+    picture(*g_client, "a PNG decodes to its pixels", here + "picture_3x2.png", [](const I& r) {
+        const std::vector<uint8_t> want = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                                           255, 255, 255, 255, 0, 0,   0, 255, 255, 255, 0,   128};
+        return r.Ok() && r.value.width == 3 && r.value.height == 2 && r.value.rgba == want;
+    });
+    picture(*g_client, "text is no picture", here + "tests.html", [](const I& r) {
+        return !r.Ok() && r.error.find("not a PNG or JPEG") != std::string::npos;
+    });
+    fc::WebClientSettings narrow;
+    narrow.maxImageSide = 2;
+    g_narrow = std::make_unique<fc::BrowserWebClient>(narrow);
+    picture(*g_narrow, "a picture beyond the side limit fails", here + "picture_3x2.png",
+            [](const I& r) { return !r.Ok() && r.value.rgba.empty(); });
     // A released request never answers.
     {
         auto check = std::make_shared<Check>();
