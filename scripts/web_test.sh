@@ -48,7 +48,7 @@ if [ "$bench" -eq 0 ] && grep -qs '^FC_WEB:BOOL=ON' "$build/CMakeCache.txt"; the
   cp "$build/fishcatch-web-tests.js" "$build/fishcatch-web-tests.wasm" "$FISHCATCH_PLATFORM_TESTS/"
   cp tests/web/platform_tests.html "$FISHCATCH_PLATFORM_TESTS/tests.html"
   # The files its fetch checks ask the page's own server for.
-  for f in tests/web/*.png; do [ -f "$f" ] && cp "$f" "$FISHCATCH_PLATFORM_TESTS/"; done
+  for f in tests/web/*.png; do if [ -f "$f" ]; then cp "$f" "$FISHCATCH_PLATFORM_TESTS/"; fi; done
   FISHCATCH_PLATFORM_TESTS=$(cd "$FISHCATCH_PLATFORM_TESTS" && pwd)
 fi
 export FISHCATCH_PLATFORM_TESTS
