@@ -14,10 +14,11 @@
 
 namespace {
 
-EM_JS(int, PageAddress, (char* buf, int cap), {
-    var here = location.href.split('?')[0];
-    stringToUTF8(here.substring(0, here.lastIndexOf('/') + 1), buf, cap);
-    return 0;
+// The page's own address (without its query) and the folder it is in.
+EM_JS(void, PageAddress, (char* page, char* folder, int cap), {
+    var here = location.href.split('?')[0].split('#')[0];
+    stringToUTF8(here, page, cap);
+    stringToUTF8(here.substring(0, here.lastIndexOf('/') + 1), folder, cap);
 });
 
 struct Check {
@@ -75,15 +76,15 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     g_gtestFailed =
         RUN_ALL_TESTS() == 0 ? 0 : ::testing::UnitTest::GetInstance()->failed_test_count();
-    char base[1024] = {};
-    PageAddress(base, sizeof base);
-    const std::string here = base;
+    char pageBuf[1024] = {}, folderBuf[1024] = {};
+    PageAddress(pageBuf, folderBuf, sizeof pageBuf);
+    const std::string page = pageBuf, here = folderBuf;
     fc::WebClientSettings small;
     small.maxTextBytes = 1000;
     g_small = std::make_unique<fc::BrowserWebClient>(small);
     g_client = std::make_unique<fc::BrowserWebClient>();
     using R = fc::WebResult<std::string>;
-    Expect(*g_client, "a file of the page's own site", here + "tests.html", [](const R& r) {
+    Expect(*g_client, "a file of the page's own site", page, [](const R& r) {
         return r.Ok() && r.value.find("fishcatch-web-tests.js") != std::string::npos;
     });
     Expect(*g_client, "a missing file is an HTTP error", here + "no-such-file",
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
                                            255, 255, 255, 255, 0, 0,   0, 255, 255, 255, 0,   128};
         return r.Ok() && r.value.width == 3 && r.value.height == 2 && r.value.rgba == want;
     });
-    picture(*g_client, "text is no picture", here + "tests.html", [](const I& r) {
+    picture(*g_client, "text is no picture", page, [](const I& r) {
         return !r.Ok() && r.error.find("not a PNG or JPEG") != std::string::npos;
     });
     fc::WebClientSettings narrow;
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
         auto check = std::make_shared<Check>();
         check->name = "a released request never calls back";
         g_checks.push_back(check);
-        fc::WebRequest dropped = g_client->GetText(here + "tests.html", [check](const R&) {
+        fc::WebRequest dropped = g_client->GetText(page, [check](const R&) {
             check->ok = false;
             check->detail = "called back after its release";
         });
