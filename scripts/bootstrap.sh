@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, once. Safe to run again: it only installs what
 # is missing. Runs apt-get directly as root, through sudo otherwise. Packages named on the
-# command line are wanted too (scripts/fuzz.sh asks for clang and its libFuzzer runtime).
+# command line are wanted too (scripts/fuzz.sh asks for clang and its libFuzzer runtime); the
+# word `web` stands for what the browser's build and tests need (scripts/web_build.sh and
+# scripts/web_test.sh ask for it), so `make play` and `make test` alone never install them.
 set -euo pipefail
+
+# Emscripten and the parser its optimiser loads, Chromium for the browser tests, node and npm
+# for those tests' driver (npm comes with some builds of nodejs, and is a package of its own in
+# Debian's).
+web_packages=(emscripten node-acorn nodejs chromium)
+command -v npm >/dev/null 2>&1 || web_packages+=(npm)
+wanted=()
+for a in "$@"; do
+  if [ "$a" = web ]; then wanted+=("${web_packages[@]}"); else wanted+=("$a"); fi
+done
 
 packages=(
   build-essential cmake pkg-config clang-format
@@ -10,7 +22,7 @@ packages=(
   libsqlite3-dev libpugixml-dev libstb-dev libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core
-  "$@"
+  ${wanted[@]+"${wanted[@]}"}
 )
 
 missing=()
