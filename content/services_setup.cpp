@@ -7,7 +7,9 @@
 #include "content/services_fill.h"
 #include "platform/services/services.h"
 #include "platform/services/stand_in_analytics.h"
+#include "platform/services/stand_in_rewarded_ads.h"
 #include "platform/store/key_value_store.h"
+#include "services/video_page.h"
 
 namespace fc::content {
 
@@ -50,6 +52,15 @@ StoreNotifications& FillCommonServices(Services& s, const ServiceSettings& setti
     s.notifications = notifications;
     s.analytics = s.Own(std::make_unique<StandInAnalytics>());
     return *notifications;
+}
+
+void FillStandInAds(Services& s, const ServiceSettings& settings) {
+    StandInAdSettings ad;
+    ad.adUnitId = settings.adUnit;
+    ad.testDeviceId = settings.testDevice;
+    auto* ads = s.Own(std::make_unique<StandInRewardedAds>(ad));
+    s.ads = ads;
+    s.video = s.Own(std::make_unique<StandInVideoControls>(*ads));
 }
 
 }  // namespace fc::content
