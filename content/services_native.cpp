@@ -24,13 +24,8 @@ std::unique_ptr<CurlWebClient> MakeWebClient(const ServiceSettings& settings) {
 
 void FillDesktopServices(Services& s, const ServiceSettings& settings,
                          std::unique_ptr<KeyValueStore> store) {
-    StoreNotifications& notifications =
-        FillCommonServices(s, settings, std::move(store), SpawnDetached);
-    FillStandInAds(s, settings);
-    s.web = s.Own(MakeWebClient(settings));
-    s.links = s.Own(std::make_unique<SystemLinkOpener>());
-    // Reminders that fell due while the game was closed.
-    notifications.ShowDue(s.Now());
+    FillPlayerServices(s, settings, std::move(store), SpawnDetached, MakeWebClient(settings),
+                       std::make_unique<SystemLinkOpener>());
 }
 
 void FillHeadlessServices(Services& s, const ServiceSettings& settings,

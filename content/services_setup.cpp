@@ -54,13 +54,20 @@ StoreNotifications& FillCommonServices(Services& s, const ServiceSettings& setti
     return *notifications;
 }
 
-void FillStandInAds(Services& s, const ServiceSettings& settings) {
+void FillPlayerServices(Services& s, const ServiceSettings& settings,
+                        std::unique_ptr<KeyValueStore> store, SpawnFunction spawn,
+                        std::unique_ptr<WebClient> web, std::unique_ptr<LinkOpener> links) {
+    StoreNotifications& notifications =
+        FillCommonServices(s, settings, std::move(store), std::move(spawn));
     StandInAdSettings ad;
     ad.adUnitId = settings.adUnit;
     ad.testDeviceId = settings.testDevice;
     auto* ads = s.Own(std::make_unique<StandInRewardedAds>(ad));
     s.ads = ads;
     s.video = s.Own(std::make_unique<StandInVideoControls>(*ads));
+    s.web = s.Own(std::move(web));
+    s.links = s.Own(std::move(links));
+    notifications.ShowDue(s.Now());
 }
 
 }  // namespace fc::content

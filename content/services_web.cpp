@@ -42,15 +42,11 @@ std::string StorePageOf(std::string_view link) {
 
 void FillWebServices(Services& s, const ServiceSettings& settings,
                      std::unique_ptr<KeyValueStore> store) {
-    StoreNotifications& notifications =
-        FillCommonServices(s, settings, std::move(store), NoNotifier);
-    FillStandInAds(s, settings);
     WebClientSettings web;
     web.userAgent = settings.userAgent;  // the browser sends its own; kept for the record
-    s.web = s.Own(std::make_unique<BrowserWebClient>(web));
-    s.links = s.Own(std::make_unique<BrowserLinkOpener>(StorePageOf));
-    // Reminders that fell due while the game was closed.
-    notifications.ShowDue(s.Now());
+    FillPlayerServices(s, settings, std::move(store), NoNotifier,
+                       std::make_unique<BrowserWebClient>(web),
+                       std::make_unique<BrowserLinkOpener>(StorePageOf));
 }
 
 }  // namespace fc::content
