@@ -7,10 +7,8 @@
 #include "platform/services/curl_web_client.h"
 #include "platform/services/services.h"
 #include "platform/services/spawn_process.h"
-#include "platform/services/stand_in_rewarded_ads.h"
 #include "platform/services/system_link_opener.h"
 #include "platform/store/key_value_store.h"
-#include "services/video_page.h"
 
 namespace fc::content {
 
@@ -26,18 +24,8 @@ std::unique_ptr<CurlWebClient> MakeWebClient(const ServiceSettings& settings) {
 
 void FillDesktopServices(Services& s, const ServiceSettings& settings,
                          std::unique_ptr<KeyValueStore> store) {
-    StoreNotifications& notifications =
-        FillCommonServices(s, settings, std::move(store), SpawnDetached);
-    StandInAdSettings ad;
-    ad.adUnitId = settings.adUnit;
-    ad.testDeviceId = settings.testDevice;
-    auto* ads = s.Own(std::make_unique<StandInRewardedAds>(ad));
-    s.ads = ads;
-    s.video = s.Own(std::make_unique<StandInVideoControls>(*ads));
-    s.web = s.Own(MakeWebClient(settings));
-    s.links = s.Own(std::make_unique<SystemLinkOpener>());
-    // Reminders that fell due while the game was closed.
-    notifications.ShowDue(s.Now());
+    FillPlayerServices(s, settings, std::move(store), SpawnDetached, MakeWebClient(settings),
+                       std::make_unique<SystemLinkOpener>());
 }
 
 void FillHeadlessServices(Services& s, const ServiceSettings& settings,

@@ -7,7 +7,9 @@
 #include "content/services_fill.h"
 #include "platform/services/services.h"
 #include "platform/services/stand_in_analytics.h"
+#include "platform/services/stand_in_rewarded_ads.h"
 #include "platform/store/key_value_store.h"
+#include "services/video_page.h"
 
 namespace fc::content {
 
@@ -50,6 +52,22 @@ StoreNotifications& FillCommonServices(Services& s, const ServiceSettings& setti
     s.notifications = notifications;
     s.analytics = s.Own(std::make_unique<StandInAnalytics>());
     return *notifications;
+}
+
+void FillPlayerServices(Services& s, const ServiceSettings& settings,
+                        std::unique_ptr<KeyValueStore> store, SpawnFunction spawn,
+                        std::unique_ptr<WebClient> web, std::unique_ptr<LinkOpener> links) {
+    StoreNotifications& notifications =
+        FillCommonServices(s, settings, std::move(store), std::move(spawn));
+    StandInAdSettings ad;
+    ad.adUnitId = settings.adUnit;
+    ad.testDeviceId = settings.testDevice;
+    auto* ads = s.Own(std::make_unique<StandInRewardedAds>(ad));
+    s.ads = ads;
+    s.video = s.Own(std::make_unique<StandInVideoControls>(*ads));
+    s.web = s.Own(std::move(web));
+    s.links = s.Own(std::move(links));
+    notifications.ShowDue(s.Now());
 }
 
 }  // namespace fc::content

@@ -8,10 +8,8 @@
 #include "platform/services/browser_link_opener.h"
 #include "platform/services/browser_web_client.h"
 #include "platform/services/services.h"
-#include "platform/services/stand_in_rewarded_ads.h"
 #include "platform/store/key_value_store.h"
 #include "services/ad_manager.h"
-#include "services/video_page.h"
 
 namespace fc::content {
 
@@ -44,20 +42,11 @@ std::string StorePageOf(std::string_view link) {
 
 void FillWebServices(Services& s, const ServiceSettings& settings,
                      std::unique_ptr<KeyValueStore> store) {
-    StoreNotifications& notifications =
-        FillCommonServices(s, settings, std::move(store), NoNotifier);
-    StandInAdSettings ad;
-    ad.adUnitId = settings.adUnit;
-    ad.testDeviceId = settings.testDevice;
-    auto* ads = s.Own(std::make_unique<StandInRewardedAds>(ad));
-    s.ads = ads;
-    s.video = s.Own(std::make_unique<StandInVideoControls>(*ads));
     WebClientSettings web;
     web.userAgent = settings.userAgent;  // the browser sends its own; kept for the record
-    s.web = s.Own(std::make_unique<BrowserWebClient>(web));
-    s.links = s.Own(std::make_unique<BrowserLinkOpener>(StorePageOf));
-    // Reminders that fell due while the game was closed.
-    notifications.ShowDue(s.Now());
+    FillPlayerServices(s, settings, std::move(store), NoNotifier,
+                       std::make_unique<BrowserWebClient>(web),
+                       std::make_unique<BrowserLinkOpener>(StorePageOf));
 }
 
 }  // namespace fc::content

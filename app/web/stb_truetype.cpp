@@ -1,5 +1,6 @@
-// stb_truetype's code for the web build (the system's stb library is for the host only); the
-// baked font needs none of it at run time, but the font's module refers to it.
+// stb_truetype's code for the web build (the system's stb library is for the host only) and for
+// its font baker (host/bake_font.cpp, built with a bare compiler line); the baked font needs
+// none of it at run time, but the font's module refers to it.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
 #pragma GCC diagnostic ignored "-Wunused-function"

@@ -1,10 +1,11 @@
+// The address rules of web_url_rules.h, the same in every build; only the parsing is each
+// build's own (url_parse.h).
 #include "platform/services/web_url_rules.h"
 
-#include <curl/curl.h>
-
 #include <charconv>
-#include <memory>
 #include <utility>
+
+#include "platform/services/url_parse.h"
 
 namespace fc {
 
@@ -45,22 +46,6 @@ bool IsScheme(std::string_view s) {
     return true;
 }
 
-struct UrlPart {
-    std::string text;
-    bool present = false;
-};
-
-UrlPart GetPart(CURLU* url, CURLUPart part) {
-    char* value = nullptr;
-    UrlPart out;
-    if (curl_url_get(url, part, &value, 0) == CURLUE_OK && value) {
-        out.text = value;
-        out.present = true;
-    }
-    curl_free(value);
-    return out;
-}
-
 }  // namespace
 
 bool IsLoopbackHost(std::string_view host) {
@@ -89,23 +74,16 @@ bool IsAllowedUrl(std::string_view url, std::string* why) {
         return refuse("not an absolute URL");
     if (slashes + 3 >= url.size() || url[slashes + 3] == '/') return refuse("no host");
     // Parse the way the transfer will, so that the host checked is the host contacted.
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
-    if (!parsed) return refuse("out of memory");
-    const std::string text(url);
-    if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
-        return refuse("not an absolute URL");
-    }
-    const std::string scheme = Lower(GetPart(parsed.get(), CURLUPART_SCHEME).text);
-    const UrlPart host = GetPart(parsed.get(), CURLUPART_HOST);
-    if (GetPart(parsed.get(), CURLUPART_USER).present ||
-        GetPart(parsed.get(), CURLUPART_PASSWORD).present) {
-        return refuse("credentials in the address");
-    }
-    if (!host.present || host.text.empty()) return refuse("no host");
+    ParsedUrl parsed;
+    std::string parseProblem;
+    if (!ParseUrl(url, parsed, parseProblem)) return refuse(std::move(parseProblem));
+    if (parsed.credentials) return refuse("credentials in the address");
+    if (parsed.host.empty()) return refuse("no host");
+    const std::string scheme = Lower(parsed.scheme);
     if (scheme == "https") return true;
     if (scheme == "http") {
-        if (IsLoopbackHost(host.text)) return true;
-        return refuse("plain http only to this machine; use https");
+        if (parsed.ownOrigin || IsLoopbackHost(parsed.host)) return true;
+        return refuse(kPlainHttpRefusal);
     }
     return refuse("scheme \"" + scheme + "\" is not fetched");
 }

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <utility>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/store/stored_text.h"
@@ -107,6 +108,27 @@ std::string Text(Call call) {
     return buf;
 }
 
+// The game's keys in the page's storage, as stored (with the prefix).
+std::vector<std::string> StoredKeys() {
+    const std::string prefix(kStoredKeyPrefix);
+    const std::string keys =
+        Text([&](char* buf, int cap) { return fc_ls_keys(prefix.c_str(), buf, cap); });
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < keys.size()) {
+        size_t end = keys.find('\n', start);
+        if (end == std::string::npos) end = keys.size();
+        if (end > start) out.push_back(keys.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+// The stored text under `stored` ("" when there is none).
+std::string StoredText(const std::string& stored) {
+    return Text([&](char* buf, int cap) { return fc_ls_get(stored.c_str(), buf, cap); });
+}
+
 const char* WhyNot(int code) {
     return code == 2 ? "the browser's storage for this page is full"
                      : "the browser does not let this page store data (private browsing, or "
@@ -148,19 +170,9 @@ std::unique_ptr<BrowserStore> BrowserStore::Open(
 }
 
 void BrowserStore::Load() {
-    const std::string prefix(kStoredKeyPrefix);
-    const std::string keys =
-        Text([&](char* buf, int cap) { return fc_ls_keys(prefix.c_str(), buf, cap); });
-    size_t start = 0;
-    while (start < keys.size()) {
-        size_t end = keys.find('\n', start);
-        if (end == std::string::npos) end = keys.size();
-        const std::string stored = keys.substr(start, end - start);
-        start = end + 1;
-        if (stored.empty()) continue;
+    for (const std::string& stored : StoredKeys()) {
         const std::optional<std::string> key = KeyOfStored(stored);
-        const std::string raw =
-            Text([&](char* buf, int cap) { return fc_ls_get(stored.c_str(), buf, cap); });
+        const std::string raw = StoredText(stored);
         const ReadValue value = key ? ReadStoredValue(raw) : ReadValue{.problem = "a broken key"};
         if (value.clamped) {
             log::Error("store: " + stored + " holds " + value.problem +
@@ -194,8 +206,7 @@ void BrowserStore::LockAnswered(bool held) {
 
 void BrowserStore::SetDamagedAside() {
     for (const std::string& stored : damaged_) {
-        const std::string raw =
-            Text([&](char* buf, int cap) { return fc_ls_get(stored.c_str(), buf, cap); });
+        const std::string raw = StoredText(stored);
         const std::string aside = "fishcatch-damaged/" + stored.substr(kStoredKeyPrefix.size());
         if (fc_ls_set(aside.c_str(), raw.c_str()) == 0) fc_ls_remove(stored.c_str());
     }
@@ -226,16 +237,7 @@ bool BrowserStore::WriteKey(const std::string& key) {
 void BrowserStore::Flush() {
     if (state_ != State::Saving) return;
     if (wipePending_) {
-        const std::string prefix(kStoredKeyPrefix);
-        const std::string keys =
-            Text([&](char* buf, int cap) { return fc_ls_keys(prefix.c_str(), buf, cap); });
-        size_t start = 0;
-        while (start < keys.size()) {
-            size_t end = keys.find('\n', start);
-            if (end == std::string::npos) end = keys.size();
-            fc_ls_remove(keys.substr(start, end - start).c_str());
-            start = end + 1;
-        }
+        for (const std::string& stored : StoredKeys()) fc_ls_remove(stored.c_str());
         wipePending_ = false;
     }
     for (auto it = dirty_.begin(); it != dirty_.end();) {

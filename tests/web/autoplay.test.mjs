@@ -2,22 +2,13 @@
 // play), with no console error on the way. A file of its own, so the runner plays it beside
 // the other files.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { VIEWPORT, launch, openGame, startSite, waitForGame, waitForStatus } from "./browser.mjs";
+import { test } from "node:test";
+import { siteAndBrowser, waitForGame, waitForStatus } from "./browser.mjs";
 
-let browser, site;
-before(async () => {
-  site = await startSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const web = siteAndBrowser();
 
 test("?autoplay=1&seed=1 plays ten levels", { timeout: 1200000 }, async () => {
-  const context = await browser.newContext({ viewport: VIEWPORT });
-  const page = await openGame(context, site.url + "?autoplay=1&seed=1");
+  const { context, page } = await web.openPage("?autoplay=1&seed=1");
   await waitForGame(page, 30000);
   const started = Date.now();
   const s = await waitForStatus(page, "ten levels of the bot", (st) => st.levelsCompleted >= 10,

@@ -2,26 +2,18 @@
 // browser without WebGL or without WebAssembly; and the address's options checked before they
 // reach the game.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import {
-  VIEWPORT, launch, openGame, problemText, startSite, waitForGame, waitForStatus,
+  VIEWPORT, openGame, problemText, siteAndBrowser, waitForGame, waitForStatus,
 } from "./browser.mjs";
 
-let browser, site;
-before(async () => {
-  site = await startSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const web = siteAndBrowser();
 
 // Opens the page with `setUp(context)` applied first and waits for the message it shows.
 async function messageOf(setUp) {
-  const context = await browser.newContext({ viewport: VIEWPORT });
+  const context = await web.browser.newContext({ viewport: VIEWPORT });
   await setUp(context);
-  const page = await openGame(context, site.url);
+  const page = await openGame(context, web.site.url);
   await page.waitForFunction(() => document.getElementById("problem").classList.contains("shown"),
                              null, { timeout: 15000 });
   const text = await problemText(page);
@@ -96,9 +88,9 @@ describe("storage the browser refuses", () => {
   ];
   for (const { fault, block } of cases) {
     test(`${fault}: one line says progress is not saved, the game plays on in memory`, async () => {
-      const context = await browser.newContext({ viewport: VIEWPORT });
+      const context = await web.browser.newContext({ viewport: VIEWPORT });
       await context.addInitScript(block);
-      const page = await openGame(context, site.url);
+      const page = await openGame(context, web.site.url);
       const s = await waitForGame(page);
       assert.equal(s.storage, "memory");
       await page.waitForFunction(() => document.getElementById("problem").classList.contains("shown"),
@@ -125,12 +117,12 @@ describe("the address's options reach the game checked", () => {
     { query: "?store=/tmp/x&script=a&autoplay=1", args: ["--autoplay"] },
   ];
   test("Module.arguments from the address", async () => {
-    const context = await browser.newContext({ viewport: VIEWPORT });
+    const context = await web.browser.newContext({ viewport: VIEWPORT });
     // Only the page: the game is not needed to read what it would be given.
     await context.route("**/fishcatch.js", (r) => r.fulfill({ status: 200, body: "", contentType: "text/javascript" }));
     const page = await context.newPage();
     for (const { query, args } of cases) {
-      await page.goto(site.url + query);
+      await page.goto(web.site.url + query);
       assert.deepEqual(await page.evaluate(() => window.Module.arguments), args, query);
     }
     await context.close();

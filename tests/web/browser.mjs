@@ -2,6 +2,7 @@
 // site served on 127.0.0.1, the game's status, and the canvas's pixels.
 import path from "node:path";
 import zlib from "node:zlib";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { serveSite } from "../../scripts/web_serve.mjs";
@@ -25,6 +26,30 @@ export async function launch(extraArgs = []) {
 // `log(status, url)` hears every answer it sends.
 export function startSite(log) {
   return serveSite(SITE, { log });
+}
+
+// The site and a browser for the tests of one file: started before them, closed after them.
+// `web.browser` and `web.site` are there once the tests run; `web.openPage(query)` opens a page
+// of the game (at the site's address + `query`) in a new context of the player's viewport.
+export function siteAndBrowser() {
+  const web = {
+    browser: null,
+    site: null,
+    async openPage(query = "") {
+      const context = await web.browser.newContext({ viewport: VIEWPORT });
+      const page = await openGame(context, web.site.url + query);
+      return { context, page };
+    },
+  };
+  before(async () => {
+    web.site = await startSite();
+    web.browser = await launch();
+  });
+  after(async () => {
+    await web.browser?.close();
+    await web.site?.close();
+  });
+  return web;
 }
 
 // A page of the game with every console error and uncaught exception collected in `errors`.

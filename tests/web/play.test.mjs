@@ -2,24 +2,15 @@
 // started from the level-complete page (the bot's ten levels are autoplay.test.mjs's, the time
 // to the first frame bench/web_first_frame.mjs's).
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import {
-  VIEWPORT, canvasPixels, hsv, launch, openGame, startSite, status, waitForGame, waitForStatus,
+  VIEWPORT, canvasPixels, hsv, siteAndBrowser, status, waitForGame, waitForStatus,
 } from "./browser.mjs";
 
-let browser, site;
-before(async () => {
-  site = await startSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const web = siteAndBrowser();
 
 async function freshGame(query = "") {
-  const context = await browser.newContext({ viewport: VIEWPORT });
-  const page = await openGame(context, site.url + query);
+  const { context, page } = await web.openPage(query);
   await waitForGame(page);
   return { context, page };
 }

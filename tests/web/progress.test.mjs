@@ -1,18 +1,10 @@
 // Progress in the browser's storage and the page's lifecycle: a reload keeps what was won, a
 // second tab plays without touching it, and a hidden page holds the game until it is shown.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { VIEWPORT, launch, openGame, startSite, status, waitForGame, waitForStatus } from "./browser.mjs";
+import { describe, test } from "node:test";
+import { openGame, siteAndBrowser, status, waitForGame, waitForStatus } from "./browser.mjs";
 
-let browser, site;
-before(async () => {
-  site = await startSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const web = siteAndBrowser();
 
 // The game's own keys in the page's storage.
 function storedProgress(page) {
@@ -52,8 +44,7 @@ function setHidden(page, hidden) {
 
 describe("progress and the page's life", () => {
   test("a completed level survives a reload of the page", async () => {
-    const context = await browser.newContext({ viewport: VIEWPORT });
-    const page = await openGame(context, site.url);
+    const { context, page } = await web.openPage();
     await waitForGame(page);
     const fresh = await waitForStatus(page, "the first tab to keep progress in the browser's storage",
                                       (s) => s.storage === "local", 5000);
@@ -70,8 +61,7 @@ describe("progress and the page's life", () => {
   });
 
   test("damaged stored values are repaired: the game starts and plays", async () => {
-    const context = await browser.newContext({ viewport: VIEWPORT });
-    const page = await openGame(context, site.url);
+    const { context, page } = await web.openPage();
     await waitForGame(page);
     await page.waitForTimeout(1000);
     await completeLevel(page);
@@ -92,8 +82,7 @@ describe("progress and the page's life", () => {
   });
 
   test("a second tab plays without saving and leaves the first tab's progress whole", async () => {
-    const context = await browser.newContext({ viewport: VIEWPORT });
-    const first = await openGame(context, site.url);
+    const { context, page: first } = await web.openPage();
     await waitForGame(first);
     await waitForStatus(first, "the first tab to hold the store", (s) => s.storage === "local", 5000);
     await first.waitForTimeout(1000);
@@ -101,7 +90,7 @@ describe("progress and the page's life", () => {
     const kept = await storedProgress(first);
     assert.ok(Object.keys(kept).length > 0, "the first tab wrote its progress");
 
-    const second = await openGame(context, site.url);
+    const second = await openGame(context, web.site.url);
     await waitForGame(second);
     await second.waitForTimeout(1000);
     const won = await completeLevel(second);
@@ -122,8 +111,7 @@ describe("progress and the page's life", () => {
   });
 
   test("a hidden page holds the game and its sound; shown again it carries on", async () => {
-    const context = await browser.newContext({ viewport: VIEWPORT });
-    const page = await openGame(context, site.url);
+    const { context, page } = await web.openPage();
     const fresh = await waitForGame(page);
     assert.equal(fresh.audio, "locked", "no sound before the player touches the page");
     // The first touch starts the sound (a tap on the road, below the boxes).

@@ -17,15 +17,6 @@
 #include "platform/render/font_atlas.h"
 #include "platform/render/font_pack.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
-#pragma GCC diagnostic pop
-
 namespace {
 
 bool ReadAll(const char* path, std::string* out) {
