@@ -25,6 +25,17 @@ bool Prepared() {
     return ok;
 }
 
+// The game at its first scene on a store of its own, as the headless front end launches it.
+struct LaunchedGame {
+    fc::MemoryStore store;
+    fc::Services services{.store = &store};
+    fc::content::Game game;
+    LaunchedGame() {
+        game.UseServices(services);
+        game.Launch(fc::content::kFirstScene, 1);
+    }
+};
+
 void BM_AutoplayTenLevels(benchmark::State& state) {
     fc::log::SetEcho(false);
     if (!Prepared()) {
@@ -34,11 +45,8 @@ void BM_AutoplayTenLevels(benchmark::State& state) {
     double simulated = 0, wall = 0;
     uint64_t allocations = 0;
     for (auto _ : state) {
-        fc::MemoryStore store;
-        fc::Services services{.store = &store};
-        fc::content::Game game;
-        game.UseServices(services);
-        game.Launch(fc::content::kFirstScene, 1);
+        LaunchedGame launched;
+        fc::content::Game& game = launched.game;
         const uint64_t before = fc::bench::ThreadAllocations();
         auto report = fc::tools::PlayLevels(game, 10, 3);
         allocations += fc::bench::ThreadAllocations() - before;
@@ -68,11 +76,8 @@ void BM_AutoplayMinute(benchmark::State& state) {
     uint64_t allocations = 0, allocatingFrames = 0, steadyAllocatingFrames = 0, runs = 0;
     uint64_t steadyFrames = 0, steadyAllocations = 0;
     for (auto _ : state) {
-        fc::MemoryStore store;
-        fc::Services services{.store = &store};
-        fc::content::Game game;
-        game.UseServices(services);
-        game.Launch(fc::content::kFirstScene, 1);
+        LaunchedGame launched;
+        fc::content::Game& game = launched.game;
         for (int i = 0; i < 600 && !fc::GameManager::Instance.get(); ++i) game.world().Tick(dt);
         fc::tools::AutoplayBot bot;
         bool calmBefore = false;  // the frame before made and freed nothing
@@ -129,11 +134,8 @@ void BM_SceneReload(benchmark::State& state) {
         state.SkipWithError("the level table did not load");
         return;
     }
-    fc::MemoryStore store;
-    fc::Services services{.store = &store};
-    fc::content::Game game;
-    game.UseServices(services);
-    game.Launch(fc::content::kFirstScene, 1);
+    LaunchedGame launched;
+    fc::content::Game& game = launched.game;
     for (int i = 0; i < 30; ++i) game.world().Tick(1.0f / 60);
     for (auto _ : state) game.Reload();
     state.SetLabel("one reload of the game scene (goal: under 2 ms)");

@@ -20,7 +20,8 @@ namespace fc {
 
 class GlDevice {
 public:
-    enum Stream { kSceneStream, kParticleStream, kUiStream, kStreamCount };
+    // What is still sent every frame: meshes stay on the device (GlMeshes).
+    enum Stream { kParticleStream, kUiStream, kStreamCount };
 
     // Null, with the reason in `error`, when a shader does not build.
     static std::unique_ptr<GlDevice> Create(FontAtlas font, std::string* error);
