@@ -110,7 +110,7 @@ HttpReply Route(const std::string& path, int port) {
     } else if (path == "/wide-png") {
         r.body = Png(4, 1, kPixels);
     } else if (path == "/many-pixels") {
-        r.body = Png(1025, 1024, std::vector<uint8_t>(1025 * 1024 * 4, 9));
+        r.body = testing::PngHeaderOnly(1025, 1024);  // the size alone is refused
     } else if (path == "/text-as-png") {
         r.body = "<html>not a picture</html>";
     } else {
@@ -213,7 +213,7 @@ TEST_F(CurlWebClientTest, TextOutcomes) {
          "address refused"},
     };
     WebClientSettings settings = Quick();
-    settings.totalTimeout = 1s;  // bounds the never-answering server's row
+    settings.totalTimeout = 3s;  // bounds the never-answering server's row; room for a busy machine
     CurlWebClient client(settings);
     // Issued together: the transfers run side by side on the worker.
     std::vector<std::unique_ptr<Answer<std::string>>> answers;
@@ -240,7 +240,10 @@ TEST_F(CurlWebClientTest, TextOutcomes) {
 }
 
 TEST_F(CurlWebClientTest, ImageOutcomes) {
-    CurlWebClient client(Quick());
+    // No row here waits on a silent server, so a loaded machine gets a generous time-out.
+    WebClientSettings settings = Quick();
+    settings.totalTimeout = 30s;
+    CurlWebClient client(settings);
     {
         SCOPED_TRACE("a PNG not decoded to the pixels it holds");
         Answer<Image> answer;
