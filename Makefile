@@ -3,7 +3,7 @@
 BUILD ?= build
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+JOBS ?= $(shell ./scripts/cores.sh)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Warnings are errors for developers and CI: `make test` (and what it builds) turns them on;
 # `make play` leaves the build's own default (off), so a new compiler never stops a player.

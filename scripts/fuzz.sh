@@ -22,7 +22,7 @@ targets=("$@")
 mkdir -p "$build"
 if ! { cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFC_FUZZ=ON \
          -DFC_WERROR=OFF -DFC_DESKTOP=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-       cmake --build "$build" -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}" --target fuzz_all; } \
+       cmake --build "$build" -j "${JOBS:-$(scripts/cores.sh)}" --target fuzz_all; } \
        >"$build/build.log" 2>&1; then
     tail -50 "$build/build.log"
     echo "fuzz: the targets do not build (the whole log: $build/build.log)"

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${WEB_BUILD:-build-web}"
-jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+jobs="${JOBS:-$(scripts/cores.sh)}"
 
 ./scripts/bootstrap.sh web
 . scripts/web_env.sh

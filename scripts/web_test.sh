@@ -36,7 +36,7 @@ FISHCATCH_PLATFORM_TESTS=
 if [ "$bench" -eq 0 ] && grep -qs '^FC_WEB:BOOL=ON' "$build/CMakeCache.txt"; then
   . scripts/web_env.sh
   export EM_FROZEN_CACHE=
-  if ! cmake --build "$build" -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}" \
+  if ! cmake --build "$build" -j "${JOBS:-$(scripts/cores.sh)}" \
          --target fishcatch-web-tests >"$build/web-tests.log" 2>&1; then
     tail -40 "$build/web-tests.log"
     echo "web-test: fishcatch-web-tests does not build (the whole log: $build/web-tests.log)"
