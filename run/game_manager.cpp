@@ -1,5 +1,6 @@
 #include "run/game_manager.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "audio/sound_manager.h"
@@ -525,7 +526,9 @@ void GameManager::HelpCheck() {
 void GameManager::RepeatCheckForSlider() {
     if (gameIsOver) return;
     ++timeSinceStart;
-    log::Info(Cat("timeSinceStart ", timeSinceStart));
+    char line[40];  // once a second of play: no heap string
+    std::snprintf(line, sizeof line, "timeSinceStart %d", timeSinceStart);
+    log::Info(line);
     if (timeSinceStart < kHelpAfterSeconds) return;
     ShowHelpPage(helps, 0, true);
     timeSinceStart = 0;

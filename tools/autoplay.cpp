@@ -48,6 +48,13 @@ bool Shown(const ObjRef& page) {
 
 }  // namespace
 
+AutoplayBot::AutoplayBot() {
+    // Room for a busy stretch of track from the first frame on.
+    items_.reserve(128);
+    slots_.reserve(3);
+    carrierChain_.reserve(8);
+}
+
 void AutoplayBot::Reset() {
     pressed_ = false;
     wantRelease_ = false;

@@ -92,7 +92,11 @@ public:
     World& world() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool IsActiveAndEnabled() const;
+    // Enabled, and its object active in the hierarchy. Inline: the frame and physics loops ask
+    // it of every caller and collider.
+    bool IsActiveAndEnabled() const {
+        return enabled_ && registered_ && objectActive_ && *objectActive_;
+    }
     bool IsStarted() const { return started_; }
 
     virtual std::string_view TypeName() const = 0;
@@ -140,6 +144,7 @@ private:
     friend class World;
     friend class SceneObject;
     SceneObject* object_ = nullptr;
+    const bool* objectActive_ = nullptr;  // the object's ActiveInHierarchy flag, with object_
     int slot_ = -1;
     bool enabled_ = true;
     bool created_ = false;

@@ -21,8 +21,8 @@ float MaxAbs(Vec3 v) {
 // A collider's centre in the world. Mostly the object's own origin: its kept world position is
 // the point TransformPoint gives for it (the same walk through the parents, a zero's sign
 // aside), without walking again.
-Vec3 WorldCenter(const SceneObject& object, Vec3 center) {
-    if (center.x == 0 && center.y == 0 && center.z == 0) return object.GetWorldPose().position;
+Vec3 WorldCenter(const SceneObject& object, const WorldPose& pose, Vec3 center) {
+    if (center.x == 0 && center.y == 0 && center.z == 0) return pose.position;
     return object.TransformPoint(center);
 }
 
@@ -80,7 +80,7 @@ bool BoxBox(const Collider::Shape& a, const Collider::Shape& b) {
 
 Collider::Shape BoxCollider::WorldShape() const {
     const WorldPose& pose = object().GetWorldPose();
-    Shape s{Shape::Kind::Box, WorldCenter(object(), center), pose.rotation, {}, 0};
+    Shape s{Shape::Kind::Box, WorldCenter(object(), pose, center), pose.rotation, {}, 0};
     s.halfExtents = Abs(Scale(size, pose.scale)) * 0.5f;
     s.radius = Length(s.halfExtents);
     return s;
@@ -88,7 +88,7 @@ Collider::Shape BoxCollider::WorldShape() const {
 
 Collider::Shape SphereCollider::WorldShape() const {
     const WorldPose& pose = object().GetWorldPose();
-    Shape s{Shape::Kind::Sphere, WorldCenter(object(), center), Quat::Identity(), {}, 0};
+    Shape s{Shape::Kind::Sphere, WorldCenter(object(), pose, center), Quat::Identity(), {}, 0};
     s.radius = std::fabs(radius) * MaxAbs(pose.scale);
     return s;
 }

@@ -205,6 +205,7 @@ bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    c->objectActive_ = &activeCached_;
     c->slot_ = static_cast<int>(components_.size());
     components_.push_back(std::move(c));
     if (!template_) world_->OnAttached(*components_.back());

@@ -251,6 +251,21 @@ private:
     void CopyComponents(const SceneObject& src, const std::unordered_map<ObjectId, ObjectId>& map);
     void Register(Component& c);
     void Unregister(Component& c);
+    // The objects of a tree, in a list of the world's kept for the walk's duration.
+    class TreeList {
+    public:
+        TreeList(World& world, SceneObject& root, bool shownOnly);
+        ~TreeList();
+        TreeList(const TreeList&) = delete;
+        TreeList& operator=(const TreeList&) = delete;
+        const std::vector<SceneObject*>& objects() const { return *order_; }
+
+    private:
+        World& world_;
+        std::vector<SceneObject*>* order_;
+    };
+    std::vector<std::unique_ptr<std::vector<SceneObject*>>> treeLists_;
+    size_t treeDepth_ = 0;
     void ActivateTree(SceneObject& root);  // OnCreated/OnShown for what just became active
     void DeactivateTree(SceneObject& root);
     void Show(Component& c);
