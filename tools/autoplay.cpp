@@ -153,7 +153,7 @@ void AutoplayBot::Drive(World& world) {
         if (z < -0.6f || z > 40.0f || std::fabs(local.x) > 4.0f || std::fabs(local.y) > 3.0f)
             continue;
         // Asked after the place, which leaves out most coins more cheaply.
-        auto* col = o->Get<Collider>();
+        Collider* col = FirstCollider(*o);
         if (!col || !col->IsActiveAndEnabled()) continue;
         items.push_back({z, local.x, &ColourOf(*o)});
     }

@@ -134,6 +134,8 @@ public:
 
     ObjectId objectId() const;
     int slot() const { return slot_; }
+    // A Collider (physics.h), told without a cast.
+    bool IsCollider() const { return collider_; }
 
 protected:
     Component() = default;
@@ -143,6 +145,7 @@ protected:
 private:
     friend class World;
     friend class SceneObject;
+    friend class Collider;
     SceneObject* object_ = nullptr;
     const bool* objectActive_ = nullptr;  // the object's ActiveInHierarchy flag, with object_
     int slot_ = -1;
@@ -152,6 +155,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool registered_ = false;
+    bool collider_ = false;
     // Cleared by the empty base callbacks the first time they run, so the frame loops skip
     // components that never asked for them.
     bool usesFrame_ = true;

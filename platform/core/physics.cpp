@@ -93,6 +93,12 @@ Collider::Shape SphereCollider::WorldShape() const {
     return s;
 }
 
+Collider* FirstCollider(const SceneObject& object) {
+    for (int s = 0, n = object.ComponentCount(); s < n; ++s)
+        if (Component* c = object.ComponentAt(s); c->IsCollider()) return static_cast<Collider*>(c);
+    return nullptr;
+}
+
 bool ShapesOverlap(const Collider::Shape& a, const Collider::Shape& b) {
     using K = Collider::Shape::Kind;
     Vec3 d = a.center - b.center;

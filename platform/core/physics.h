@@ -36,9 +36,12 @@ public:
     virtual Shape WorldShape() const = 0;
 
 protected:
-    Collider() = default;
-    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+    Collider() { collider_ = true; }
+    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) { collider_ = true; }
 };
+
+// The object's first collider, as Get<Collider>() finds it, without casting every component.
+Collider* FirstCollider(const SceneObject& object);
 
 class BoxCollider final : public Collider {
     FC_COMPONENT(BoxCollider)

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -116,7 +117,7 @@ public:
     template <class T>
     T* Get() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = As<T>(c.get())) return t;
         return nullptr;
     }
     // Self first, then children depth first.
@@ -132,7 +133,7 @@ public:
     void CollectInChildren(std::vector<T*>& out, bool includeHidden = false) const {
         if (!includeHidden && !ActiveInHierarchy() && !template_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = As<T>(c.get())) out.push_back(t);
         for (SceneObject* child : children_) child->CollectInChildren(out, includeHidden);
     }
     template <class T>
@@ -149,6 +150,16 @@ public:
 private:
     friend class World;
     friend class ObjectTag;
+    // `c` as a T, or nullptr. A final type is matched by its type alone, which costs less than
+    // a cast that has to walk the bases (most components asked for are not the one sought).
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
     SceneObject(World& world, ObjectId id, std::string objName)
         : name(std::move(objName)), world_(&world), id_(id) {}
     void Attach(std::unique_ptr<Component> c);
