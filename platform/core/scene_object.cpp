@@ -69,24 +69,12 @@ const WorldPose& SceneObject::GetWorldPose() const {
     return c.pose;
 }
 
-Vec3 SceneObject::WorldPosition() const {
-    return GetWorldPose().position;
-}
-
 void SceneObject::SetWorldPosition(Vec3 p) {
     localPosition = parent_ ? parent_->InverseTransformPoint(p) : p;
 }
 
-Quat SceneObject::WorldRotation() const {
-    return GetWorldPose().rotation;
-}
-
 void SceneObject::SetWorldRotation(Quat q) {
     localRotation = parent_ ? Normalized(parent_->WorldRotation().Inverse() * q) : q;
-}
-
-Vec3 SceneObject::LossyScale() const {
-    return GetWorldPose().scale;
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {

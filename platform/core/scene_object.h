@@ -73,11 +73,11 @@ public:
 
     // Position, rotation and scale in the world in one call.
     const WorldPose& GetWorldPose() const;
-    Vec3 WorldPosition() const;
+    Vec3 WorldPosition() const { return GetWorldPose().position; }
     void SetWorldPosition(Vec3 p);
-    Quat WorldRotation() const;
+    Quat WorldRotation() const { return GetWorldPose().rotation; }
     void SetWorldRotation(Quat q);
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return GetWorldPose().scale; }
     Vec3 TransformPoint(Vec3 local) const;         // local -> world
     Vec3 InverseTransformPoint(Vec3 world) const;  // world -> local
     Vec3 TransformDirection(Vec3 localDir) const;  // rotation only

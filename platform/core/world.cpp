@@ -536,6 +536,7 @@ std::vector<SceneObject*> World::Roots() const {
 
 void World::Roots(std::vector<SceneObject*>& out) const {
     out.clear();
+    out.reserve(roots_.size());  // grown in one step the first time
     for (SceneObject* r : roots_)
         if (r->scene_ == kKeptScene && !r->dead_) out.push_back(r);
     for (SceneObject* r : roots_)
