@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/ref.h"
@@ -78,18 +79,32 @@ bool BoxBox(const Collider::Shape& a, const Collider::Shape& b) {
 }
 }  // namespace
 
+// A collider's shape is the same while its object's pose stamp and its own fields are: most
+// stand still between steps.
+template <class Fields>
+bool Kept(const SceneObject& object, const Fields& fields, const auto& kept) {
+    return kept.stamp == object.PoseStamp() &&
+           std::memcmp(&kept.fields, &fields, sizeof fields) == 0;
+}
+
 Collider::Shape BoxCollider::WorldShape() const {
     const WorldPose& pose = object().GetWorldPose();
+    const Fields fields{center, size};
+    if (Kept(object(), fields, kept_)) return kept_.shape;
     Shape s{Shape::Kind::Box, WorldCenter(object(), pose, center), pose.rotation, {}, 0};
     s.halfExtents = Abs(Scale(size, pose.scale)) * 0.5f;
     s.radius = Length(s.halfExtents);
+    kept_ = {object().PoseStamp(), fields, s};
     return s;
 }
 
 Collider::Shape SphereCollider::WorldShape() const {
     const WorldPose& pose = object().GetWorldPose();
+    const Fields fields{center, radius};
+    if (Kept(object(), fields, kept_)) return kept_.shape;
     Shape s{Shape::Kind::Sphere, WorldCenter(object(), pose, center), Quat::Identity(), {}, 0};
     s.radius = std::fabs(radius) * MaxAbs(pose.scale);
+    kept_ = {object().PoseStamp(), fields, s};
     return s;
 }
 

@@ -36,6 +36,14 @@ public:
     virtual Shape WorldShape() const = 0;
 
 protected:
+    // The last shape worked out, and what it came from: the object's pose stamp and the
+    // collider's own fields (bit for bit).
+    template <class Fields>
+    struct KeptShape {
+        uint64_t stamp = 0;
+        Fields fields{};
+        Shape shape{};
+    };
     Collider() { collider_ = true; }
     Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) { collider_ = true; }
 };
@@ -49,6 +57,12 @@ public:
     Vec3 center;
     Vec3 size = Vec3::One();
     Shape WorldShape() const override;
+
+private:
+    struct Fields {
+        Vec3 center, size;
+    };
+    mutable KeptShape<Fields> kept_;
 };
 
 class SphereCollider final : public Collider {
@@ -57,6 +71,13 @@ public:
     Vec3 center;
     float radius = 0.5f;
     Shape WorldShape() const override;
+
+private:
+    struct Fields {
+        Vec3 center;
+        float radius;
+    };
+    mutable KeptShape<Fields> kept_;
 };
 
 // Overlap of two world shapes (exact for sphere-sphere and sphere-box, separating axes for

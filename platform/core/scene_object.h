@@ -73,6 +73,9 @@ public:
 
     // Position, rotation and scale in the world in one call.
     const WorldPose& GetWorldPose() const;
+    // Names the pose GetWorldPose last gave: it differs from one working out to the next, so
+    // what was derived from the pose (and the object's local values) holds while it stays.
+    uint64_t PoseStamp() const { return pose_.stamp; }
     Vec3 WorldPosition() const { return GetWorldPose().position; }
     void SetWorldPosition(Vec3 p);
     Quat WorldRotation() const { return GetWorldPose().rotation; }
