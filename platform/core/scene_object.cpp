@@ -46,11 +46,17 @@ bool SameBits(const T& a, const T& b) {
 
 const WorldPose& SceneObject::GetWorldPose() const {
     const uint64_t parentStamp = parent_ ? (parent_->GetWorldPose(), parent_->pose_.stamp) : 0;
-    PoseCache& c = pose_;
+    const PoseCache& c = pose_;
     if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == parentStamp &&
         SameBits(c.localPosition, localPosition) && SameBits(c.localRotation, localRotation) &&
         SameBits(c.localScale, localScale))
         return c.pose;
+    return WorkOutPose(parentStamp);
+}
+
+// Apart from the check above, which nearly always holds and so stays small.
+const WorldPose& SceneObject::WorkOutPose(uint64_t parentStamp) const {
+    PoseCache& c = pose_;
     // Worked out as the walk through the parents gives it, to the bit.
     if (parent_) {
         const WorldPose& above = parent_->pose_.pose;

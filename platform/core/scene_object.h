@@ -180,6 +180,7 @@ private:
         uint64_t stamp = 0;
     };
     mutable PoseCache pose_;
+    [[gnu::noinline]] const WorldPose& WorkOutPose(uint64_t parentStamp) const;
     // Recomputes the cached hierarchy flag of this object and everything below it.
     void RefreshActive();
 
