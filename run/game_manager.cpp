@@ -348,7 +348,9 @@ TimedSequence GameManager::Show() {
     co_await WaitForSeconds(kCompletePageDelay);
 
     const int completions = levelcompleteui::lvlCompleteForKeys;
-    log::Info(Cat("lvlCompleteForKeys ", completions));
+    char line[40];
+    std::snprintf(line, sizeof line, "lvlCompleteForKeys %d", completions);
+    log::Info(line);
     if (const int key = KeyIconFor(completions); key >= 0) {
         ingameui* hud = world().FindFirst<ingameui>(kIncludeHidden);
         SceneObject* icon = nullptr;

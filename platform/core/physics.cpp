@@ -125,6 +125,14 @@ bool ShapesOverlap(const Collider::Shape& a, const Collider::Shape& b) {
     return BoxBox(a, b);
 }
 
+Physics::Physics(World& world) : world_(world) {
+    // Room for a busy step from the first on.
+    constexpr size_t kContacts = 64;
+    contacts_.reserve(kContacts);
+    now_.reserve(kContacts);
+    events_.reserve(2 * kContacts);
+}
+
 void Physics::Register(Collider* c) {
     for (const Entry& e : colliders_)
         if (e.collider == c) return;

@@ -86,7 +86,7 @@ bool ShapesOverlap(const Collider::Shape& a, const Collider::Shape& b);
 
 class Physics {
 public:
-    explicit Physics(World& world) : world_(world) {}
+    explicit Physics(World& world);
 
     void Register(Collider* c);
     void Unregister(Collider* c);

@@ -536,7 +536,8 @@ std::vector<SceneObject*> World::Roots() const {
 
 void World::Roots(std::vector<SceneObject*>& out) const {
     out.clear();
-    out.reserve(roots_.size());  // grown in one step the first time
+    // Grown ahead of need, so that a list kept by its caller rarely grows in play.
+    if (out.capacity() < roots_.size()) out.reserve(std::max<size_t>(2 * roots_.size(), 64));
     for (SceneObject* r : roots_)
         if (r->scene_ == kKeptScene && !r->dead_) out.push_back(r);
     for (SceneObject* r : roots_)
