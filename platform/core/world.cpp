@@ -302,13 +302,13 @@ void World::Register(Component& c) {
     const uint8_t skip = leftOut == callbacksLeftOut_.end() ? 0 : leftOut->second;
     if (!(skip & kFrameCallback)) frameCallers_.push_back(&c);
     if (!(skip & kPhysicsCallback)) physicsCallers_.push_back(&c);
-    if (auto* col = dynamic_cast<Collider*>(&c)) physics_.Register(col);
+    if (c.IsCollider()) physics_.Register(static_cast<Collider*>(&c));
 }
 
 void World::Unregister(Component& c) {
     if (!c.registered_) return;
     c.registered_ = false;
-    if (auto* col = dynamic_cast<Collider*>(&c)) physics_.Unregister(col);
+    if (c.IsCollider()) physics_.Unregister(static_cast<Collider*>(&c));
 }
 
 const std::vector<Component*>& World::KindOf(std::type_index kind,
