@@ -215,8 +215,18 @@ private:
     const std::vector<Component*>& Candidates() const {
         if constexpr (std::is_final_v<T>) {
             static const std::vector<Component*> kNone;
+            // A type's list, once made, stays where it is for the world's life: the world that
+            // asked last on this thread finds it again without hashing the type's name.
+            struct Memo {
+                uint32_t world = 0;
+                const std::vector<Component*>* list = nullptr;
+            };
+            thread_local Memo memo;
+            if (memo.world == serial_) return *memo.list;
             auto it = byType_.find(std::type_index(typeid(T)));
-            return it == byType_.end() ? kNone : it->second;
+            if (it == byType_.end()) return kNone;
+            memo = {serial_, &it->second};
+            return it->second;
         } else if constexpr (std::is_same_v<T, Component>) {
             return components_;
         } else {
