@@ -64,7 +64,9 @@ BENCHMARK(BM_AutoplayTenLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 // One minute of play from level 1, frame by frame: how many allocations it makes in all, and
 // in how many frames any allocation happens (spawns, catches and page changes may allocate; a
 // steady frame of play should not). Steady: no object made or freed in the frame or the one
-// before it (what was made starts in the frame after), and the same scene.
+// before it (what was made starts in the frame after), and the same scene. A steady frame of
+// play is a steady frame of a run in progress (not over, not paused) in which, and in the frame
+// before which, no page was shown or hidden: the frames between spawns and page changes.
 void BM_AutoplayMinute(benchmark::State& state) {
     fc::log::SetEcho(false);
     if (!Prepared()) {
@@ -75,12 +77,30 @@ void BM_AutoplayMinute(benchmark::State& state) {
     const int frames = 3600;
     uint64_t allocations = 0, allocatingFrames = 0, steadyAllocatingFrames = 0, runs = 0;
     uint64_t steadyFrames = 0, steadyAllocations = 0;
+    uint64_t playFrames = 0, playAllocatingFrames = 0, playAllocations = 0;
+    // Which pages show, one bit each, and whether a run is in progress.
+    const auto pagesShown = [] {
+        const fc::GameManager* gm = fc::GameManager::Instance.get();
+        if (!gm) return ~0u;
+        unsigned bits = 0, bit = 1;
+        const auto note = [&](const fc::ObjRef& page) {
+            if (page.get() && page.get()->ActiveInHierarchy()) bits |= bit;
+            bit <<= 1;
+        };
+        note(gm->lcompletePanel);
+        note(gm->endPanel);
+        for (const fc::ObjRef& help : gm->helps) note(help);
+        if (gm->gameIsOver || fc::GameManager::gamePaused) bits |= 1u << 31;
+        return bits;
+    };
     for (auto _ : state) {
         LaunchedGame launched;
         fc::content::Game& game = launched.game;
         for (int i = 0; i < 600 && !fc::GameManager::Instance.get(); ++i) game.world().Tick(dt);
         fc::tools::AutoplayBot bot;
         bool calmBefore = false;  // the frame before made and freed nothing
+        bool playBefore = false;  // the frame before was a calm frame of play
+        unsigned pagesBefore = pagesShown();
         for (int frame = 0; frame < frames; ++frame) {
             fc::World& world = game.world();
             const uint64_t before = fc::bench::ThreadAllocations();
@@ -101,6 +121,15 @@ void BM_AutoplayMinute(benchmark::State& state) {
                 steadyAllocations += made;
             }
             calmBefore = calm;
+            const unsigned pages = pagesShown();
+            const bool play = calm && pages == pagesBefore && pages == 0;
+            if (play && playBefore) {
+                ++playFrames;
+                playAllocatingFrames += made > 0;
+                playAllocations += made;
+            }
+            playBefore = play;
+            pagesBefore = pages;
             // Past an end page the way the autoplay goes on (not counted as play).
             fc::GameManager* gm = fc::GameManager::Instance.get();
             if (!gm) break;
@@ -124,6 +153,9 @@ void BM_AutoplayMinute(benchmark::State& state) {
     state.counters["steady_frames"] = static_cast<double>(steadyFrames) / perRun;
     state.counters["steady_allocating"] = static_cast<double>(steadyAllocatingFrames) / perRun;
     state.counters["steady_allocs"] = static_cast<double>(steadyAllocations) / perRun;
+    state.counters["play_frames"] = static_cast<double>(playFrames) / perRun;
+    state.counters["play_allocating"] = static_cast<double>(playAllocatingFrames) / perRun;
+    state.counters["play_allocs"] = static_cast<double>(playAllocations) / perRun;
     state.SetLabel("a minute of autoplay: allocations, and frames that allocate (goal: 0 steady)");
 }
 BENCHMARK(BM_AutoplayMinute)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -46,11 +46,13 @@ float ClampTo(float v, float lo, float hi) {
     return std::max(lo, std::min(v, std::max(lo, hi)));
 }
 
-std::string Describe(Vec3 v) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", static_cast<double>(v.x),
+// The line logged when a press takes hold, written without a heap string: a press is a
+// steady frame of play.
+void LogStartPos(Vec3 v) {
+    char line[112];
+    std::snprintf(line, sizeof line, " startPos (%.1f, %.1f, %.1f)", static_cast<double>(v.x),
                   static_cast<double>(v.y), static_cast<double>(v.z));
-    return buf;
+    log::Info(line);
 }
 
 // Every renderer of a box, its own and its children's, hidden ones included, so the walk is
@@ -128,7 +130,7 @@ void BoxSlider::SlideControl() {
         startPos = {pointer.position.x, pointer.position.y, 0};
         thisIntPos = pos;
         xDiff = 0;
-        log::Info(Cat(" startPos ", Describe(startPos)));
+        LogStartPos(startPos);
         offset = maxOffset;
     }
     if (pointer.held) {

@@ -1,5 +1,6 @@
 #include "run/game_manager.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "audio/sound_manager.h"
@@ -347,7 +348,9 @@ TimedSequence GameManager::Show() {
     co_await WaitForSeconds(kCompletePageDelay);
 
     const int completions = levelcompleteui::lvlCompleteForKeys;
-    log::Info(Cat("lvlCompleteForKeys ", completions));
+    char line[40];
+    std::snprintf(line, sizeof line, "lvlCompleteForKeys %d", completions);
+    log::Info(line);
     if (const int key = KeyIconFor(completions); key >= 0) {
         ingameui* hud = world().FindFirst<ingameui>(kIncludeHidden);
         SceneObject* icon = nullptr;
@@ -525,7 +528,9 @@ void GameManager::HelpCheck() {
 void GameManager::RepeatCheckForSlider() {
     if (gameIsOver) return;
     ++timeSinceStart;
-    log::Info(Cat("timeSinceStart ", timeSinceStart));
+    char line[40];  // once a second of play: no heap string
+    std::snprintf(line, sizeof line, "timeSinceStart %d", timeSinceStart);
+    log::Info(line);
     if (timeSinceStart < kHelpAfterSeconds) return;
     ShowHelpPage(helps, 0, true);
     timeSinceStart = 0;

@@ -48,6 +48,13 @@ bool Shown(const ObjRef& page) {
 
 }  // namespace
 
+AutoplayBot::AutoplayBot() {
+    // Room for a busy stretch of track from the first frame on.
+    items_.reserve(128);
+    slots_.reserve(3);
+    carrierChain_.reserve(8);
+}
+
 void AutoplayBot::Reset() {
     pressed_ = false;
     wantRelease_ = false;
@@ -146,7 +153,7 @@ void AutoplayBot::Drive(World& world) {
         if (z < -0.6f || z > 40.0f || std::fabs(local.x) > 4.0f || std::fabs(local.y) > 3.0f)
             continue;
         // Asked after the place, which leaves out most coins more cheaply.
-        auto* col = o->Get<Collider>();
+        Collider* col = FirstCollider(*o);
         if (!col || !col->IsActiveAndEnabled()) continue;
         items.push_back({z, local.x, &ColourOf(*o)});
     }

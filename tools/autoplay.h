@@ -10,6 +10,7 @@ namespace fc::tools {
 
 class AutoplayBot {
 public:
+    AutoplayBot();
     // Call once per frame, before the world's Tick: feeds this frame's pointer events.
     void Drive(World& world);
     // Forget the drag in progress (a new scene was loaded).

@@ -35,10 +35,6 @@ void Component::SetEnabled(bool on) {
     if (object_ && registered_) world().OnEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && object_ && registered_ && object_->ActiveInHierarchy();
-}
-
 const Method& RequireMethod(const Component& c, std::string_view name, std::string_view use) {
     const Method* m = c.Methods().Find(name);
     if (!m) {

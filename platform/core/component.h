@@ -92,7 +92,11 @@ public:
     World& world() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool IsActiveAndEnabled() const;
+    // Enabled, and its object active in the hierarchy. Inline: the frame and physics loops ask
+    // it of every caller and collider.
+    bool IsActiveAndEnabled() const {
+        return enabled_ && registered_ && objectActive_ && *objectActive_;
+    }
     bool IsStarted() const { return started_; }
 
     virtual std::string_view TypeName() const = 0;
@@ -130,6 +134,8 @@ public:
 
     ObjectId objectId() const;
     int slot() const { return slot_; }
+    // A Collider (physics.h), told without a cast.
+    bool IsCollider() const { return collider_; }
 
 protected:
     Component() = default;
@@ -139,7 +145,9 @@ protected:
 private:
     friend class World;
     friend class SceneObject;
+    friend class Collider;
     SceneObject* object_ = nullptr;
+    const bool* objectActive_ = nullptr;  // the object's ActiveInHierarchy flag, with object_
     int slot_ = -1;
     bool enabled_ = true;
     bool created_ = false;
@@ -147,6 +155,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool registered_ = false;
+    bool collider_ = false;
     // Cleared by the empty base callbacks the first time they run, so the frame loops skip
     // components that never asked for them.
     bool usesFrame_ = true;

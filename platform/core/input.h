@@ -23,6 +23,9 @@ struct PointerState {
 
 class Input {
 public:
+    // Room for a frame's events from the start (a click is a press and a release at once).
+    Input() { pending_.reserve(8); }
+
     // Feeding (front ends, scripts, the autoplay bot).
     void FeedPointerDown(Vec2 position);
     void FeedPointerMove(Vec2 position);

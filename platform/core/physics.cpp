@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/ref.h"
@@ -21,8 +22,8 @@ float MaxAbs(Vec3 v) {
 // A collider's centre in the world. Mostly the object's own origin: its kept world position is
 // the point TransformPoint gives for it (the same walk through the parents, a zero's sign
 // aside), without walking again.
-Vec3 WorldCenter(const SceneObject& object, Vec3 center) {
-    if (center.x == 0 && center.y == 0 && center.z == 0) return object.GetWorldPose().position;
+Vec3 WorldCenter(const SceneObject& object, const WorldPose& pose, Vec3 center) {
+    if (center.x == 0 && center.y == 0 && center.z == 0) return pose.position;
     return object.TransformPoint(center);
 }
 
@@ -78,19 +79,39 @@ bool BoxBox(const Collider::Shape& a, const Collider::Shape& b) {
 }
 }  // namespace
 
+// A collider's shape is the same while its object's pose stamp and its own fields are: most
+// stand still between steps.
+template <class Fields>
+bool Kept(const SceneObject& object, const Fields& fields, const auto& kept) {
+    return kept.stamp == object.PoseStamp() &&
+           std::memcmp(&kept.fields, &fields, sizeof fields) == 0;
+}
+
 Collider::Shape BoxCollider::WorldShape() const {
     const WorldPose& pose = object().GetWorldPose();
-    Shape s{Shape::Kind::Box, WorldCenter(object(), center), pose.rotation, {}, 0};
+    const Fields fields{center, size};
+    if (Kept(object(), fields, kept_)) return kept_.shape;
+    Shape s{Shape::Kind::Box, WorldCenter(object(), pose, center), pose.rotation, {}, 0};
     s.halfExtents = Abs(Scale(size, pose.scale)) * 0.5f;
     s.radius = Length(s.halfExtents);
+    kept_ = {object().PoseStamp(), fields, s};
     return s;
 }
 
 Collider::Shape SphereCollider::WorldShape() const {
     const WorldPose& pose = object().GetWorldPose();
-    Shape s{Shape::Kind::Sphere, WorldCenter(object(), center), Quat::Identity(), {}, 0};
+    const Fields fields{center, radius};
+    if (Kept(object(), fields, kept_)) return kept_.shape;
+    Shape s{Shape::Kind::Sphere, WorldCenter(object(), pose, center), Quat::Identity(), {}, 0};
     s.radius = std::fabs(radius) * MaxAbs(pose.scale);
+    kept_ = {object().PoseStamp(), fields, s};
     return s;
+}
+
+Collider* FirstCollider(const SceneObject& object) {
+    for (int s = 0, n = object.ComponentCount(); s < n; ++s)
+        if (Component* c = object.ComponentAt(s); c->IsCollider()) return static_cast<Collider*>(c);
+    return nullptr;
 }
 
 bool ShapesOverlap(const Collider::Shape& a, const Collider::Shape& b) {
@@ -102,6 +123,14 @@ bool ShapesOverlap(const Collider::Shape& a, const Collider::Shape& b) {
     if (a.kind == K::Sphere) return SphereBox(a, b);
     if (b.kind == K::Sphere) return SphereBox(b, a);
     return BoxBox(a, b);
+}
+
+Physics::Physics(World& world) : world_(world) {
+    // Room for a busy step from the first on.
+    constexpr size_t kContacts = 64;
+    contacts_.reserve(kContacts);
+    now_.reserve(kContacts);
+    events_.reserve(2 * kContacts);
 }
 
 void Physics::Register(Collider* c) {

@@ -36,9 +36,20 @@ public:
     virtual Shape WorldShape() const = 0;
 
 protected:
-    Collider() = default;
-    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+    // The last shape worked out, and what it came from: the object's pose stamp and the
+    // collider's own fields (bit for bit).
+    template <class Fields>
+    struct KeptShape {
+        uint64_t stamp = 0;
+        Fields fields{};
+        Shape shape{};
+    };
+    Collider() { collider_ = true; }
+    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) { collider_ = true; }
 };
+
+// The object's first collider, as Get<Collider>() finds it, without casting every component.
+Collider* FirstCollider(const SceneObject& object);
 
 class BoxCollider final : public Collider {
     FC_COMPONENT(BoxCollider)
@@ -46,6 +57,12 @@ public:
     Vec3 center;
     Vec3 size = Vec3::One();
     Shape WorldShape() const override;
+
+private:
+    struct Fields {
+        Vec3 center, size;
+    };
+    mutable KeptShape<Fields> kept_;
 };
 
 class SphereCollider final : public Collider {
@@ -54,6 +71,13 @@ public:
     Vec3 center;
     float radius = 0.5f;
     Shape WorldShape() const override;
+
+private:
+    struct Fields {
+        Vec3 center;
+        float radius;
+    };
+    mutable KeptShape<Fields> kept_;
 };
 
 // Overlap of two world shapes (exact for sphere-sphere and sphere-box, separating axes for
@@ -62,7 +86,7 @@ bool ShapesOverlap(const Collider::Shape& a, const Collider::Shape& b);
 
 class Physics {
 public:
-    explicit Physics(World& world) : world_(world) {}
+    explicit Physics(World& world);
 
     void Register(Collider* c);
     void Unregister(Collider* c);

@@ -46,11 +46,17 @@ bool SameBits(const T& a, const T& b) {
 
 const WorldPose& SceneObject::GetWorldPose() const {
     const uint64_t parentStamp = parent_ ? (parent_->GetWorldPose(), parent_->pose_.stamp) : 0;
-    PoseCache& c = pose_;
+    const PoseCache& c = pose_;
     if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == parentStamp &&
         SameBits(c.localPosition, localPosition) && SameBits(c.localRotation, localRotation) &&
         SameBits(c.localScale, localScale))
         return c.pose;
+    return WorkOutPose(parentStamp);
+}
+
+// Apart from the check above, which nearly always holds and so stays small.
+const WorldPose& SceneObject::WorkOutPose(uint64_t parentStamp) const {
+    PoseCache& c = pose_;
     // Worked out as the walk through the parents gives it, to the bit.
     if (parent_) {
         const WorldPose& above = parent_->pose_.pose;
@@ -69,24 +75,12 @@ const WorldPose& SceneObject::GetWorldPose() const {
     return c.pose;
 }
 
-Vec3 SceneObject::WorldPosition() const {
-    return GetWorldPose().position;
-}
-
 void SceneObject::SetWorldPosition(Vec3 p) {
     localPosition = parent_ ? parent_->InverseTransformPoint(p) : p;
 }
 
-Quat SceneObject::WorldRotation() const {
-    return GetWorldPose().rotation;
-}
-
 void SceneObject::SetWorldRotation(Quat q) {
     localRotation = parent_ ? Normalized(parent_->WorldRotation().Inverse() * q) : q;
-}
-
-Vec3 SceneObject::LossyScale() const {
-    return GetWorldPose().scale;
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
@@ -205,6 +199,7 @@ bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    c->objectActive_ = &activeCached_;
     c->slot_ = static_cast<int>(components_.size());
     components_.push_back(std::move(c));
     if (!template_) world_->OnAttached(*components_.back());

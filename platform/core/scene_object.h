@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -72,11 +73,14 @@ public:
 
     // Position, rotation and scale in the world in one call.
     const WorldPose& GetWorldPose() const;
-    Vec3 WorldPosition() const;
+    // Names the pose GetWorldPose last gave: it differs from one working out to the next, so
+    // what was derived from the pose (and the object's local values) holds while it stays.
+    uint64_t PoseStamp() const { return pose_.stamp; }
+    Vec3 WorldPosition() const { return GetWorldPose().position; }
     void SetWorldPosition(Vec3 p);
-    Quat WorldRotation() const;
+    Quat WorldRotation() const { return GetWorldPose().rotation; }
     void SetWorldRotation(Quat q);
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return GetWorldPose().scale; }
     Vec3 TransformPoint(Vec3 local) const;         // local -> world
     Vec3 InverseTransformPoint(Vec3 world) const;  // world -> local
     Vec3 TransformDirection(Vec3 localDir) const;  // rotation only
@@ -116,7 +120,7 @@ public:
     template <class T>
     T* Get() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = As<T>(c.get())) return t;
         return nullptr;
     }
     // Self first, then children depth first.
@@ -132,7 +136,7 @@ public:
     void CollectInChildren(std::vector<T*>& out, bool includeHidden = false) const {
         if (!includeHidden && !ActiveInHierarchy() && !template_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = As<T>(c.get())) out.push_back(t);
         for (SceneObject* child : children_) child->CollectInChildren(out, includeHidden);
     }
     template <class T>
@@ -149,6 +153,16 @@ public:
 private:
     friend class World;
     friend class ObjectTag;
+    // `c` as a T, or nullptr. A final type is matched by its type alone, which costs less than
+    // a cast that has to walk the bases (most components asked for are not the one sought).
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
     SceneObject(World& world, ObjectId id, std::string objName)
         : name(std::move(objName)), world_(&world), id_(id) {}
     void Attach(std::unique_ptr<Component> c);
@@ -166,6 +180,7 @@ private:
         uint64_t stamp = 0;
     };
     mutable PoseCache pose_;
+    [[gnu::noinline]] const WorldPose& WorkOutPose(uint64_t parentStamp) const;
     // Recomputes the cached hierarchy flag of this object and everything below it.
     void RefreshActive();
 

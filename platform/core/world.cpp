@@ -217,6 +217,7 @@ void World::CopyComponents(const SceneObject& src,
     for (const auto& c : src.components_) {
         std::unique_ptr<Component> copy = c->CloneComponent();
         copy->object_ = &dst;
+        copy->objectActive_ = &dst.activeCached_;
         copy->slot_ = static_cast<int>(dst.components_.size());
         dst.components_.push_back(std::move(copy));
     }
@@ -301,13 +302,13 @@ void World::Register(Component& c) {
     const uint8_t skip = leftOut == callbacksLeftOut_.end() ? 0 : leftOut->second;
     if (!(skip & kFrameCallback)) frameCallers_.push_back(&c);
     if (!(skip & kPhysicsCallback)) physicsCallers_.push_back(&c);
-    if (auto* col = dynamic_cast<Collider*>(&c)) physics_.Register(col);
+    if (c.IsCollider()) physics_.Register(static_cast<Collider*>(&c));
 }
 
 void World::Unregister(Component& c) {
     if (!c.registered_) return;
     c.registered_ = false;
-    if (auto* col = dynamic_cast<Collider*>(&c)) physics_.Unregister(col);
+    if (c.IsCollider()) physics_.Unregister(static_cast<Collider*>(&c));
 }
 
 const std::vector<Component*>& World::KindOf(std::type_index kind,
@@ -380,15 +381,34 @@ void World::OnEnabledChanged(Component& c) {
     }
 }
 
+namespace {
+// Depth first, the root first; with `shownOnly`, a subtree whose own flag is off is left out.
+void CollectTree(SceneObject& o, bool shownOnly, std::vector<SceneObject*>& out) {
+    if (shownOnly && !o.ActiveSelf()) return;
+    out.push_back(&o);
+    for (SceneObject* ch : o.Children()) CollectTree(*ch, shownOnly, out);
+}
+}  // namespace
+
+// The tree is listed before any callback runs; a callback may show or hide another tree, so
+// each nesting level has a list of its own, kept between calls.
+World::TreeList::TreeList(World& world, SceneObject& root, bool shownOnly) : world_(world) {
+    auto& lists = world.treeLists_;
+    if (world.treeDepth_ == lists.size())
+        lists.push_back(std::make_unique<std::vector<SceneObject*>>());
+    order_ = lists[world.treeDepth_++].get();
+    order_->clear();
+    CollectTree(root, shownOnly, *order_);
+}
+
+World::TreeList::~TreeList() {
+    order_->clear();
+    --world_.treeDepth_;
+}
+
 void World::ActivateTree(SceneObject& root) {
-    std::vector<SceneObject*> order;
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!o.activeSelf_) return;
-        order.push_back(&o);
-        for (SceneObject* ch : o.children_) walk(*ch);
-    };
-    walk(root);
-    for (SceneObject* o : order) {
+    const TreeList order(*this, root, true);
+    for (SceneObject* o : order.objects()) {
         for (int s = 0; s < o->ComponentCount(); ++s) {
             Component* c = o->ComponentAt(s);
             if (!c || !c->registered_ || !o->ActiveInHierarchy()) continue;
@@ -402,15 +422,12 @@ void World::ActivateTree(SceneObject& root) {
 }
 
 void World::DeactivateTree(SceneObject& root) {
-    std::vector<SceneObject*> order;
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        order.push_back(&o);
-        for (SceneObject* ch : o.children_) walk(*ch);
-    };
-    walk(root);
-    for (SceneObject* o : order)
-        for (int s = 0; s < o->ComponentCount(); ++s)
-            if (Component* c = o->ComponentAt(s); c && c->registered_) Hide(*c);
+    {
+        const TreeList order(*this, root, false);
+        for (SceneObject* o : order.objects())
+            for (int s = 0; s < o->ComponentCount(); ++s)
+                if (Component* c = o->ComponentAt(s); c && c->registered_) Hide(*c);
+    }
     // Hidden objects' sequences end for good.
     CancelSequencesOfObjects([&](const SceneObject& o) { return o.IsDescendantOf(&root); });
 }
@@ -519,6 +536,8 @@ std::vector<SceneObject*> World::Roots() const {
 
 void World::Roots(std::vector<SceneObject*>& out) const {
     out.clear();
+    // Grown ahead of need, so that a list kept by its caller rarely grows in play.
+    if (out.capacity() < roots_.size()) out.reserve(std::max<size_t>(2 * roots_.size(), 64));
     for (SceneObject* r : roots_)
         if (r->scene_ == kKeptScene && !r->dead_) out.push_back(r);
     for (SceneObject* r : roots_)

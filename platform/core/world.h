@@ -215,8 +215,18 @@ private:
     const std::vector<Component*>& Candidates() const {
         if constexpr (std::is_final_v<T>) {
             static const std::vector<Component*> kNone;
+            // A type's list, once made, stays where it is for the world's life: the world that
+            // asked last on this thread finds it again without hashing the type's name.
+            struct Memo {
+                uint32_t world = 0;
+                const std::vector<Component*>* list = nullptr;
+            };
+            thread_local Memo memo;
+            if (memo.world == serial_) return *memo.list;
             auto it = byType_.find(std::type_index(typeid(T)));
-            return it == byType_.end() ? kNone : it->second;
+            if (it == byType_.end()) return kNone;
+            memo = {serial_, &it->second};
+            return it->second;
         } else if constexpr (std::is_same_v<T, Component>) {
             return components_;
         } else {
@@ -251,6 +261,21 @@ private:
     void CopyComponents(const SceneObject& src, const std::unordered_map<ObjectId, ObjectId>& map);
     void Register(Component& c);
     void Unregister(Component& c);
+    // The objects of a tree, in a list of the world's kept for the walk's duration.
+    class TreeList {
+    public:
+        TreeList(World& world, SceneObject& root, bool shownOnly);
+        ~TreeList();
+        TreeList(const TreeList&) = delete;
+        TreeList& operator=(const TreeList&) = delete;
+        const std::vector<SceneObject*>& objects() const { return *order_; }
+
+    private:
+        World& world_;
+        std::vector<SceneObject*>* order_;
+    };
+    std::vector<std::unique_ptr<std::vector<SceneObject*>>> treeLists_;
+    size_t treeDepth_ = 0;
     void ActivateTree(SceneObject& root);  // OnCreated/OnShown for what just became active
     void DeactivateTree(SceneObject& root);
     void Show(Component& c);

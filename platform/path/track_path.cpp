@@ -1,7 +1,9 @@
 #include "platform/path/track_path.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -101,10 +103,15 @@ Vec3 RotateAbout(Vec3 v, Vec3 axis, float radians) {
     return v * std::cos(radians) + Cross(axis, v) * std::sin(radians);
 }
 
+uint64_t NextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 TrackPath::TrackPath(std::vector<Vec3> controlPoints, bool closed)
-    : controlPoints_(std::move(controlPoints)), closed_(closed) {
+    : controlPoints_(std::move(controlPoints)), closed_(closed), serial_(NextSerial()) {
     CleanControlPoints();
     BuildSamples();
     BuildFrames();
@@ -324,7 +331,24 @@ float TrackPath::MapDistance(float d, EndOfPath rule, bool* backwards) const {
     return std::clamp(d, 0.0f, length_);
 }
 
+// A follower asks for the point and then the turn at one distance in a row: the second is the
+// frame worked out for the first. Only finite distances are kept (the others log a line each).
 TrackPath::Frame TrackPath::FrameAt(float d, EndOfPath rule) const {
+    struct Memo {
+        uint64_t serial = 0;
+        float d = 0;
+        EndOfPath rule = EndOfPath::Loop;
+        Frame frame;
+    };
+    thread_local Memo memo;
+    if (memo.serial == serial_ && std::memcmp(&memo.d, &d, sizeof d) == 0 && memo.rule == rule)
+        return memo.frame;
+    const Frame frame = WorkOutFrame(d, rule);
+    if (std::isfinite(d)) memo = {serial_, d, rule, frame};
+    return frame;
+}
+
+TrackPath::Frame TrackPath::WorkOutFrame(float d, EndOfPath rule) const {
     bool backwards = false;
     float s = MapDistance(d, rule, &backwards);
     if (samples_.size() < 2) {

@@ -39,6 +39,7 @@
 // Immutable after construction; const queries may run from any thread.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/vec.h"
@@ -85,6 +86,7 @@ private:
     // Maps any distance into 0 … L and tells whether travel runs against the tangent there.
     float MapDistance(float d, EndOfPath rule, bool* backwards) const;
     Frame FrameAt(float d, EndOfPath rule) const;
+    Frame WorkOutFrame(float d, EndOfPath rule) const;
 
     std::vector<Vec3> controlPoints_;
     bool closed_ = false;
@@ -92,6 +94,8 @@ private:
     // Cumulative arc length of each sample, kept apart from the samples for a compact search.
     std::vector<float> distances_;
     std::vector<Sample> samples_;
+    // Names this path's samples (a copy shares its original's): the key of FrameAt's memo.
+    uint64_t serial_;
 };
 
 }  // namespace fc

@@ -13,6 +13,8 @@ namespace fc {
 
 namespace {
 
+constexpr size_t kSpares = 64;  // finished tweens kept for the next ones made
+
 // Frame steps arrive as floats summed in doubles; a play whose elapsed time falls short of its
 // duration by less than this counts as done, as the waits of timed sequences do.
 constexpr double kSlack = 1e-9;
@@ -214,7 +216,9 @@ void Tween::Step(SceneObject& obj, double dt) {
 
 // --- Tweens -----------------------------------------------------------------------------------
 
-Tweens::Tweens(World& world) : world_(world) {}
+Tweens::Tweens(World& world) : world_(world) {
+    spare_.reserve(kSpares);  // the list of spares never grows in play
+}
 
 Tweens::~Tweens() = default;
 
@@ -400,7 +404,6 @@ void Tweens::Advance() {
         t.Step(*obj, dt);
     }
     // The finished ones out, in order; a few kept for the next ones made.
-    constexpr size_t kSpares = 64;
     size_t kept = 0;
     for (size_t i = 0; i < tweens_.size(); ++i) {
         if (tweens_[i]->dead_) {

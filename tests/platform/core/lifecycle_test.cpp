@@ -27,6 +27,43 @@ TEST_F(Lifecycle, SceneObjectsAreCreatedBeforeAnySceneStartAndStartBeforeTheirFi
                                                    "a.start", "b.start", "a.frame", "b.frame"}));
 }
 
+// Showing one tree runs its callbacks from a list made before any of them; a callback that shows
+// or hides another tree walks that one in a list of its own, and the first walk goes on where it
+// was, neither skipping nor repeating an object.
+TEST_F(Lifecycle, ATreeShownOrHiddenFromAnotherTreesCallbackLeavesThatWalkWhole) {
+    class Toggler final : public Component {
+        FC_COMPONENT(Toggler)
+    public:
+        Ref<SceneObject> show, hide;
+        void OnShown() override {
+            if (SceneObject* o = show.get()) o->SetActive(true);
+            if (SceneObject* o = hide.get()) o->SetActive(false);
+        }
+    };
+    SceneObject& outer = world.Create("outer");
+    outer.SetActive(false);
+    SceneObject& first = world.Create("first", &outer);
+    auto& toggler = first.Add<Toggler>();
+    first.Add<Recorder>().label = "first";
+    world.Create("second", &outer).Add<Recorder>().label = "second";
+    world.Create("third", &outer).Add<Recorder>().label = "third";
+    SceneObject& shown = world.Create("shown");
+    shown.SetActive(false);
+    world.Create("s1", &shown).Add<Recorder>().label = "s1";
+    world.Create("s2", &shown).Add<Recorder>().label = "s2";
+    SceneObject& hidden = world.Create("hidden");
+    world.Create("h1", &hidden).Add<Recorder>().label = "h1";
+    toggler.show = &shown;
+    toggler.hide = &hidden;
+    Journal().clear();
+
+    outer.SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"s1.created", "s1.shown", "s2.created",
+                                                   "s2.shown", "h1.hidden", "first.created",
+                                                   "first.shown", "second.created", "second.shown",
+                                                   "third.created", "third.shown"}));
+}
+
 TEST_F(Lifecycle, CreationHappensOnceWhenTheObjectIsFirstActive) {
     struct Case {
         const char* why;

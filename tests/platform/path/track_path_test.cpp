@@ -499,6 +499,47 @@ bool AnyErrorContains(const LogCapture& logs, const std::string& text) {
     return false;
 }
 
+// The point and the turn at a distance are the same whatever was asked before, of this path or
+// of another (the last frame worked out is kept for the next question).
+TEST(TrackPathFrames, AnAnswerDependsOnlyOnThePathTheDistanceAndTheRule) {
+    const TrackPath winding(WindingTrack(), false);
+    const TrackPath loop(ClosedWithLoop(), true);
+    struct Asked {
+        const TrackPath* path;
+        std::vector<Vec3> points;
+        bool closed;
+    };
+    const Asked paths[] = {{&winding, WindingTrack(), false}, {&loop, ClosedWithLoop(), true}};
+    const auto same = [](Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    for (float d : {3.5f, -7.25f, 61.0f}) {
+        for (EndOfPath rule : kRules) {
+            for (const Asked& asked : paths) {
+                SCOPED_TRACE(Cat(Name(rule), " d=", d, asked.closed ? " closed" : " open"));
+                const TrackPath fresh(asked.points, asked.closed);  // nothing asked of it yet
+                const Vec3 point = fresh.PointAtDistance(d, rule);
+                const Vec3 forward = fresh.DirectionAtDistance(d, rule);
+                // Primed with another path at the same distance, then another rule on this one.
+                for (const Asked& other : paths) other.path->PointAtDistance(d, rule);
+                asked.path->PointAtDistance(
+                    d, rule == EndOfPath::Loop ? EndOfPath::Stop : EndOfPath::Loop);
+                EXPECT_TRUE(same(asked.path->PointAtDistance(d, rule), point))
+                    << "an answer kept for another path or rule was given";
+                EXPECT_TRUE(same(asked.path->DirectionAtDistance(d, rule), forward));
+                asked.path->PointAtDistance(d + 0.5f, rule);
+                EXPECT_TRUE(same(asked.path->PointAtDistance(d, rule), point))
+                    << "an answer kept for another distance was given";
+            }
+        }
+    }
+    // A distance that is no number logs each time it is asked, not only the first.
+    QuietLog quiet;
+    LogCapture logs;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    winding.PointAtDistance(nan, EndOfPath::Loop);
+    winding.RotationAtDistance(nan, EndOfPath::Loop);
+    EXPECT_EQ(logs.ErrorCount(), 2);
+}
+
 TEST(TrackPathBadInput, ControlPointsAreCleanedAndLogged) {
     QuietLog quiet;
     const float nan = std::numeric_limits<float>::quiet_NaN();
