@@ -82,6 +82,7 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
     fade_ = 1;
     draws_.clear();
     meshes_.clear();
+    elements_.clear();
     ++builds_;
     if (builds_ % kForgetTextAfterBuilds == 0) {
         std::erase_if(texts_, [&](const auto& entry) {
@@ -95,6 +96,7 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
         canvasDraws_ = draws_.size();
         canvasLastCount_ = draws_.empty() ? 0 : draws_.back().count;
         canvasMeshes_ = meshes_.size();
+        canvasElements_ = elements_.size();
         Walk(placed.canvas->object(), *placed.canvas, font);
     }
 }
@@ -135,7 +137,9 @@ void UiDrawList::DropCanvasSoFar() {
     vertices_.resize(canvasVertices_);
     draws_.resize(canvasDraws_);
     meshes_.resize(canvasMeshes_);
+    elements_.resize(canvasElements_);
     if (!draws_.empty()) draws_.back().count = canvasLastCount_;
+    dropped_ = true;
 }
 
 void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font) {
@@ -149,12 +153,19 @@ void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const F
     const float scale = canvas.Scale();
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component* c = object.ComponentAt(i);
+        const size_t vertices = vertices_.size(), meshes = meshes_.size();
+        dropped_ = false;
         if (const auto* image = dynamic_cast<const UiImage*>(c))
             AddImage(*image, scale, font);
         else if (const auto* text = dynamic_cast<const UiText*>(c))
             AddText(*text, scale, font);
         else if (const auto* model = dynamic_cast<const UiModel*>(c))
             AddModel(*model, scale);
+        else
+            continue;
+        const size_t first = dropped_ ? canvasVertices_ : vertices;
+        if (vertices_.size() > first || meshes_.size() > (dropped_ ? canvasMeshes_ : meshes))
+            elements_.push_back({c, first, vertices_.size() - first, draws_.size() - 1});
     }
     // The children of a raised button held down sink with its face.
     const Vec2 saved = offset_;

@@ -48,6 +48,13 @@ struct UiDraw {
     int mesh = -1;  // a UI model: MeshItems()[mesh], with no vertices
 };
 
+// One image, label or model as drawn: its vertices, all in one draw (a model has none).
+struct UiElement {
+    const void* id = nullptr;  // the component drawn
+    size_t first = 0, count = 0;
+    size_t draw = 0;  // into Draws()
+};
+
 class UiDrawList {
 public:
     static constexpr float kPressedShade = 0.7f;
@@ -66,6 +73,8 @@ public:
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
     const std::vector<UiDraw>& Draws() const { return draws_; }
     const std::vector<UiMeshItem>& MeshItems() const { return meshes_; }
+    // Every image, label and model drawn, in drawing order.
+    const std::vector<UiElement>& Elements() const { return elements_; }
 
 private:
     void Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font);
@@ -90,13 +99,16 @@ private:
     std::vector<UiVertex> vertices_;
     std::vector<UiDraw> draws_;
     std::vector<UiMeshItem> meshes_;
+    std::vector<UiElement> elements_;
     ShapeBuilder shapes_{vertices_, {}};  // kept, with its working storage
     // Where the canvas being walked began: vertices, draws, the count of the draw before, and
     // mesh items.
-    size_t canvasVertices_ = 0, canvasDraws_ = 0, canvasLastCount_ = 0, canvasMeshes_ = 0;
-    float scale_ = 1;    // the canvas scale of the label being drawn
-    Vec2 offset_{0, 0};  // pixels everything moves: the sink of pressed raised ancestors
-    float fade_ = 1;     // alpha everything is drawn with: buttons not ready yet
+    size_t canvasVertices_ = 0, canvasDraws_ = 0, canvasLastCount_ = 0, canvasMeshes_ = 0,
+           canvasElements_ = 0;
+    bool dropped_ = false;  // the element being added dropped what its canvas drew before it
+    float scale_ = 1;       // the canvas scale of the label being drawn
+    Vec2 offset_{0, 0};     // pixels everything moves: the sink of pressed raised ancestors
+    float fade_ = 1;        // alpha everything is drawn with: buttons not ready yet
     // A label's last layout and what it was laid out from.
     struct LaidOutText {
         const FontAtlas* font = nullptr;
