@@ -154,18 +154,24 @@ void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const F
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component* c = object.ComponentAt(i);
         const size_t vertices = vertices_.size(), meshes = meshes_.size();
-        dropped_ = false;
-        if (const auto* image = dynamic_cast<const UiImage*>(c))
-            AddImage(*image, scale, font);
-        else if (const auto* text = dynamic_cast<const UiText*>(c))
-            AddText(*text, scale, font);
-        else if (const auto* model = dynamic_cast<const UiModel*>(c))
-            AddModel(*model, scale);
-        else
-            continue;
+        dropped_ = repeated_ = false;
+        switch (KindOf(*c)) {
+            case Kind::Image:
+                AddImage(static_cast<const UiImage&>(*c), scale, font);
+                break;
+            case Kind::Text:
+                AddText(static_cast<const UiText&>(*c), scale, font);
+                break;
+            case Kind::Model:
+                AddModel(static_cast<const UiModel&>(*c), scale);
+                break;
+            case Kind::Other:
+                continue;
+        }
         const size_t first = dropped_ ? canvasVertices_ : vertices;
         if (vertices_.size() > first || meshes_.size() > (dropped_ ? canvasMeshes_ : meshes))
-            elements_.push_back({c, first, vertices_.size() - first, draws_.size() - 1});
+            elements_.push_back(
+                {c, first, vertices_.size() - first, draws_.size() - 1, repeated_ && !dropped_});
     }
     // The children of a raised button held down sink with its face.
     const Vec2 saved = offset_;
@@ -176,6 +182,19 @@ void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const F
     for (const SceneObject* child : object.Children()) Walk(*child, canvas, font);
     offset_ = saved;
     fade_ = savedFade;
+}
+
+UiDrawList::Kind UiDrawList::KindOf(const Component& c) {
+    // Found once a concrete type: a cast per component per frame costs more than the walk.
+    const std::type_info* type = &typeid(c);
+    for (const auto& [known, kind] : kinds_)
+        if (known == type) return kind;
+    const Kind kind = dynamic_cast<const UiImage*>(&c)   ? Kind::Image
+                      : dynamic_cast<const UiText*>(&c)  ? Kind::Text
+                      : dynamic_cast<const UiModel*>(&c) ? Kind::Model
+                                                         : Kind::Other;
+    kinds_.emplace_back(type, kind);
+    return kind;
 }
 
 float UiDrawList::Sink(const UiImage& image, float scale) {
@@ -197,7 +216,7 @@ void UiDrawList::Shaped(const UiImage& image, const UiBox& canvasBox, float scal
         const UiBox whole = rect->CanvasRect();  // the lip's height comes from it
         key.Add(whole.min).Add(whole.max);
     }
-    if (memo_.Replay(&image, key, vertices_, builds_)) {
+    if (memo_.Replay(&image, key, vertices_, builds_, &repeated_)) {
         draws_.back().count += vertices_.size() - before;
         return;
     }
@@ -380,7 +399,7 @@ void UiDrawList::AddText(const UiText& text, float scale, const FontAtlas& font)
     UiVertexMemo::Key key;
     key.tag = laidOut.generation;
     key.Add(scale).Add(own).Add(text.outline).Add(text.outlineColor).Add(offset_).Add(fade_);
-    if (memo_.Replay(&text, key, vertices_, builds_)) {
+    if (memo_.Replay(&text, key, vertices_, builds_, &repeated_)) {
         draws_.back().count += vertices_.size() - before;
         return;
     }

@@ -43,10 +43,13 @@ void UiLayerPlan::Plan(const UiDrawList& list, const std::vector<uint32_t>& text
         Seen& s = seen_[e.id];
         const UiVertex* v = vertices.data() + e.first;
         const uint32_t texture = e.count > 0 && e.draw < textures.size() ? textures[e.draw] : 0;
-        // Drawn twice in one frame, or a model: never kept.
+        // Drawn twice in one frame, or a model: never kept. Vertices the list says are the
+        // ones of its build before, which this plan saw, need no comparing.
+        const bool seenLast = s.frame + 1 == frame_ && list.Builds() == build_ + 1;
         const bool same = s.frame != 0 && s.frame != frame_ && e.count > 0 &&
                           s.texture == texture && s.vertices.size() == e.count &&
-                          std::memcmp(s.vertices.data(), v, e.count * sizeof(UiVertex)) == 0;
+                          ((e.repeated && seenLast) ||
+                           std::memcmp(s.vertices.data(), v, e.count * sizeof(UiVertex)) == 0);
         if (same) {
             s.settled = std::min(s.settled + 1, kSettleFrames);
         } else {
@@ -120,6 +123,7 @@ void UiLayerPlan::Plan(const UiDrawList& list, const std::vector<uint32_t>& text
         redraw_ = true;
     }
 
+    build_ = list.Builds();
     if (frame_ % kForgetAfterFrames == 0)
         std::erase_if(seen_, [&](const auto& entry) {
             return frame_ - entry.second.frame >= kForgetAfterFrames;

@@ -68,6 +68,7 @@ private:
     Box covered_;
     size_t layerCount_ = 0;  // elements in the layer as drawn
     uint64_t frame_ = 0;
+    uint64_t build_ = 0;  // the list's build this plan was last made from
     bool valid_ = false, redraw_ = false;
 };
 

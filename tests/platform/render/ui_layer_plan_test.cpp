@@ -61,6 +61,7 @@ TEST_F(UiLayerPlanTest, WhatStandsStillIsDrawnOnceIntoTheLayer) {
 
 TEST_F(UiLayerPlanTest, AChangedElementLeavesTheLayerAndIsDrawnDirectly) {
     UiImage& a = Image("a", {0, 0}, {100, 100});
+    a.cornerRadius = 10;  // a shape, replayed from the list's memo while it stands still
     UiImage& b = Image("b", {300, 0}, {100, 100});
     Frames(UiLayerPlan::kSettleFrames + 2);
     a.object().Get<UiRect>()->SetAnchoredPosition({0, 10});
