@@ -66,8 +66,8 @@ const MeshPtr& SceneBatches::Drawn(const MeshPtr& own, const MeshPtr& source) {
     if (!source || own == source) return own;
     Copy& c = copies_[own.get()];
     const MeshStamp copyStamp = MeshStamp::Of(*own), sourceStamp = MeshStamp::Of(*source);
-    if (c.copyStamp == copyStamp && c.sourceStamp == sourceStamp && c.copy.lock() == own &&
-        c.source.lock() == source)
+    if (c.copyStamp == copyStamp && c.sourceStamp == sourceStamp && IsMesh(c.copy, own) &&
+        IsMesh(c.source, source))
         return c.same ? source : own;
     c.copy = own;
     c.source = source;
@@ -84,7 +84,7 @@ const MeshPtr& SceneBatches::Drawn(const MeshPtr& own, const MeshPtr& source) {
 const SceneBatches::Bounds& SceneBatches::BoundsOf(const std::shared_ptr<Mesh>& mesh) {
     Bounds& b = bounds_[mesh.get()];
     const MeshStamp stamp = MeshStamp::Of(*mesh);
-    if (b.stamp == stamp && b.mesh.lock() == mesh) return b;
+    if (b.stamp == stamp && IsMesh(b.mesh, mesh)) return b;
     b.mesh = mesh;
     b.stamp = stamp;
     const size_t indices = mesh->indices.size() - mesh->indices.size() % 3;
@@ -150,9 +150,11 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
     world.ForEach<MeshRenderer>([&](const MeshRenderer& r) {
         const SceneObject& o = r.object();
         if (!r.enabled() || o.IsPendingRemoval()) return;
-        const MaterialPtr& material = r.materials.empty() ? nullptr : r.materials.front();
+        // By reference: a copy of the pointer would count a reference up and down per object.
+        if (r.materials.empty() || !r.materials.front()) return;
+        const MaterialPtr& material = r.materials.front();
         const MeshFilter* filter = o.Get<MeshFilter>();
-        if (!material || !filter || !filter->enabled()) return;
+        if (!filter || !filter->enabled()) return;
         if (!filter->DrawnMesh()) return;
         const MeshPtr& mesh = Drawn(filter->DrawnMesh(), filter->SharedMesh());
         if (mesh->indices.size() < 3) return;
