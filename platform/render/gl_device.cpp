@@ -83,6 +83,12 @@ void GlDevice::Clear(GLbitfield mask) {
     glClear(mask);
 }
 
+void GlDevice::CopyToTexture(GLuint texture, int width, int height) {
+    Stopwatch watch{driverMs_};
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+}
+
 void GlDevice::Draw(GLenum mode, size_t first, size_t count) {
     if (count == 0) return;
     Stopwatch watch{driverMs_};

@@ -56,6 +56,9 @@ public:
     // glClear, timed with the driver's work: the first call of a frame is where a window
     // system's driver asks the window's size again (a round trip to its server).
     void Clear(GLbitfield mask);
+    // Copies the bound framebuffer's corner of `width` x `height` into `texture`, timed with the
+    // driver's work (a software driver first finishes what it was drawing there).
+    void CopyToTexture(GLuint texture, int width, int height);
     // glDrawArrays, counted.
     void Draw(GLenum mode, size_t first, size_t count);
     // glDrawElements of triangles from the bound index buffer, counted with the draws.

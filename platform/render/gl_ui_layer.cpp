@@ -55,11 +55,10 @@ void GlUiLayer::Begin(GlDevice& device) {
     device.Clear(GL_COLOR_BUFFER_BIT);
 }
 
-void GlUiLayer::End(const GlDevice& device) {
+void GlUiLayer::End(GlDevice& device) {
     // Copied out to a texture never drawn into: a software driver waits for everything drawn so
     // far whenever a texture it once drew into is sampled.
-    glBindTexture(GL_TEXTURE_2D, shown_);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+    device.CopyToTexture(shown_, width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
     glViewport(device.AreaX(), device.AreaY(), device.Width(), device.Height());
     if (device.HasBars()) glEnable(GL_SCISSOR_TEST);

@@ -25,7 +25,7 @@ public:
     // Draws into the picture from here, cleared to nothing, until End() puts back the frame's
     // own framebuffer, viewport and scissor.
     void Begin(GlDevice& device);
-    void End(const GlDevice& device);
+    void End(GlDevice& device);
 
 private:
     GLuint framebuffer_ = 0, texture_ = 0, shown_ = 0;  // drawn into, and laid over

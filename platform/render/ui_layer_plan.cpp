@@ -51,13 +51,16 @@ void UiLayerPlan::Plan(const UiDrawList& list, const std::vector<uint32_t>& text
                           ((e.repeated && seenLast) ||
                            std::memcmp(s.vertices.data(), v, e.count * sizeof(UiVertex)) == 0);
         if (same) {
-            s.settled = std::min(s.settled + 1, kSettleFrames);
+            s.settled = std::min(s.settled + 1, kMostSettleFrames);
         } else {
             s.vertices.assign(v, v + e.count);
             s.texture = texture;
             s.box = e.count > 0 ? BoxOf(v, e.count) : kEverywhere;
             s.settled = 0;
-            if (s.inLayer >= 0) valid_ = false;  // the layer shows what it was
+            if (s.inLayer >= 0) {
+                valid_ = false;  // the layer shows what it was
+                s.settle = std::min(s.settle * 2, kMostSettleFrames);
+            }
             s.inLayer = -1;
             changed_[i] = true;
         }
@@ -84,7 +87,7 @@ void UiLayerPlan::Plan(const UiDrawList& list, const std::vector<uint32_t>& text
             blockers_.push_back(s.box);
         }
         const bool settled =
-            !changed_[i] && elements[i].count > 0 && (s.inLayer >= 0 || s.settled >= kSettleFrames);
+            !changed_[i] && elements[i].count > 0 && (s.inLayer >= 0 || s.settled >= s.settle);
         if (settled && !OverlapsAny(s.box, wantedBlockers)) {
             candidate_.push_back(i);
             wantedVertices += s.vertices.size();

@@ -9,6 +9,9 @@
 // box overlaps no earlier element drawn directly; a model (no vertices, drawn with depth) is
 // always drawn directly and blocks everything after it.
 //
+// An element that keeps changing after it went in the layer waits longer each time before it
+// goes back (kMostSettleFrames at most), so the layer is not drawn again and again for it.
+//
 // The layer is drawn again when it no longer holds what this frame shows (an element of it
 // changed, went, or moved in the order), or when it would take kGainVertices more than it
 // holds (a quarter more, for a small UI). Blending into a clear layer and laying it over with
@@ -26,6 +29,9 @@ namespace fc {
 class UiLayerPlan {
 public:
     static constexpr int kSettleFrames = 30;
+    // Each time an element changes while in the layer, it waits twice as long to go back, up
+    // to this: what comes and goes (a button that pulses now and then) stays out.
+    static constexpr int kMostSettleFrames = 960;
     static constexpr size_t kGainVertices = 1200;
     static constexpr uint64_t kForgetAfterFrames = 600;
 
@@ -54,9 +60,10 @@ private:
         uint32_t texture = 0;
         std::vector<UiVertex> vertices;
         Box box;
-        int settled = 0;       // frames unchanged
-        uint64_t frame = 0;    // the last frame it was drawn in
-        int64_t inLayer = -1;  // its place in the layer, or -1
+        int settled = 0;             // frames unchanged
+        int settle = kSettleFrames;  // frames unchanged it needs to go in the layer
+        uint64_t frame = 0;          // the last frame it was drawn in
+        int64_t inLayer = -1;        // its place in the layer, or -1
     };
     static Box BoxOf(const UiVertex* v, size_t count);
 

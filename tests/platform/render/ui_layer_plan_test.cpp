@@ -74,6 +74,22 @@ TEST_F(UiLayerPlanTest, AChangedElementLeavesTheLayerAndIsDrawnDirectly) {
     EXPECT_EQ(Ids(plan.Direct()), (Ids_{&a}));
 }
 
+TEST_F(UiLayerPlanTest, AnElementThatKeepsChangingWaitsLongerToGoBack) {
+    UiImage& a = Image("a", {0, 0}, {100, 100});
+    Image("b", {300, 0}, {100, 100});
+    Frames(UiLayerPlan::kSettleFrames + 2);
+    ASSERT_EQ(plan.Layer().size(), 2u);
+    a.object().Get<UiRect>()->SetAnchoredPosition({0, 10});
+    Frames(UiLayerPlan::kSettleFrames + 1);
+    EXPECT_EQ(Ids(plan.Direct()), (Ids_{&a}))
+        << "changed once in the layer: it waits twice as long";
+    Frames(UiLayerPlan::kSettleFrames);
+    EXPECT_EQ(plan.Layer().size(), 2u) << "back after standing still long enough";
+    a.object().Get<UiRect>()->SetAnchoredPosition({0, 20});
+    Frames(2 * UiLayerPlan::kSettleFrames + 1);
+    EXPECT_EQ(Ids(plan.Direct()), (Ids_{&a})) << "changed twice: four times as long";
+}
+
 TEST_F(UiLayerPlanTest, NothingOverADirectElementMovesUnderIt) {
     UiImage& moving = Image("moving", {0, 0}, {100, 100});
     UiImage& over = Image("over", {50, 50}, {100, 100});      // drawn after, on top of it
