@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "platform/core/world.h"
 #include "platform/render/ui_icons.h"
@@ -145,11 +146,10 @@ void UiDrawList::DropCanvasSoFar() {
 void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font) {
     if (!object.ActiveInHierarchy()) return;
     // A canvas inside this one draws in its own turn.
-    if (&object != &canvas.object() && object.Get<UiCanvas>()) return;
+    if (&object != &canvas.object() && Find<UiCanvas>(object)) return;
     const float savedFade = fade_;
-    if (const auto* button = object.Get<UiButton>();
-        button && button->enabled() && !button->IsInteractable())
-        fade_ *= kNotReadyAlpha;
+    const UiButton* button = Find<UiButton>(object);
+    if (button && button->enabled() && !button->IsInteractable()) fade_ *= kNotReadyAlpha;
     const float scale = canvas.Scale();
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component* c = object.ComponentAt(i);
@@ -165,7 +165,7 @@ void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const F
             case Kind::Model:
                 AddModel(static_cast<const UiModel&>(*c), scale);
                 break;
-            case Kind::Other:
+            default:
                 continue;
         }
         const size_t first = dropped_ ? canvasVertices_ : vertices;
@@ -175,9 +175,8 @@ void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const F
     }
     // The children of a raised button held down sink with its face.
     const Vec2 saved = offset_;
-    if (const auto* image = object.Get<UiImage>(); image && image->raised && image->IsDrawn()) {
-        if (const auto* button = object.Get<UiButton>(); button && button->IsPressed())
-            offset_.y -= Sink(*image, scale);
+    if (const auto* image = Find<UiImage>(object); image && image->raised && image->IsDrawn()) {
+        if (button && button->IsPressed()) offset_.y -= Sink(*image, scale);
     }
     for (const SceneObject* child : object.Children()) Walk(*child, canvas, font);
     offset_ = saved;
@@ -189,12 +188,32 @@ UiDrawList::Kind UiDrawList::KindOf(const Component& c) {
     const std::type_info* type = &typeid(c);
     for (const auto& [known, kind] : kinds_)
         if (known == type) return kind;
-    const Kind kind = dynamic_cast<const UiImage*>(&c)   ? Kind::Image
-                      : dynamic_cast<const UiText*>(&c)  ? Kind::Text
-                      : dynamic_cast<const UiModel*>(&c) ? Kind::Model
-                                                         : Kind::Other;
+    const Kind kind = dynamic_cast<const UiImage*>(&c)    ? Kind::Image
+                      : dynamic_cast<const UiText*>(&c)   ? Kind::Text
+                      : dynamic_cast<const UiModel*>(&c)  ? Kind::Model
+                      : dynamic_cast<const UiCanvas*>(&c) ? Kind::Canvas
+                      : dynamic_cast<const UiRect*>(&c)   ? Kind::Rect
+                      : dynamic_cast<const UiButton*>(&c) ? Kind::Button
+                                                          : Kind::Other;
     kinds_.emplace_back(type, kind);
     return kind;
+}
+
+template <class T>
+const T* UiDrawList::Find(const SceneObject& object) {
+    // Each of these types is final: a component is one exactly when its kind says so.
+    static_assert(std::is_final_v<T>);
+    constexpr Kind wanted = std::is_same_v<T, UiImage>    ? Kind::Image
+                            : std::is_same_v<T, UiCanvas> ? Kind::Canvas
+                            : std::is_same_v<T, UiRect>   ? Kind::Rect
+                            : std::is_same_v<T, UiButton> ? Kind::Button
+                                                          : Kind::Other;
+    static_assert(wanted != Kind::Other);
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        const Component* c = object.ComponentAt(i);
+        if (KindOf(*c) == wanted) return static_cast<const T*>(c);
+    }
+    return nullptr;
 }
 
 float UiDrawList::Sink(const UiImage& image, float scale) {
@@ -212,7 +231,7 @@ void UiDrawList::Shaped(const UiImage& image, const UiBox& canvasBox, float scal
     key.Add(canvasBox.min).Add(canvasBox.max).Add(scale).Add(c).Add(pressed ? 1.0f : 0.0f);
     key.Add(image.raised ? 1.0f : 0.0f).Add(image.cornerRadius).Add(static_cast<float>(image.icon));
     key.Add(offset_).Add(fade_).Add(font.solidUv);
-    if (const auto* rect = image.object().Get<UiRect>(); rect && image.raised) {
+    if (const auto* rect = Find<UiRect>(image.object()); rect && image.raised) {
         const UiBox whole = rect->CanvasRect();  // the lip's height comes from it
         key.Add(whole.min).Add(whole.max);
     }
@@ -282,10 +301,11 @@ void UiDrawList::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c, float
 
 void UiDrawList::AddImage(const UiImage& image, float scale, const FontAtlas& font) {
     if (!image.IsDrawn()) return;
-    const auto* rect = image.object().Get<UiRect>();
+    const auto* rect = Find<UiRect>(image.object());
     if (!rect) return;
     Color c = image.DrawnColor();
-    if (const auto* button = image.object().Get<UiButton>(); button && button->IsPressed()) {
+    const UiButton* button = Find<UiButton>(image.object());
+    if (button && button->IsPressed()) {
         c.r *= kPressedShade;
         c.g *= kPressedShade;
         c.b *= kPressedShade;
@@ -296,7 +316,6 @@ void UiDrawList::AddImage(const UiImage& image, float scale, const FontAtlas& fo
     if (image.IsShaped() && image.fillMethod != FillMethod::Radial) {
         const UiBox shown = image.FilledRect();
         if (shown.Width() <= 0 || shown.Height() <= 0) return;
-        const auto* button = image.object().Get<UiButton>();
         Use(false, nullptr);
         Shaped(image, shown, scale, c, button && button->IsPressed(), font);
         return;
@@ -384,7 +403,7 @@ void UiDrawList::Outline(const UiText& text, const TextLayout& layout, float sca
 void UiDrawList::AddText(const UiText& text, float scale, const FontAtlas& font) {
     if (!text.IsActiveAndEnabled() || text.text.empty()) return;
     scale_ = scale;
-    const auto* rect = text.object().Get<UiRect>();
+    const auto* rect = Find<UiRect>(text.object());
     if (!rect) return;
     const UiBox box = rect->CanvasRect();
     const Vec2 size = rect->ComputedSize();

@@ -83,8 +83,11 @@ public:
     uint64_t Builds() const { return builds_; }
 
 private:
-    enum class Kind { Other, Image, Text, Model };
+    enum class Kind { Other, Image, Text, Model, Canvas, Rect, Button };
     Kind KindOf(const Component& c);
+    // The object's first component of type T, as Get<T>() finds it, by the kinds known.
+    template <class T>
+    const T* Find(const SceneObject& object);
     void Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font);
     void AddImage(const UiImage& image, float scale, const FontAtlas& font);
     void AddText(const UiText& text, float scale, const FontAtlas& font);
