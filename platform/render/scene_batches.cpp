@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/core/world.h"
 #include "platform/render/renderers.h"
@@ -81,6 +82,24 @@ const MeshPtr& SceneBatches::Drawn(const MeshPtr& own, const MeshPtr& source) {
     return c.same ? source : own;
 }
 
+const MeshFilter* SceneBatches::FilterOf(const SceneObject& object) {
+    static_assert(std::is_final_v<MeshFilter>);  // a component is one exactly when its type is
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        const Component* c = object.ComponentAt(i);
+        if (!c) continue;
+        const std::type_info* type = &typeid(*c);
+        const auto known = std::find_if(filterTypes_.begin(), filterTypes_.end(),
+                                        [&](const auto& entry) { return entry.first == type; });
+        const bool filter =
+            known != filterTypes_.end()
+                ? known->second
+                : filterTypes_.emplace_back(type, dynamic_cast<const MeshFilter*>(c) != nullptr)
+                      .second;
+        if (filter) return static_cast<const MeshFilter*>(c);
+    }
+    return nullptr;
+}
+
 const SceneBatches::Bounds& SceneBatches::BoundsOf(const std::shared_ptr<Mesh>& mesh) {
     Bounds& b = bounds_[mesh.get()];
     const MeshStamp stamp = MeshStamp::Of(*mesh);
@@ -153,7 +172,7 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
         // By reference: a copy of the pointer would count a reference up and down per object.
         if (r.materials.empty() || !r.materials.front()) return;
         const MaterialPtr& material = r.materials.front();
-        const MeshFilter* filter = o.Get<MeshFilter>();
+        const MeshFilter* filter = FilterOf(o);
         if (!filter || !filter->enabled()) return;
         if (!filter->DrawnMesh()) return;
         const MeshPtr& mesh = Drawn(filter->DrawnMesh(), filter->SharedMesh());

@@ -153,6 +153,7 @@ void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const F
     const float scale = canvas.Scale();
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component* c = object.ComponentAt(i);
+        if (!c) continue;
         const size_t vertices = vertices_.size(), meshes = meshes_.size();
         dropped_ = repeated_ = false;
         switch (KindOf(*c)) {
@@ -211,7 +212,7 @@ const T* UiDrawList::Find(const SceneObject& object) {
     static_assert(wanted != Kind::Other);
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component* c = object.ComponentAt(i);
-        if (KindOf(*c) == wanted) return static_cast<const T*>(c);
+        if (c && KindOf(*c) == wanted) return static_cast<const T*>(c);
     }
     return nullptr;
 }
