@@ -78,6 +78,17 @@ void GlDevice::Upload(Stream stream, const void* data, size_t bytes) {
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+void GlDevice::Clear(GLbitfield mask) {
+    Stopwatch watch{driverMs_};
+    glClear(mask);
+}
+
+void GlDevice::CopyToTexture(GLuint texture, int width, int height) {
+    Stopwatch watch{driverMs_};
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+}
+
 void GlDevice::Draw(GLenum mode, size_t first, size_t count) {
     if (count == 0) return;
     Stopwatch watch{driverMs_};

@@ -21,7 +21,7 @@ namespace fc {
 class GlDevice {
 public:
     // What is still sent every frame: meshes stay on the device (GlMeshes).
-    enum Stream { kParticleStream, kUiStream, kStreamCount };
+    enum Stream { kParticleStream, kUiStream, kUiLayerStream, kStreamCount };
 
     // Null, with the reason in `error`, when a shader does not build.
     static std::unique_ptr<GlDevice> Create(FontAtlas font, std::string* error);
@@ -53,6 +53,12 @@ public:
 
     // Uploads a frame's vertices into one stream's buffer and leaves it bound.
     void Upload(Stream stream, const void* data, size_t bytes);
+    // glClear, timed with the driver's work: the first call of a frame is where a window
+    // system's driver asks the window's size again (a round trip to its server).
+    void Clear(GLbitfield mask);
+    // Copies the bound framebuffer's corner of `width` x `height` into `texture`, timed with the
+    // driver's work (a software driver first finishes what it was drawing there).
+    void CopyToTexture(GLuint texture, int width, int height);
     // glDrawArrays, counted.
     void Draw(GLenum mode, size_t first, size_t count);
     // glDrawElements of triangles from the bound index buffer, counted with the draws.

@@ -72,7 +72,7 @@ const GlMesh* GlMeshes::Of(const MeshPtr& mesh, int copies) {
     if (!mesh) return nullptr;
     Entry& e = entries_[mesh.get()];
     const MeshStamp stamp = MeshStamp::Of(*mesh);
-    const bool same = e.stamp == stamp && e.mesh.lock() == mesh;
+    const bool same = e.stamp == stamp && IsMesh(e.mesh, mesh);
     const int wanted = std::clamp(copies, 1, kMaxCopies);
     if (!same || (!e.empty && e.gl.copies < wanted && e.gl.copies < e.fitting)) {
         e.mesh = mesh;

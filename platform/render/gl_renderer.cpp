@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 
 #include "platform/core/world.h"
@@ -52,7 +53,7 @@ void GlRenderer::Render() {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, device_->FramebufferWidth(), device_->FramebufferHeight());
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        device_->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
         glScissor(device_->AreaX(), device_->AreaY(), device_->Width(), device_->Height());
     }
@@ -61,7 +62,7 @@ void GlRenderer::Render() {
     const std::optional<CameraView> view = MainCameraView(world_, pixels);
     const Color bg = view ? view->background : Color::Black();
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    device_->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Drawn again without a tick between (the window uncovered while the game is paused), the
     // particles stay where they are.
@@ -207,13 +208,20 @@ void GlRenderer::DrawParticles(const CameraView& view) {
 void GlRenderer::DrawUi() {
     ui_.Build(world_, device_->Font());
     stats_.uiDraws = static_cast<int>(ui_.Draws().size());
-    const auto& vertices = ui_.Vertices();
-    if (vertices.empty() && ui_.MeshItems().empty()) return;
+    const std::vector<UiElement>& elements = ui_.Elements();
+    if (elements.empty()) return;
+    const std::vector<UiVertex>& vertices = ui_.Vertices();
+    drawTextures_.clear();
+    for (const UiDraw& d : ui_.Draws())
+        drawTextures_.push_back(d.mesh >= 0 ? 0
+                                : d.sprite  ? device_->Textures().Of(d.image)
+                                            : device_->FontTexture());
+    if (layer_.Resize(device_->Width(), device_->Height())) plan_.Invalidate();
+    const bool layered = layer_.Usable();
+    if (layered) plan_.Plan(ui_, drawTextures_);
+
     const GlProgram& p = device_->Ui();
     const GLint coverageOnly = p.Uniform("uCoverageOnly");
-    device_->Upload(GlDevice::kUiStream, vertices.data(), vertices.size() * sizeof(UiVertex));
-    GLint uiBuffer = 0;
-    if (!ui_.MeshItems().empty()) glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &uiBuffer);
     auto useUi = [&] {
         glUseProgram(p.id());
         glUniform2f(p.Uniform("uViewport"), static_cast<float>(device_->Width()),
@@ -228,23 +236,115 @@ void GlRenderer::DrawUi() {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
     };
-    useUi();
-    for (const UiDraw& d : ui_.Draws()) {
-        if (d.mesh >= 0) {
-            uiMeshes_.Draw(ui_.MeshItems()[static_cast<size_t>(d.mesh)], kLightDirection, *device_);
-            glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(uiBuffer));
-            useUi();
-            continue;
+    GLuint bound = 0;
+    auto bind = [&](GLuint texture) {
+        if (texture == bound) return;
+        bound = texture;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1f(coverageOnly, texture == device_->FontTexture() ? 1.0f : 0.0f);
+    };
+    // Draws elements[which…] from `stream`, whose vertices are theirs one after another: one
+    // draw per run of one texture, a model in its place.
+    auto drawRuns = [&](const std::vector<size_t>& which, size_t streamFirst, GLuint buffer) {
+        size_t at = streamFirst, runFirst = streamFirst;
+        GLuint runTexture = 0;
+        auto flush = [&] {
+            if (at > runFirst) {
+                bind(runTexture);
+                device_->Draw(GL_TRIANGLES, runFirst, at - runFirst);
+            }
+            runFirst = at;
+        };
+        for (size_t i : which) {
+            const UiElement& e = elements[i];
+            const UiDraw& d = ui_.Draws()[e.draw];
+            if (d.mesh >= 0) {
+                flush();
+                uiMeshes_.Draw(ui_.MeshItems()[static_cast<size_t>(d.mesh)], kLightDirection,
+                               *device_);
+                glBindBuffer(GL_ARRAY_BUFFER, buffer);
+                useUi();
+                bound = 0;
+                continue;
+            }
+            if (drawTextures_[e.draw] != runTexture) {
+                flush();
+                runTexture = drawTextures_[e.draw];
+            }
+            at += e.count;
         }
-        if (d.sprite) {
-            glBindTexture(GL_TEXTURE_2D, device_->Textures().Of(d.image));
-            glUniform1f(coverageOnly, 0.0f);
-        } else {
-            glBindTexture(GL_TEXTURE_2D, device_->FontTexture());
-            glUniform1f(coverageOnly, 1.0f);
+        flush();
+    };
+    auto gather = [&](const std::vector<size_t>& which, std::vector<UiVertex>& out) {
+        for (size_t i : which) {
+            const UiElement& e = elements[i];
+            out.insert(out.end(), vertices.begin() + static_cast<std::ptrdiff_t>(e.first),
+                       vertices.begin() + static_cast<std::ptrdiff_t>(e.first + e.count));
         }
-        device_->Draw(GL_TRIANGLES, d.first, d.count);
+    };
+    auto buffer = [] {
+        GLint b = 0;
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &b);
+        return static_cast<GLuint>(b);
+    };
+
+    if (!layered) {
+        // Everything in order, straight from the list: its elements' vertices follow each other.
+        device_->Upload(GlDevice::kUiStream, vertices.data(), vertices.size() * sizeof(UiVertex));
+        const GLuint stream = buffer();
+        useUi();
+        allElements_.resize(elements.size());
+        for (size_t i = 0; i < elements.size(); ++i) allElements_[i] = i;
+        drawRuns(allElements_, 0, stream);
+        glDisable(GL_BLEND);
+        return;
     }
+
+    if (plan_.Redraw() && !plan_.Layer().empty()) {
+        streamVertices_.clear();
+        gather(plan_.Layer(), streamVertices_);
+        device_->Upload(GlDevice::kUiLayerStream, streamVertices_.data(),
+                        streamVertices_.size() * sizeof(UiVertex));
+        const GLuint layerBuffer = buffer();
+        layer_.Begin(*device_);
+        useUi();
+        drawRuns(plan_.Layer(), 0, layerBuffer);
+        layer_.End(*device_);
+        bound = 0;
+    }
+    // The layer's quad first, then what is drawn directly.
+    streamVertices_.clear();
+    const bool laid = !plan_.Layer().empty();
+    if (laid) {
+        const float w = static_cast<float>(device_->Width()),
+                    h = static_cast<float>(device_->Height());
+        const UiLayerPlan::Box& c = plan_.Covered();
+        const float x0 = std::clamp(std::floor(c.x0), 0.0f, w),
+                    y0 = std::clamp(std::floor(c.y0), 0.0f, h);
+        const float x1 = std::clamp(std::ceil(c.x1), 0.0f, w),
+                    y1 = std::clamp(std::ceil(c.y1), 0.0f, h);
+        const Color white{1, 1, 1, 1};
+        const UiVertex bl{{x0, y0}, {x0 / w, y0 / h}, white}, br{{x1, y0}, {x1 / w, y0 / h}, white},
+            tl{{x0, y1}, {x0 / w, y1 / h}, white}, tr{{x1, y1}, {x1 / w, y1 / h}, white};
+        const UiVertex quad[6] = {bl, tl, tr, bl, tr, br};
+        for (const UiVertex& v : quad) streamVertices_.push_back(v);
+    }
+    const size_t directFirst = streamVertices_.size();
+    gather(plan_.Direct(), streamVertices_);
+    device_->Upload(GlDevice::kUiStream, streamVertices_.data(),
+                    streamVertices_.size() * sizeof(UiVertex));
+    const GLuint stream = buffer();
+    useUi();
+    if (laid) {
+        // The layer holds its colours multiplied by their coverage already.
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, layer_.Texture());
+        glUniform1f(coverageOnly, 0.0f);
+        device_->Draw(GL_TRIANGLES, 0, directFirst);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        bound = 0;
+    }
+    drawRuns(plan_.Direct(), directFirst, stream);
     glDisable(GL_BLEND);
 }
 

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "platform/core/frame_system.h"
+#include "platform/render/gl_ui_layer.h"
 #include "platform/render/gl_ui_meshes.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/scene_batches.h"
 #include "platform/render/ui_draw_list.h"
+#include "platform/render/ui_layer_plan.h"
 
 namespace fc {
 
@@ -59,6 +61,12 @@ private:
     ParticleSystem particles_;
     UiDrawList ui_;
     GlUiMeshes uiMeshes_;  // the UI's models
+    // What of the UI stands still is drawn once into a picture and laid over the scene.
+    UiLayerPlan plan_;
+    GlUiLayer layer_;
+    std::vector<uint32_t> drawTextures_;  // the texture of each of the UI's draws
+    std::vector<size_t> allElements_;
+    std::vector<UiVertex> streamVertices_;
     std::vector<ColorVertex> particleVertices_;
     RenderStats stats_;
     int framesSincePrune_ = 0, framesSinceMeshPrune_ = 0;

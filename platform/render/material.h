@@ -98,4 +98,10 @@ struct MeshStamp {
     bool operator==(const MeshStamp&) const = default;
 };
 
+// Whether a cache's weak pointer is to `mesh`, a live mesh, without taking a reference (a
+// lock() counts one up and down, for every object every frame): the same owner.
+inline bool IsMesh(const std::weak_ptr<Mesh>& kept, const MeshPtr& mesh) {
+    return mesh && !kept.owner_before(mesh) && !mesh.owner_before(kept);
+}
+
 }  // namespace fc

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/core/world.h"
 #include "platform/render/renderers.h"
@@ -66,8 +67,8 @@ const MeshPtr& SceneBatches::Drawn(const MeshPtr& own, const MeshPtr& source) {
     if (!source || own == source) return own;
     Copy& c = copies_[own.get()];
     const MeshStamp copyStamp = MeshStamp::Of(*own), sourceStamp = MeshStamp::Of(*source);
-    if (c.copyStamp == copyStamp && c.sourceStamp == sourceStamp && c.copy.lock() == own &&
-        c.source.lock() == source)
+    if (c.copyStamp == copyStamp && c.sourceStamp == sourceStamp && IsMesh(c.copy, own) &&
+        IsMesh(c.source, source))
         return c.same ? source : own;
     c.copy = own;
     c.source = source;
@@ -81,10 +82,28 @@ const MeshPtr& SceneBatches::Drawn(const MeshPtr& own, const MeshPtr& source) {
     return c.same ? source : own;
 }
 
+const MeshFilter* SceneBatches::FilterOf(const SceneObject& object) {
+    static_assert(std::is_final_v<MeshFilter>);  // a component is one exactly when its type is
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        const Component* c = object.ComponentAt(i);
+        if (!c) continue;
+        const std::type_info* type = &typeid(*c);
+        const auto known = std::find_if(filterTypes_.begin(), filterTypes_.end(),
+                                        [&](const auto& entry) { return entry.first == type; });
+        const bool filter =
+            known != filterTypes_.end()
+                ? known->second
+                : filterTypes_.emplace_back(type, dynamic_cast<const MeshFilter*>(c) != nullptr)
+                      .second;
+        if (filter) return static_cast<const MeshFilter*>(c);
+    }
+    return nullptr;
+}
+
 const SceneBatches::Bounds& SceneBatches::BoundsOf(const std::shared_ptr<Mesh>& mesh) {
     Bounds& b = bounds_[mesh.get()];
     const MeshStamp stamp = MeshStamp::Of(*mesh);
-    if (b.stamp == stamp && b.mesh.lock() == mesh) return b;
+    if (b.stamp == stamp && IsMesh(b.mesh, mesh)) return b;
     b.mesh = mesh;
     b.stamp = stamp;
     const size_t indices = mesh->indices.size() - mesh->indices.size() % 3;
@@ -150,9 +169,11 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
     world.ForEach<MeshRenderer>([&](const MeshRenderer& r) {
         const SceneObject& o = r.object();
         if (!r.enabled() || o.IsPendingRemoval()) return;
-        const MaterialPtr& material = r.materials.empty() ? nullptr : r.materials.front();
-        const MeshFilter* filter = o.Get<MeshFilter>();
-        if (!material || !filter || !filter->enabled()) return;
+        // By reference: a copy of the pointer would count a reference up and down per object.
+        if (r.materials.empty() || !r.materials.front()) return;
+        const MaterialPtr& material = r.materials.front();
+        const MeshFilter* filter = FilterOf(o);
+        if (!filter || !filter->enabled()) return;
         if (!filter->DrawnMesh()) return;
         const MeshPtr& mesh = Drawn(filter->DrawnMesh(), filter->SharedMesh());
         if (mesh->indices.size() < 3) return;

@@ -21,7 +21,9 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/camera_view.h"
@@ -30,6 +32,8 @@
 
 namespace fc {
 
+class MeshFilter;
+class SceneObject;
 class World;
 
 // Where one drawn object stands: the rows of its 3 x 4 world matrix, rotation and scale in
@@ -107,11 +111,15 @@ private:
         bool same = false;
     };
     const MeshPtr& Drawn(const MeshPtr& own, const MeshPtr& source);
+    // The object's first MeshFilter, as Get<MeshFilter>() finds it, telling the types of its
+    // components by the ones met before rather than by a cast each.
+    const MeshFilter* FilterOf(const SceneObject& object);
     const Bounds& BoundsOf(const std::shared_ptr<Mesh>& mesh);
     static Sphere Measure(const Mesh& mesh, size_t firstIndex, size_t indexCount);
     Group& GroupOf(const MaterialPtr& material, const MeshPtr& mesh, bool mirrored);
     void Emit(const Group& group, std::vector<MeshBatch>& into);
 
+    std::vector<std::pair<const std::type_info*, bool>> filterTypes_;  // each type met: a filter?
     std::unordered_map<const Mesh*, Bounds> bounds_;
     std::unordered_map<const Mesh*, Copy> copies_;
     std::vector<Group> groups_;

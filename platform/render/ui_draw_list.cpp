@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "platform/core/world.h"
 #include "platform/render/ui_icons.h"
@@ -82,6 +83,7 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
     fade_ = 1;
     draws_.clear();
     meshes_.clear();
+    elements_.clear();
     ++builds_;
     if (builds_ % kForgetTextAfterBuilds == 0) {
         std::erase_if(texts_, [&](const auto& entry) {
@@ -95,6 +97,7 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
         canvasDraws_ = draws_.size();
         canvasLastCount_ = draws_.empty() ? 0 : draws_.back().count;
         canvasMeshes_ = meshes_.size();
+        canvasElements_ = elements_.size();
         Walk(placed.canvas->object(), *placed.canvas, font);
     }
 }
@@ -135,36 +138,83 @@ void UiDrawList::DropCanvasSoFar() {
     vertices_.resize(canvasVertices_);
     draws_.resize(canvasDraws_);
     meshes_.resize(canvasMeshes_);
+    elements_.resize(canvasElements_);
     if (!draws_.empty()) draws_.back().count = canvasLastCount_;
+    dropped_ = true;
 }
 
 void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font) {
     if (!object.ActiveInHierarchy()) return;
     // A canvas inside this one draws in its own turn.
-    if (&object != &canvas.object() && object.Get<UiCanvas>()) return;
+    if (&object != &canvas.object() && Find<UiCanvas>(object)) return;
     const float savedFade = fade_;
-    if (const auto* button = object.Get<UiButton>();
-        button && button->enabled() && !button->IsInteractable())
-        fade_ *= kNotReadyAlpha;
+    const UiButton* button = Find<UiButton>(object);
+    if (button && button->enabled() && !button->IsInteractable()) fade_ *= kNotReadyAlpha;
     const float scale = canvas.Scale();
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component* c = object.ComponentAt(i);
-        if (const auto* image = dynamic_cast<const UiImage*>(c))
-            AddImage(*image, scale, font);
-        else if (const auto* text = dynamic_cast<const UiText*>(c))
-            AddText(*text, scale, font);
-        else if (const auto* model = dynamic_cast<const UiModel*>(c))
-            AddModel(*model, scale);
+        if (!c) continue;
+        const size_t vertices = vertices_.size(), meshes = meshes_.size();
+        dropped_ = repeated_ = false;
+        switch (KindOf(*c)) {
+            case Kind::Image:
+                AddImage(static_cast<const UiImage&>(*c), scale, font);
+                break;
+            case Kind::Text:
+                AddText(static_cast<const UiText&>(*c), scale, font);
+                break;
+            case Kind::Model:
+                AddModel(static_cast<const UiModel&>(*c), scale);
+                break;
+            default:
+                continue;
+        }
+        const size_t first = dropped_ ? canvasVertices_ : vertices;
+        if (vertices_.size() > first || meshes_.size() > (dropped_ ? canvasMeshes_ : meshes))
+            elements_.push_back(
+                {c, first, vertices_.size() - first, draws_.size() - 1, repeated_ && !dropped_});
     }
     // The children of a raised button held down sink with its face.
     const Vec2 saved = offset_;
-    if (const auto* image = object.Get<UiImage>(); image && image->raised && image->IsDrawn()) {
-        if (const auto* button = object.Get<UiButton>(); button && button->IsPressed())
-            offset_.y -= Sink(*image, scale);
+    if (const auto* image = Find<UiImage>(object); image && image->raised && image->IsDrawn()) {
+        if (button && button->IsPressed()) offset_.y -= Sink(*image, scale);
     }
     for (const SceneObject* child : object.Children()) Walk(*child, canvas, font);
     offset_ = saved;
     fade_ = savedFade;
+}
+
+UiDrawList::Kind UiDrawList::KindOf(const Component& c) {
+    // Found once a concrete type: a cast per component per frame costs more than the walk.
+    const std::type_info* type = &typeid(c);
+    for (const auto& [known, kind] : kinds_)
+        if (known == type) return kind;
+    const Kind kind = dynamic_cast<const UiImage*>(&c)    ? Kind::Image
+                      : dynamic_cast<const UiText*>(&c)   ? Kind::Text
+                      : dynamic_cast<const UiModel*>(&c)  ? Kind::Model
+                      : dynamic_cast<const UiCanvas*>(&c) ? Kind::Canvas
+                      : dynamic_cast<const UiRect*>(&c)   ? Kind::Rect
+                      : dynamic_cast<const UiButton*>(&c) ? Kind::Button
+                                                          : Kind::Other;
+    kinds_.emplace_back(type, kind);
+    return kind;
+}
+
+template <class T>
+const T* UiDrawList::Find(const SceneObject& object) {
+    // Each of these types is final: a component is one exactly when its kind says so.
+    static_assert(std::is_final_v<T>);
+    constexpr Kind wanted = std::is_same_v<T, UiImage>    ? Kind::Image
+                            : std::is_same_v<T, UiCanvas> ? Kind::Canvas
+                            : std::is_same_v<T, UiRect>   ? Kind::Rect
+                            : std::is_same_v<T, UiButton> ? Kind::Button
+                                                          : Kind::Other;
+    static_assert(wanted != Kind::Other);
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        const Component* c = object.ComponentAt(i);
+        if (c && KindOf(*c) == wanted) return static_cast<const T*>(c);
+    }
+    return nullptr;
 }
 
 float UiDrawList::Sink(const UiImage& image, float scale) {
@@ -182,11 +232,11 @@ void UiDrawList::Shaped(const UiImage& image, const UiBox& canvasBox, float scal
     key.Add(canvasBox.min).Add(canvasBox.max).Add(scale).Add(c).Add(pressed ? 1.0f : 0.0f);
     key.Add(image.raised ? 1.0f : 0.0f).Add(image.cornerRadius).Add(static_cast<float>(image.icon));
     key.Add(offset_).Add(fade_).Add(font.solidUv);
-    if (const auto* rect = image.object().Get<UiRect>(); rect && image.raised) {
+    if (const auto* rect = Find<UiRect>(image.object()); rect && image.raised) {
         const UiBox whole = rect->CanvasRect();  // the lip's height comes from it
         key.Add(whole.min).Add(whole.max);
     }
-    if (memo_.Replay(&image, key, vertices_, builds_)) {
+    if (memo_.Replay(&image, key, vertices_, builds_, &repeated_)) {
         draws_.back().count += vertices_.size() - before;
         return;
     }
@@ -252,10 +302,11 @@ void UiDrawList::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c, float
 
 void UiDrawList::AddImage(const UiImage& image, float scale, const FontAtlas& font) {
     if (!image.IsDrawn()) return;
-    const auto* rect = image.object().Get<UiRect>();
+    const auto* rect = Find<UiRect>(image.object());
     if (!rect) return;
     Color c = image.DrawnColor();
-    if (const auto* button = image.object().Get<UiButton>(); button && button->IsPressed()) {
+    const UiButton* button = Find<UiButton>(image.object());
+    if (button && button->IsPressed()) {
         c.r *= kPressedShade;
         c.g *= kPressedShade;
         c.b *= kPressedShade;
@@ -266,7 +317,6 @@ void UiDrawList::AddImage(const UiImage& image, float scale, const FontAtlas& fo
     if (image.IsShaped() && image.fillMethod != FillMethod::Radial) {
         const UiBox shown = image.FilledRect();
         if (shown.Width() <= 0 || shown.Height() <= 0) return;
-        const auto* button = image.object().Get<UiButton>();
         Use(false, nullptr);
         Shaped(image, shown, scale, c, button && button->IsPressed(), font);
         return;
@@ -354,7 +404,7 @@ void UiDrawList::Outline(const UiText& text, const TextLayout& layout, float sca
 void UiDrawList::AddText(const UiText& text, float scale, const FontAtlas& font) {
     if (!text.IsActiveAndEnabled() || text.text.empty()) return;
     scale_ = scale;
-    const auto* rect = text.object().Get<UiRect>();
+    const auto* rect = Find<UiRect>(text.object());
     if (!rect) return;
     const UiBox box = rect->CanvasRect();
     const Vec2 size = rect->ComputedSize();
@@ -369,7 +419,7 @@ void UiDrawList::AddText(const UiText& text, float scale, const FontAtlas& font)
     UiVertexMemo::Key key;
     key.tag = laidOut.generation;
     key.Add(scale).Add(own).Add(text.outline).Add(text.outlineColor).Add(offset_).Add(fade_);
-    if (memo_.Replay(&text, key, vertices_, builds_)) {
+    if (memo_.Replay(&text, key, vertices_, builds_, &repeated_)) {
         draws_.back().count += vertices_.size() - before;
         return;
     }

@@ -21,7 +21,9 @@
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/font_atlas.h"
@@ -35,6 +37,7 @@
 namespace fc {
 
 class World;
+class Component;
 class SceneObject;
 class UiCanvas;
 class UiImage;
@@ -46,6 +49,14 @@ struct UiDraw {
     Sprite image;         // the sprite drawn, when `sprite`
     size_t first = 0, count = 0;
     int mesh = -1;  // a UI model: MeshItems()[mesh], with no vertices
+};
+
+// One image, label or model as drawn: its vertices, all in one draw (a model has none).
+struct UiElement {
+    const void* id = nullptr;  // the component drawn
+    size_t first = 0, count = 0;
+    size_t draw = 0;        // into Draws()
+    bool repeated = false;  // the very vertices it had in the build before
 };
 
 class UiDrawList {
@@ -66,8 +77,17 @@ public:
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
     const std::vector<UiDraw>& Draws() const { return draws_; }
     const std::vector<UiMeshItem>& MeshItems() const { return meshes_; }
+    // Every image, label and model drawn, in drawing order.
+    const std::vector<UiElement>& Elements() const { return elements_; }
+    // Builds made so far.
+    uint64_t Builds() const { return builds_; }
 
 private:
+    enum class Kind { Other, Image, Text, Model, Canvas, Rect, Button };
+    Kind KindOf(const Component& c);
+    // The object's first component of type T, as Get<T>() finds it, by the kinds known.
+    template <class T>
+    const T* Find(const SceneObject& object);
     void Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font);
     void AddImage(const UiImage& image, float scale, const FontAtlas& font);
     void AddText(const UiText& text, float scale, const FontAtlas& font);
@@ -90,13 +110,18 @@ private:
     std::vector<UiVertex> vertices_;
     std::vector<UiDraw> draws_;
     std::vector<UiMeshItem> meshes_;
-    ShapeBuilder shapes_{vertices_, {}};  // kept, with its working storage
+    std::vector<UiElement> elements_;
+    std::vector<std::pair<const std::type_info*, Kind>> kinds_;  // each concrete type met
+    ShapeBuilder shapes_{vertices_, {}};                         // kept, with its working storage
     // Where the canvas being walked began: vertices, draws, the count of the draw before, and
     // mesh items.
-    size_t canvasVertices_ = 0, canvasDraws_ = 0, canvasLastCount_ = 0, canvasMeshes_ = 0;
-    float scale_ = 1;    // the canvas scale of the label being drawn
-    Vec2 offset_{0, 0};  // pixels everything moves: the sink of pressed raised ancestors
-    float fade_ = 1;     // alpha everything is drawn with: buttons not ready yet
+    size_t canvasVertices_ = 0, canvasDraws_ = 0, canvasLastCount_ = 0, canvasMeshes_ = 0,
+           canvasElements_ = 0;
+    bool dropped_ = false;   // the element being added dropped what its canvas drew before it
+    bool repeated_ = false;  // the element being added replayed what it drew the build before
+    float scale_ = 1;        // the canvas scale of the label being drawn
+    Vec2 offset_{0, 0};      // pixels everything moves: the sink of pressed raised ancestors
+    float fade_ = 1;         // alpha everything is drawn with: buttons not ready yet
     // A label's last layout and what it was laid out from.
     struct LaidOutText {
         const FontAtlas* font = nullptr;

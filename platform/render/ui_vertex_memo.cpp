@@ -12,9 +12,10 @@ bool UiVertexMemo::Key::operator==(const Key& o) const {
 }
 
 bool UiVertexMemo::Replay(const void* element, const Key& key, std::vector<UiVertex>& out,
-                          uint64_t build) {
+                          uint64_t build, bool* again) {
     const auto it = entries_.find(element);
     if (it == entries_.end() || !it->second.valid || !(it->second.key == key)) return false;
+    if (again) *again = it->second.drawn + 1 == build;
     it->second.drawn = build;
     out.insert(out.end(), it->second.vertices.begin(), it->second.vertices.end());
     return true;

@@ -35,8 +35,10 @@ public:
         bool operator==(const Key& o) const;
     };
 
-    // Appends the element's kept vertices to `out` when they were made from `key`.
-    bool Replay(const void* element, const Key& key, std::vector<UiVertex>& out, uint64_t build);
+    // Appends the element's kept vertices to `out` when they were made from `key`; `again`
+    // says whether it drew them in the build before too.
+    bool Replay(const void* element, const Key& key, std::vector<UiVertex>& out, uint64_t build,
+                bool* again = nullptr);
     // Keeps out[from …] as the element's vertices, made from `key`.
     void Keep(const void* element, const Key& key, const std::vector<UiVertex>& out, size_t from,
               uint64_t build);
