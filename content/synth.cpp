@@ -30,6 +30,9 @@ struct Rotor {
     }
 };
 
+// Notes up to this long (the tune's, the bass's, the drums') are kept for reuse.
+constexpr size_t kKeptNoteFrames = kSynthRate / 2;
+
 // How many frames a note sounds: its length plus the release, cut where the decay is inaudible.
 size_t NoteFrames(double length, const ToneShape& shape) {
     double sounding = length + shape.release;
@@ -123,21 +126,25 @@ const std::vector<float>& SynthBuffer::Rendered(double hz, double length, float 
                                         shape.detune};
     auto [it, fresh] = notes_.try_emplace(key);
     if (!fresh) return it->second;
+    std::vector<float>& out = it->second;
+    out.assign(2 * NoteFrames(length, shape), 0.0f);
+    RenderNote(hz, length, gain, pan, shape, [&](size_t i, float l, float r) {
+        out[2 * i] = l;
+        out[2 * i + 1] = r;
+        return true;
+    });
+    return out;
+}
+
+template <class Sink>
+void SynthBuffer::RenderNote(double hz, double length, float gain, float pan,
+                             const ToneShape& shape, Sink&& sink) {
     float gl, gr;
     PanGains(pan, gl, gr);
     const double spread = std::pow(2.0, shape.detune / 2400.0);
     const size_t n = NoteFrames(length, shape);
-    std::vector<double> env(n);
     const double fall = std::exp(-shape.decay / kSynthRate);  // the decay, one sample's worth
     double decayed = 1;
-    for (size_t i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / kSynthRate;
-        double e = t < shape.attack ? t / shape.attack : (decayed *= fall);
-        if (t > length) e *= std::max(0.0, 1 - (t - length) / shape.release);
-        env[i] = e;
-    }
-    std::vector<float>& out = it->second;
-    out.assign(2 * n, 0.0f);
     double norm = 0;
     for (int k = 1; k <= shape.partials; ++k) norm += 1 / std::pow(k, shape.brightness);
     struct Partial {
@@ -154,15 +161,16 @@ const std::vector<float>& SynthBuffer::Rendered(double hz, double length, float 
     // Every partial of a sample in turn, lowest first: the oscillators step side by side
     // instead of one waiting on the last, and each sample adds up as it always has.
     for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kSynthRate;
+        double e = t < shape.attack ? t / shape.attack : (decayed *= fall);
+        if (t > length) e *= std::max(0.0, 1 - (t - length) / shape.release);
         float l = 0.0f, r = 0.0f;
         for (Partial& p : partials) {
-            l += static_cast<float>(env[i] * p.wl * p.left.Next());
-            r += static_cast<float>(env[i] * p.wr * p.right.Next());
+            l += static_cast<float>(e * p.wl * p.left.Next());
+            r += static_cast<float>(e * p.wr * p.right.Next());
         }
-        out[2 * i] = l;
-        out[2 * i + 1] = r;
+        if (!sink(i, l, r)) return;
     }
-    return out;
 }
 
 void SynthBuffer::Tone(double at, double hz, double length, float gain, float pan,
@@ -171,11 +179,26 @@ void SynthBuffer::Tone(double at, double hz, double length, float gain, float pa
     const auto start = static_cast<long long>(std::llround(at * kSynthRate));
     const auto total = static_cast<long long>(frames_);
     if (total == 0) return;
-    if (!Touches(start, static_cast<long long>(NoteFrames(length, shape)))) return;
-    const std::vector<float>& note = Rendered(hz, length, gain, pan, shape);
+    const size_t frames = NoteFrames(length, shape);
+    if (!Touches(start, static_cast<long long>(frames))) return;
     const auto from = static_cast<long long>(from_), to = from + static_cast<long long>(kept_);
     long long f = start;
     if (wrap_) f = ((f % total) + total) % total;
+    if (frames > kKeptNoteFrames) {
+        // A long note is added as it is worked out, and not kept: the pads and beds ring for
+        // seconds and hardly come again in one piece. Past the piece, the rest is not needed.
+        RenderNote(hz, length, gain, pan, shape, [&](size_t, float l, float r) {
+            if (wrap_ && f == total) f = 0;
+            if (f >= from && f < to) {
+                samples_[2 * static_cast<size_t>(f - from)] += l;
+                samples_[2 * static_cast<size_t>(f - from) + 1] += r;
+            }
+            ++f;
+            return wrap_ || f < to;
+        });
+        return;
+    }
+    const std::vector<float>& note = Rendered(hz, length, gain, pan, shape);
     for (size_t i = 0; i < note.size() / 2; ++i, ++f) {
         if (wrap_ && f == total) f = 0;
         if (f < from || f >= to) continue;

@@ -92,6 +92,11 @@ private:
     // One note rendered on its own (interleaved stereo from its first sample), kept for reuse.
     const std::vector<float>& Rendered(double hz, double length, float gain, float pan,
                                        const ToneShape& shape);
+    // Works a note out sample by sample: sink(i, left, right) for each frame i from its first,
+    // until sink gives false or the note ends.
+    template <class Sink>
+    static void RenderNote(double hz, double length, float gain, float pan, const ToneShape& shape,
+                           Sink&& sink);
 
     size_t frames_;
     bool wrap_;

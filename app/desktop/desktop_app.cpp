@@ -8,6 +8,10 @@
 #include <sstream>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/cli/headless_play.h"
 #include "app/cli/program.h"
 #include "app/desktop/screenshot.h"
@@ -46,6 +50,21 @@ bool PointerEvent(const SDL_Event& e) {
 
 }  // namespace
 
+namespace {
+
+// Large blocks (the sounds' pieces as they are made, the font's bitmaps until they are on the
+// GPU, the driver's buffers) go back to the system when freed: by default the allocator raises
+// that limit to the largest block freed so far and keeps such blocks in the heap, resident,
+// for good.
+void KeepTheHeapTight() {
+#if defined(__GLIBC__)
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1; }();
+    (void)once;
+#endif
+}
+
+}  // namespace
+
 void Say(const std::string& line) {
     const std::string text = "fishcatch: " + line;
     if (!log::Echo()) std::fprintf(stderr, "%s\n", text.c_str());
@@ -73,6 +92,7 @@ void DesktopApp::Close() {
 
 DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     options_ = o;
+    KeepTheHeapTight();
     // A screenshot or a script is not for anyone's eyes: fixed steps, silent, progress in memory.
     fixedStep_ = !o.screenshot.empty() || !o.script.empty();
     log::SetEcho(!o.quiet);
