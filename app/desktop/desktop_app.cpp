@@ -34,6 +34,26 @@ constexpr float kFixedStep = 1.0f / 60.0f;
 constexpr long long kScreenshotFrames = 120;
 constexpr int kSilentMixRate = 8000;  // nothing listens: mix cheaply
 
+// Where the driver's linked programs are kept between runs: the user's cache folder
+// ($XDG_CACHE_HOME when an absolute path, else ~/.cache), nowhere without one.
+std::string ProgramCacheFolder() {
+    const std::string folder = ProgressStorePlace().folder;
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/')
+        return std::string(cache) + "/" + folder + "/programs";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.cache/" + folder + "/programs";
+    return "";
+}
+
+GlProgramCache ProgramCache() {
+    ProgramBinaryApi api;
+    api.get =
+        reinterpret_cast<ProgramBinaryApi::Get>(SDL_GL_GetProcAddress("glGetProgramBinaryOES"));
+    api.load =
+        reinterpret_cast<ProgramBinaryApi::Load>(SDL_GL_GetProcAddress("glProgramBinaryOES"));
+    return GlProgramCache(ProgramCacheFolder(), api);
+}
+
 bool PointerEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -152,7 +172,8 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     }
     if (!prepared.fontNotice.empty()) Say(prepared.fontNotice);
     std::string glWhy;
-    device_ = GlDevice::Create(std::move(prepared.font), &glWhy);
+    const GlProgramCache programs = ProgramCache();
+    device_ = GlDevice::Create(std::move(prepared.font), &glWhy, &programs);
     if (!device_) {
         if (why) *why = "the renderer cannot start: " + glWhy;
         return Start::Failed;

@@ -8,15 +8,16 @@
 
 namespace fc {
 
-std::unique_ptr<GlDevice> GlDevice::Create(FontAtlas font, std::string* error) {
+std::unique_ptr<GlDevice> GlDevice::Create(FontAtlas font, std::string* error,
+                                           const GlProgramCache* programs) {
     std::unique_ptr<GlDevice> d(new GlDevice());
     std::string why;
     if (!d->lit_.Build(shaders::kLitVertex, shaders::kLitFragment, {"aPosition", "aNormal", "aUv"},
-                       &why) ||
+                       &why, programs) ||
         !d->particles_.Build(shaders::kParticleVertex, shaders::kParticleFragment,
-                             {"aPosition", "aColor", "aCorner"}, &why) ||
+                             {"aPosition", "aColor", "aCorner"}, &why, programs) ||
         !d->ui_.Build(shaders::kUiVertex, shaders::kUiFragment, {"aPosition", "aUv", "aColor"},
-                      &why)) {
+                      &why, programs)) {
         if (error) *error = why;
         return nullptr;
     }

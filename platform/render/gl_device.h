@@ -14,6 +14,7 @@
 #include "platform/render/gl_api.h"
 #include "platform/render/gl_meshes.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/gl_program_cache.h"
 #include "platform/render/gl_textures.h"
 
 namespace fc {
@@ -23,8 +24,10 @@ public:
     // What is still sent every frame: meshes stay on the device (GlMeshes).
     enum Stream { kParticleStream, kUiStream, kStreamCount };
 
-    // Null, with the reason in `error`, when a shader does not build.
-    static std::unique_ptr<GlDevice> Create(FontAtlas font, std::string* error);
+    // Null, with the reason in `error`, when a shader does not build. With a program cache,
+    // the programs kept there are loaded rather than compiled.
+    static std::unique_ptr<GlDevice> Create(FontAtlas font, std::string* error,
+                                            const GlProgramCache* programs = nullptr);
     ~GlDevice();
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
