@@ -107,7 +107,6 @@ void DesktopApp::Close() {
     game_ = {};
     device_.reset();
     services_.Shutdown();
-    store_.reset();
 }
 
 DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
@@ -149,19 +148,6 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     }
     if (window_.Offscreen() && fixedStep_) Say("no display: rendering offscreen");
 
-    // The store opens while the renderer starts (the store locks its own calls, so the thread
-    // that opens it need not be the one that uses it).
-    std::future<std::unique_ptr<KeyValueStore>> opening =
-        std::async(std::launch::async, [path = o.store, memory = fixedStep_] {
-            std::unique_ptr<KeyValueStore> store;
-            if (!path.empty())
-                store = OpenProgressStore(path);
-            else if (memory)
-                store = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
-            else
-                store = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
-            return store;
-        });
     open_ = true;
 
     Prepared prepared = preparing.get();
@@ -171,20 +157,33 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         return Start::Failed;
     }
     if (!prepared.fontNotice.empty()) Say(prepared.fontNotice);
+
+    // The store opens and the game launches on it while the renderer starts: neither touches
+    // GL (the store locks its own calls, so the thread that opens it need not be the one that
+    // uses it, and the world is this thread's again once the launch is done).
+    std::future<void> launching =
+        std::async(std::launch::async, [this, path = o.store, memory = fixedStep_, seed = o.seed] {
+            std::unique_ptr<KeyValueStore> store;
+            if (!path.empty())
+                store = OpenProgressStore(path);
+            else if (memory)
+                store = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
+            else
+                store = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
+            content::ServiceSettings settings = content::ServiceSettingsFromEnv();
+            settings.userAgent = kUserAgent;
+            content::FillDesktopServices(services_, settings, std::move(store));
+            game_.UseServices(services_);
+            game_.Launch(content::kFirstScene, seed);
+        });
     std::string glWhy;
     const GlProgramCache programs = ProgramCache();
     device_ = GlDevice::Create(std::move(prepared.font), &glWhy, &programs);
+    launching.get();
     if (!device_) {
         if (why) *why = "the renderer cannot start: " + glWhy;
         return Start::Failed;
     }
-
-    store_ = opening.get();
-    content::ServiceSettings settings = content::ServiceSettingsFromEnv();
-    settings.userAgent = kUserAgent;
-    content::FillDesktopServices(services_, settings, std::move(store_));
-    game_.UseServices(services_);
-    game_.Launch(content::kFirstScene, o.seed);
     world().Get<GlRenderer>().Attach(device_.get());
     // Nothing reads back what was played here: keep only a moment of it, not ten seconds.
     world().Get<AudioMixer>().SetHistorySeconds(0.25);

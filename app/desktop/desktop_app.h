@@ -94,8 +94,7 @@ private:
     GameWindow window_;
     SdlInput input_;
     AudioOutput audio_;
-    std::unique_ptr<KeyValueStore> store_;  // until it goes into services_
-    Services services_;                     // outlives game_ and its worlds
+    Services services_;  // outlives game_ and its worlds
     std::unique_ptr<GlDevice> device_;
     content::Game game_;
     std::unique_ptr<tools::AutoplaySession> autoplay_;
