@@ -208,7 +208,7 @@ const LongSound& FailSound() {
     return sound;
 }
 
-constexpr double kPieceSeconds = 8.0;
+constexpr double kPieceSeconds = 2.0;
 
 // The long sound's samples, interleaved stereo. A normalised one is gone through twice: once
 // for its loudest sample, then for the samples.
