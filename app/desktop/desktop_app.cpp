@@ -176,14 +176,10 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
             game_.UseServices(services_);
             game_.Launch(content::kFirstScene, seed);
         });
-    std::string glWhy;
-    const GlProgramCache programs = ProgramCache();
-    device_ = GlDevice::Create(std::move(prepared.font), &glWhy, &programs);
+    // The first frame draws nothing: the programs and the font's texture come after it
+    // (FinishRenderer), or at the first draw that needs them.
+    device_ = GlDevice::CreateForLater(std::move(prepared.font), ProgramCache());
     launching.get();
-    if (!device_) {
-        if (why) *why = "the renderer cannot start: " + glWhy;
-        return Start::Failed;
-    }
     world().Get<GlRenderer>().Attach(device_.get());
     // Nothing reads back what was played here: keep only a moment of it, not ten seconds.
     world().Get<AudioMixer>().SetHistorySeconds(0.25);
@@ -367,7 +363,15 @@ bool DesktopApp::ScreenshotNow(const std::string& path, std::string* why) {
     return ok;
 }
 
+bool DesktopApp::FinishRenderer() {
+    std::string why;
+    if (device_->Ready(&why)) return true;
+    Say("the renderer cannot start: " + why);
+    return false;
+}
+
 int DesktopApp::RunScript() {
+    if (!FinishRenderer()) return 1;
     std::ifstream in(options_.script);
     if (!in) {
         Say("cannot read the script " + options_.script);
@@ -457,6 +461,7 @@ int DesktopApp::Run() {
             }
         }
         if (!more || (frames >= 0 && done >= frames)) break;
+        if (done == 1 && !FinishRenderer()) return 1;
         if (!fixedStep_) std::this_thread::sleep_for(pacer_.WaitAfter(Clock::now()));
     }
     // As the headless run: a level that failed all its tries is a failed run.

@@ -88,6 +88,9 @@ private:
     void Close();
     // Opens the sound device and gives it the mix (after the first frame).
     void OpenSound();
+    // The renderer's programs and font texture, made now if no draw has needed them yet;
+    // false, having said why, when they can't be made.
+    bool FinishRenderer();
 
     Options options_;
     bool fixedStep_ = false;
