@@ -125,20 +125,48 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     // is up, and comes in when made.
     content::MakeLongSoundsLater(true);
     // The assets, the other sounds and the font take as long as the window: made meanwhile.
+    // Once the display is known to be there, the store opens and the game launches on it on
+    // the same thread, still while the window opens: neither touches SDL or GL (the store locks
+    // its own calls, so the thread that opens it need not be the one that uses it, and the
+    // world is this thread's once the thread is done).
     struct Prepared {
         bool ok = false;
         std::vector<std::string> errors;
         FontAtlas font;
         std::string fontNotice;
     };
-    std::future<Prepared> preparing = std::async(std::launch::async, [] {
-        Prepared p;
-        p.ok = content::Game::Prepare(p.errors);
-        p.font = LoadUiFont(kFontVariable, &p.fontNotice);
-        MakeCoverageMips(p.font);
-        return p;
-    });
-    switch (window_.Open(fixedStep_, why)) {
+    std::promise<bool> display;
+    bool told = false;
+    auto tell = [&](bool there) {
+        if (told) return;
+        told = true;
+        display.set_value(there);
+    };
+    std::future<Prepared> preparing =
+        std::async(std::launch::async, [this, shown = display.get_future(), path = o.store,
+                                        memory = fixedStep_, seed = o.seed]() mutable {
+            Prepared p;
+            p.ok = content::Game::Prepare(p.errors);
+            p.font = LoadUiFont(kFontVariable, &p.fontNotice);
+            MakeCoverageMips(p.font);
+            if (!p.ok || !shown.get()) return p;
+            std::unique_ptr<KeyValueStore> store;
+            if (!path.empty())
+                store = OpenProgressStore(path);
+            else if (memory)
+                store = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
+            else
+                store = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
+            content::ServiceSettings settings = content::ServiceSettingsFromEnv();
+            settings.userAgent = kUserAgent;
+            content::FillDesktopServices(services_, settings, std::move(store));
+            game_.UseServices(services_);
+            game_.Launch(content::kFirstScene, seed);
+            return p;
+        });
+    const GameWindow::Outcome outcome = window_.Open(fixedStep_, why, [&] { tell(true); });
+    tell(false);  // no display: nothing is launched
+    switch (outcome) {
         case GameWindow::Outcome::NoDisplay:
             return Start::NoDisplay;
         case GameWindow::Outcome::Failed:
@@ -158,28 +186,9 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     }
     if (!prepared.fontNotice.empty()) Say(prepared.fontNotice);
 
-    // The store opens and the game launches on it while the renderer starts: neither touches
-    // GL (the store locks its own calls, so the thread that opens it need not be the one that
-    // uses it, and the world is this thread's again once the launch is done).
-    std::future<void> launching =
-        std::async(std::launch::async, [this, path = o.store, memory = fixedStep_, seed = o.seed] {
-            std::unique_ptr<KeyValueStore> store;
-            if (!path.empty())
-                store = OpenProgressStore(path);
-            else if (memory)
-                store = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
-            else
-                store = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
-            content::ServiceSettings settings = content::ServiceSettingsFromEnv();
-            settings.userAgent = kUserAgent;
-            content::FillDesktopServices(services_, settings, std::move(store));
-            game_.UseServices(services_);
-            game_.Launch(content::kFirstScene, seed);
-        });
     // The first frame draws nothing: the programs and the font's texture come after it
     // (FinishRenderer), or at the first draw that needs them.
     device_ = GlDevice::CreateForLater(std::move(prepared.font), ProgramCache());
-    launching.get();
     world().Get<GlRenderer>().Attach(device_.get());
     // Nothing reads back what was played here: keep only a moment of it, not ten seconds.
     world().Get<AudioMixer>().SetHistorySeconds(0.25);
