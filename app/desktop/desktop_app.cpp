@@ -54,6 +54,17 @@ GlProgramCache ProgramCache() {
     return GlProgramCache(ProgramCacheFolder(), api);
 }
 
+// Large blocks (the sounds' pieces as they are made, the font's bitmaps until they are on the
+// GPU, the driver's buffers) go back to the system when freed: by default the allocator raises
+// that limit to the largest block freed so far and keeps such blocks in the heap, resident,
+// for good.
+void KeepTheHeapTight() {
+#if defined(__GLIBC__)
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1; }();
+    (void)once;
+#endif
+}
+
 bool PointerEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -66,21 +77,6 @@ bool PointerEvent(const SDL_Event& e) {
         default:
             return false;
     }
-}
-
-}  // namespace
-
-namespace {
-
-// Large blocks (the sounds' pieces as they are made, the font's bitmaps until they are on the
-// GPU, the driver's buffers) go back to the system when freed: by default the allocator raises
-// that limit to the largest block freed so far and keeps such blocks in the heap, resident,
-// for good.
-void KeepTheHeapTight() {
-#if defined(__GLIBC__)
-    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1; }();
-    (void)once;
-#endif
 }
 
 }  // namespace
