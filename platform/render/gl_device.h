@@ -35,6 +35,9 @@ public:
     // Builds the programs and sends the font's texture, when not done yet. False, with the
     // reason in `error`, when a shader does not build; nothing is drawn with its program then.
     bool Ready(std::string* error = nullptr) const;
+    // Where the programs are kept between runs (off when the device was made without one):
+    // for the other programs drawn with this device.
+    const GlProgramCache& ProgramCache() const { return programCache_; }
     ~GlDevice();
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
