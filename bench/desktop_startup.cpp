@@ -2,8 +2,10 @@
 // buffer swap (SDL and GL start-up, the store, the assets and sounds, the font, the scene and
 // one frame), in pairs with launches of an empty SDL2 + OpenGL ES 2 window to its first swap
 // (bench_empty_window, the floor), so the game's own cost is the difference of the medians.
-// Also the time from the first frame to the process's exit, for both. 20 pairs (3 when brief);
-// the first may pay for cold disk caches.
+// Also the time from the first frame to the process's exit, for both. 40 pairs (3 when brief);
+// the first may pay for cold disk caches. On a busy machine the window's own start wanders by
+// tens of milliseconds from launch to launch, so the game's cost is also given as the median of
+// each pair's difference, which a slow stretch of the machine shifts for both of a pair alike.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,7 +88,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> game = {FC_DESKTOP_BIN, "--frames", "1", "--store", store};
     const std::vector<std::string> empty = {FC_EMPTY_WINDOW_BIN};
     Series g, floor;
-    const int pairs = fc::bench::Brief(argc, argv) ? 3 : 20;
+    const int pairs = fc::bench::Brief(argc, argv) ? 3 : 40;
+    std::vector<double> differences;  // the game's first frame less the empty window's, a pair
     for (int i = 0; i < pairs; ++i) {
         double f = 0, e = 0, ff = 0, fe = 0;
         if (!Launch(game, f, e)) {
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
         g.exit.push_back(e - f);
         floor.first.push_back(ff);
         floor.exit.push_back(fe - ff);
+        differences.push_back(f - ff);
     }
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
     PrintSeries("game", g);
@@ -118,6 +122,10 @@ int main(int argc, char** argv) {
         median < 300 ? "ok" : "OVER");
     std::printf("over the empty window: %.1f ms (median of %d pairs; goal: at most 15 ms) %s\n",
                 over, pairs, over <= 15 ? "ok" : "OVER");
+    std::printf("over the empty window pair by pair: median %.1f ms (best %.1f, worst %.1f) %s\n",
+                fc::bench::Percentile(differences, 50), fc::bench::Percentile(differences, 0),
+                fc::bench::Percentile(differences, 100),
+                fc::bench::Percentile(differences, 50) <= 15 ? "ok" : "OVER");
     const double exitOver = fc::bench::Percentile(g.exit, 50);
     std::printf(
         "game's exit after its first frame: median %.1f ms (a one-frame run opens no sound "

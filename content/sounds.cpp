@@ -1,6 +1,8 @@
 #include "content/sounds.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -130,8 +132,7 @@ double MusicSeconds() {
     return seconds;
 }
 
-SynthBuffer Music(bool heard) {
-    SynthBuffer b(MusicSeconds(), /*wrap=*/true, heard);
+void ArrangeMusic(SynthBuffer& b) {
     double at = 0;
     for (const Section& s : MusicSections()) {
         Arrange(b, at, s);
@@ -140,8 +141,6 @@ SynthBuffer Music(bool heard) {
         b.ForgetNotes();
         at += kBar * static_cast<double>(s.chords.size());
     }
-    b.Normalise(0.5f);
-    return b;
 }
 
 // A few notes of a tune, `beat` apart, in `seconds` of sound.
@@ -159,8 +158,7 @@ ClipPtr Tune(const char* name, const std::vector<int>& notes, double beat, doubl
 // The fail page: a falling phrase, then a quiet bed under the page while the player decides.
 constexpr double kFailSeconds = 16.0;
 
-SynthBuffer FailMusic(bool heard) {
-    SynthBuffer b(kFailSeconds, false, heard);
+void ArrangeFailMusic(SynthBuffer& b) {
     const std::array<int, 4> phrase = {7, 3, 0, -5};
     for (size_t i = 0; i < phrase.size(); ++i)
         b.Tone(0.22 * static_cast<double>(i), NoteHz(phrase[i]), 0.3, 0.3f, 0.0f,
@@ -188,13 +186,62 @@ SynthBuffer FailMusic(bool heard) {
         b.Tone(2.5 + 3.0 * static_cast<double>(i), NoteHz(bells[i]), 0.5, 0.035f,
                i % 2 ? 0.5f : -0.5f, kBell);
     b.FadeOut(3.0);
-    return b;
+}
+
+// A long clip: made piece by piece, a few seconds of it at a time, and kept as 16-bit
+// samples, so that the whole of it is never in memory as floats.
+struct LongSound {
+    const char* name;
+    double seconds;
+    bool wrap;
+    void (*arrange)(SynthBuffer& b);
+    float normalise;  // the loudest sample's level, 0 to leave the levels as they are
+};
+
+const LongSound& MusicSound() {
+    static const LongSound sound{"music", MusicSeconds(), true, ArrangeMusic, 0.5f};
+    return sound;
+}
+
+const LongSound& FailSound() {
+    static const LongSound sound{"fail", kFailSeconds, false, ArrangeFailMusic, 0};
+    return sound;
+}
+
+constexpr double kPieceSeconds = 2.0;
+
+// The long sound's samples, interleaved stereo. A normalised one is gone through twice: once
+// for its loudest sample, then for the samples.
+std::vector<int16_t> Synthesise(const LongSound& sound) {
+    const size_t frames = SynthBuffer::FramesFor(sound.seconds);
+    const size_t piece = SynthBuffer::FramesFor(kPieceSeconds);
+    float most = 0;
+    if (sound.normalise > 0)
+        for (size_t from = 0; from < frames; from += piece) {
+            SynthBuffer b = SynthBuffer::Piece(sound.seconds, sound.wrap, from, piece);
+            sound.arrange(b);
+            most = std::max(most, b.Loudest());
+        }
+    std::vector<int16_t> out(2 * frames);
+    for (size_t from = 0; from < frames; from += piece) {
+        SynthBuffer b = SynthBuffer::Piece(sound.seconds, sound.wrap, from, piece);
+        sound.arrange(b);
+        if (most > 0) b.Scale(sound.normalise / most);
+        for (size_t i = 0; i < 2 * b.KeptFrames(); ++i) out[2 * from + i] = b.Pcm16(i);
+    }
+    return out;
+}
+
+ClipPtr MakeLong(const LongSound& sound) {
+    if (!SynthesisHeard())
+        return AudioClip::Silent(sound.name, 2, kSynthRate, SynthBuffer::FramesFor(sound.seconds));
+    return AudioClip::MakePcm16(sound.name, 2, kSynthRate, Synthesise(sound));
 }
 
 // A long clip left for later: silent, of its length, until it is made.
 struct LateSound {
     std::shared_ptr<AudioClip> clip;
-    SynthBuffer (*make)(bool heard);
+    const LongSound* sound;
 };
 
 // Makes them one after the other on a thread of their own (one at a time: each one's
@@ -203,15 +250,14 @@ struct LateSound {
 void StartMaking(std::vector<LateSound> sounds) {
     if (sounds.empty()) return;
     std::thread([sounds = std::move(sounds)] {
-        for (const LateSound& late : sounds) late.clip->Fill(late.make(true).TakeSamples());
+        for (const LateSound& late : sounds) late.clip->Fill(Synthesise(*late.sound));
     }).detach();
 }
 
-ClipPtr Later(const char* name, double seconds, SynthBuffer (*make)(bool heard),
-              std::vector<LateSound>& pending) {
+ClipPtr Later(const LongSound& sound, std::vector<LateSound>& pending) {
     std::shared_ptr<AudioClip> clip =
-        AudioClip::Late(name, 2, kSynthRate, SynthBuffer::FramesFor(seconds));
-    if (clip) pending.push_back({clip, make});
+        AudioClip::Late(sound.name, 2, kSynthRate, SynthBuffer::FramesFor(sound.seconds));
+    if (clip) pending.push_back({clip, &sound});
     return clip;
 }
 
@@ -239,11 +285,11 @@ ClipPtr Sweep(const char* name, double seconds, double f0, double f1, float gain
 GameSounds Make(bool longOnesLater, std::vector<LateSound>& pending) {
     GameSounds s;
     if (longOnesLater && SynthesisHeard()) {
-        s.music = Later("music", MusicSeconds(), Music, pending);
-        s.failMusic = Later("fail", kFailSeconds, FailMusic, pending);
+        s.music = Later(MusicSound(), pending);
+        s.failMusic = Later(FailSound(), pending);
     } else {
-        s.music = Music(SynthesisHeard()).ToClip("music");
-        s.failMusic = FailMusic(SynthesisHeard()).ToClip("fail");
+        s.music = MakeLong(MusicSound());
+        s.failMusic = MakeLong(FailSound());
     }
     s.completeMusic = CompleteMusic();
     s.coin = Tune("coin", {27, 34}, 0.05, 0.22, 0.35f, kBell, 0.2f);

@@ -44,6 +44,11 @@ public:
     // `heard` as SynthesisHeard() says, unless given.
     SynthBuffer(double seconds, bool wrap);
     SynthBuffer(double seconds, bool wrap, bool heard);
+    // A heard buffer of `seconds` that keeps only frames [from, from + count) of it (clipped to
+    // its length): the same sound, piece by piece, without the whole of it in memory. Every
+    // call adds what falls in the piece, to the same sums the whole buffer would hold there;
+    // a note that misses the piece is not worked out.
+    static SynthBuffer Piece(double seconds, bool wrap, size_t from, size_t count);
 
     // The frames a buffer of `seconds` holds.
     static size_t FramesFor(double seconds);
@@ -64,22 +69,41 @@ public:
     void FadeOut(double seconds);
     // Scales everything so the loudest sample reaches `peak`.
     void Normalise(float peak);
+    // The loudest sample's size (of the piece, for a piece).
+    float Loudest() const;
+    // Every sample times `gain` (Normalise's scaling, with its gain worked out elsewhere).
+    void Scale(float gain);
 
     ClipPtr ToClip(std::string name) const;
     // The samples as ToClip would keep them (interleaved, within -1..1), taken out of the
     // buffer; empty when not heard.
     std::vector<float> TakeSamples();
+    // The frames kept (a piece's count), and sample i of them, within -1..1, as a 16-bit one.
+    size_t KeptFrames() const { return samples_.size() / 2; }
+    int16_t Pcm16(size_t i) const;
 
 private:
+    // The kept sample index of buffer frame `frame` (wrapped, when the buffer wraps), or -1
+    // when it falls outside the buffer or the kept piece.
+    long long Slot(long long frame) const;
+    // Whether any of frames [start, start + count) lands in the kept piece.
+    bool Touches(long long start, long long count) const;
     void Add(long long frame, float left, float right);
     // One note rendered on its own (interleaved stereo from its first sample), kept for reuse.
     const std::vector<float>& Rendered(double hz, double length, float gain, float pan,
                                        const ToneShape& shape);
+    // Works a note out sample by sample: sink(i, left, right) for each frame i from its first,
+    // until sink gives false or the note ends.
+    template <class Sink>
+    static void RenderNote(double hz, double length, float gain, float pan, const ToneShape& shape,
+                           Sink&& sink);
 
     size_t frames_;
     bool wrap_;
     bool heard_;
-    std::vector<float> samples_;  // interleaved stereo; empty when not heard
+    size_t from_ = 0;             // the first frame kept
+    size_t kept_ = 0;             // frames kept from there
+    std::vector<float> samples_;  // interleaved stereo, of the kept frames; empty when not heard
     uint32_t noise_ = 0x2545F491u;
     std::map<std::array<double, 10>, std::vector<float>> notes_;
 };

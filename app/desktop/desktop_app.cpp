@@ -8,6 +8,10 @@
 #include <sstream>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/cli/headless_play.h"
 #include "app/cli/program.h"
 #include "app/desktop/screenshot.h"
@@ -29,6 +33,37 @@ namespace {
 constexpr float kFixedStep = 1.0f / 60.0f;
 constexpr long long kScreenshotFrames = 120;
 constexpr int kSilentMixRate = 8000;  // nothing listens: mix cheaply
+
+// Where the driver's linked programs are kept between runs: the user's cache folder
+// ($XDG_CACHE_HOME when an absolute path, else ~/.cache), nowhere without one.
+std::string ProgramCacheFolder() {
+    const std::string folder = ProgressStorePlace().folder;
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/')
+        return std::string(cache) + "/" + folder + "/programs";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.cache/" + folder + "/programs";
+    return "";
+}
+
+GlProgramCache ProgramCache() {
+    ProgramBinaryApi api;
+    api.get =
+        reinterpret_cast<ProgramBinaryApi::Get>(SDL_GL_GetProcAddress("glGetProgramBinaryOES"));
+    api.load =
+        reinterpret_cast<ProgramBinaryApi::Load>(SDL_GL_GetProcAddress("glProgramBinaryOES"));
+    return GlProgramCache(ProgramCacheFolder(), api);
+}
+
+// Large blocks (the sounds' pieces as they are made, the font's bitmaps until they are on the
+// GPU, the driver's buffers) go back to the system when freed: by default the allocator raises
+// that limit to the largest block freed so far and keeps such blocks in the heap, resident,
+// for good.
+void KeepTheHeapTight() {
+#if defined(__GLIBC__)
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1; }();
+    (void)once;
+#endif
+}
 
 bool PointerEvent(const SDL_Event& e) {
     switch (e.type) {
@@ -68,11 +103,11 @@ void DesktopApp::Close() {
     game_ = {};
     device_.reset();
     services_.Shutdown();
-    store_.reset();
 }
 
 DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     options_ = o;
+    KeepTheHeapTight();
     // A screenshot or a script is not for anyone's eyes: fixed steps, silent, progress in memory.
     fixedStep_ = !o.screenshot.empty() || !o.script.empty();
     log::SetEcho(!o.quiet);
@@ -86,20 +121,48 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     // is up, and comes in when made.
     content::MakeLongSoundsLater(true);
     // The assets, the other sounds and the font take as long as the window: made meanwhile.
+    // Once the display is known to be there, the store opens and the game launches on it on
+    // the same thread, still while the window opens: neither touches SDL or GL (the store locks
+    // its own calls, so the thread that opens it need not be the one that uses it, and the
+    // world is this thread's once the thread is done).
     struct Prepared {
         bool ok = false;
         std::vector<std::string> errors;
         FontAtlas font;
         std::string fontNotice;
     };
-    std::future<Prepared> preparing = std::async(std::launch::async, [] {
-        Prepared p;
-        p.ok = content::Game::Prepare(p.errors);
-        p.font = LoadUiFont(kFontVariable, &p.fontNotice);
-        MakeCoverageMips(p.font);
-        return p;
-    });
-    switch (window_.Open(fixedStep_, why)) {
+    std::promise<bool> display;
+    bool told = false;
+    auto tell = [&](bool there) {
+        if (told) return;
+        told = true;
+        display.set_value(there);
+    };
+    std::future<Prepared> preparing =
+        std::async(std::launch::async, [this, shown = display.get_future(), path = o.store,
+                                        memory = fixedStep_, seed = o.seed]() mutable {
+            Prepared p;
+            p.ok = content::Game::Prepare(p.errors);
+            p.font = LoadUiFont(kFontVariable, &p.fontNotice);
+            MakeCoverageMips(p.font);
+            if (!p.ok || !shown.get()) return p;
+            std::unique_ptr<KeyValueStore> store;
+            if (!path.empty())
+                store = OpenProgressStore(path);
+            else if (memory)
+                store = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
+            else
+                store = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
+            content::ServiceSettings settings = content::ServiceSettingsFromEnv();
+            settings.userAgent = kUserAgent;
+            content::FillDesktopServices(services_, settings, std::move(store));
+            game_.UseServices(services_);
+            game_.Launch(content::kFirstScene, seed);
+            return p;
+        });
+    const GameWindow::Outcome outcome = window_.Open(fixedStep_, why, [&] { tell(true); });
+    tell(false);  // no display: nothing is launched
+    switch (outcome) {
         case GameWindow::Outcome::NoDisplay:
             return Start::NoDisplay;
         case GameWindow::Outcome::Failed:
@@ -109,19 +172,6 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
     }
     if (window_.Offscreen() && fixedStep_) Say("no display: rendering offscreen");
 
-    // The store opens while the renderer starts (the store locks its own calls, so the thread
-    // that opens it need not be the one that uses it).
-    std::future<std::unique_ptr<KeyValueStore>> opening =
-        std::async(std::launch::async, [path = o.store, memory = fixedStep_] {
-            std::unique_ptr<KeyValueStore> store;
-            if (!path.empty())
-                store = OpenProgressStore(path);
-            else if (memory)
-                store = std::make_unique<MemoryStore>();  // a screenshot run leaves progress alone
-            else
-                store = OpenProgressStore(DefaultStorePath(ProgressStorePlace()));
-            return store;
-        });
     open_ = true;
 
     Prepared prepared = preparing.get();
@@ -131,19 +181,10 @@ DesktopApp::Start DesktopApp::Open(const Options& o, std::string* why) {
         return Start::Failed;
     }
     if (!prepared.fontNotice.empty()) Say(prepared.fontNotice);
-    std::string glWhy;
-    device_ = GlDevice::Create(std::move(prepared.font), &glWhy);
-    if (!device_) {
-        if (why) *why = "the renderer cannot start: " + glWhy;
-        return Start::Failed;
-    }
 
-    store_ = opening.get();
-    content::ServiceSettings settings = content::ServiceSettingsFromEnv();
-    settings.userAgent = kUserAgent;
-    content::FillDesktopServices(services_, settings, std::move(store_));
-    game_.UseServices(services_);
-    game_.Launch(content::kFirstScene, o.seed);
+    // The first frame draws nothing: the programs and the font's texture come after it
+    // (FinishRenderer), or at the first draw that needs them.
+    device_ = GlDevice::CreateForLater(std::move(prepared.font), ProgramCache());
     world().Get<GlRenderer>().Attach(device_.get());
     // Nothing reads back what was played here: keep only a moment of it, not ten seconds.
     world().Get<AudioMixer>().SetHistorySeconds(0.25);
@@ -327,7 +368,15 @@ bool DesktopApp::ScreenshotNow(const std::string& path, std::string* why) {
     return ok;
 }
 
+bool DesktopApp::FinishRenderer() {
+    std::string why;
+    if (device_->Ready(&why)) return true;
+    Say("the renderer cannot start: " + why);
+    return false;
+}
+
 int DesktopApp::RunScript() {
+    if (!FinishRenderer()) return 1;
     std::ifstream in(options_.script);
     if (!in) {
         Say("cannot read the script " + options_.script);
@@ -417,6 +466,7 @@ int DesktopApp::Run() {
             }
         }
         if (!more || (frames >= 0 && done >= frames)) break;
+        if (done == 1 && !FinishRenderer()) return 1;
         if (!fixedStep_) std::this_thread::sleep_for(pacer_.WaitAfter(Clock::now()));
     }
     // As the headless run: a level that failed all its tries is a failed run.

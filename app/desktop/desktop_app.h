@@ -88,14 +88,16 @@ private:
     void Close();
     // Opens the sound device and gives it the mix (after the first frame).
     void OpenSound();
+    // The renderer's programs and font texture, made now if no draw has needed them yet;
+    // false, having said why, when they can't be made.
+    bool FinishRenderer();
 
     Options options_;
     bool fixedStep_ = false;
     GameWindow window_;
     SdlInput input_;
     AudioOutput audio_;
-    std::unique_ptr<KeyValueStore> store_;  // until it goes into services_
-    Services services_;                     // outlives game_ and its worlds
+    Services services_;  // outlives game_ and its worlds
     std::unique_ptr<GlDevice> device_;
     content::Game game_;
     std::unique_ptr<tools::AutoplaySession> autoplay_;

@@ -59,7 +59,8 @@ bool GameWindow::TryCreate(std::string* why) {
     return true;
 }
 
-GameWindow::Outcome GameWindow::Open(bool offscreenOk, std::string* why) {
+GameWindow::Outcome GameWindow::Open(bool offscreenOk, std::string* why,
+                                     const std::function<void()>& displayFound) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch is the pointer once, not twice
     SDL_SetHint(SDL_HINT_APP_NAME, "Fishcatch");
     const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -71,15 +72,20 @@ GameWindow::Outcome GameWindow::Open(bool offscreenOk, std::string* why) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return Outcome::NoDisplay;
         }
-    } else if (ok && TryCreate(why)) {
-        offscreen_ = Virtual(SDL_GetCurrentVideoDriver());
-        return Outcome::Ok;
+    } else if (ok) {
+        if (displayFound) displayFound();
+        if (TryCreate(why)) {
+            offscreen_ = Virtual(SDL_GetCurrentVideoDriver());
+            return Outcome::Ok;
+        }
     }
     if (!offscreenOk) return ok ? Outcome::Failed : Outcome::NoDisplay;
     // A screenshot needs no screen: render offscreen.
     if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (!InitVideo(why) || !TryCreate(why)) return Outcome::Failed;
+    if (!InitVideo(why)) return Outcome::Failed;
+    if (displayFound) displayFound();
+    if (!TryCreate(why)) return Outcome::Failed;
     offscreen_ = true;
     return Outcome::Ok;
 }

@@ -9,6 +9,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <string>
 
 namespace fc::app {
@@ -23,7 +24,10 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    Outcome Open(bool offscreenOk, std::string* why);
+    // `displayFound`, when given, is called once a display (or, for a screenshot run, the
+    // offscreen driver) is known to be there, before the window and its context are made.
+    Outcome Open(bool offscreenOk, std::string* why,
+                 const std::function<void()>& displayFound = {});
 
     SDL_Window* sdl() const { return window_; }
     void WindowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }

@@ -56,6 +56,25 @@ ClipPtr AudioClip::Silent(std::string name, int channels, int sampleRate, size_t
     return ClipPtr(new AudioClip(std::move(name), channels, sampleRate, {}, frames));
 }
 
+ClipPtr AudioClip::MakePcm16(std::string name, int channels, int sampleRate,
+                             std::vector<int16_t> samples) {
+    const char* problem = nullptr;
+    if (channels != 1 && channels != 2)
+        problem = "channels must be 1 or 2";
+    else if (sampleRate <= 0)
+        problem = "the sample rate must be above 0";
+    else if (samples.size() % static_cast<size_t>(channels) != 0)
+        problem = "the samples are not a whole number of frames";
+    if (problem) {
+        log::Error(Cat("audio clip \"", name, "\": ", problem));
+        return nullptr;
+    }
+    const size_t frames = samples.size() / static_cast<size_t>(channels);
+    auto* clip = new AudioClip(std::move(name), channels, sampleRate, {}, frames);
+    clip->pcm_ = std::move(samples);
+    return ClipPtr(clip);
+}
+
 std::shared_ptr<AudioClip> AudioClip::Late(std::string name, int channels, int sampleRate,
                                            size_t frames) {
     if ((channels != 1 && channels != 2) || sampleRate <= 0) {
@@ -68,26 +87,42 @@ std::shared_ptr<AudioClip> AudioClip::Late(std::string name, int channels, int s
     return clip;
 }
 
-bool AudioClip::Fill(std::vector<float> samples) {
-    const char* problem = nullptr;
+bool AudioClip::CanFill(size_t count, const char* problem) {
     if (Ready())
         problem = "it has its samples already";
-    else if (samples.size() != frames_ * static_cast<size_t>(channels_))
+    else if (count != frames_ * static_cast<size_t>(channels_))
         problem = "the samples are not its length";
-    else
-        problem = SamplesProblem(channels_, samples);
-    if (problem) {
-        log::Error(Cat("audio clip \"", name_, "\": can't fill it: ", problem));
-        return false;
-    }
+    if (!problem) return true;
+    log::Error(Cat("audio clip \"", name_, "\": can't fill it: ", problem));
+    return false;
+}
+
+bool AudioClip::Fill(std::vector<float> samples) {
+    if (!CanFill(samples.size(), SamplesProblem(channels_, samples))) return false;
     samples_ = std::move(samples);
     ready_.store(true, std::memory_order_release);
     return true;
 }
 
-const std::vector<float>& AudioClip::samples() const {
-    static const std::vector<float> kNone;
-    return Ready() ? samples_ : kNone;
+bool AudioClip::Fill(std::vector<int16_t> samples) {
+    if (!CanFill(samples.size(), nullptr)) return false;
+    pcm_ = std::move(samples);
+    ready_.store(true, std::memory_order_release);
+    return true;
+}
+
+ClipSamples AudioClip::samples() const {
+    if (!Ready()) return {};
+    return pcm_.empty() ? ClipSamples(&samples_) : ClipSamples(&pcm_);
+}
+
+bool ClipSamples::operator==(const ClipSamples& other) const {
+    if (pcm_ && other.pcm_) return *pcm_ == *other.pcm_;
+    if (floats_ && other.floats_) return *floats_ == *other.floats_;
+    if (size() != other.size()) return false;
+    for (size_t i = 0; i < size(); ++i)
+        if ((*this)[i] != other[i]) return false;
+    return true;
 }
 
 ClipPtr AudioClip::FromGenerator(std::string name, int sampleRate, double seconds,

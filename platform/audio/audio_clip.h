@@ -1,4 +1,5 @@
-// A named piece of PCM sound: mono or stereo float samples at their own sample rate.
+// A named piece of PCM sound: mono or stereo samples at their own sample rate, kept as floats
+// or (for the long clips, half the memory) as 16-bit integers.
 //
 // A clip never changes once made, so any number of sources share one through ClipPtr. The
 // generator helpers render a function of time into a clip (tones, noise, the synth).
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,12 +31,38 @@ struct StereoFrame {
 class AudioClip;
 using ClipPtr = std::shared_ptr<const AudioClip>;
 
+// The full scale of a 16-bit sample: a sample s stands for s / kPcm16Scale.
+inline constexpr float kPcm16Scale = 32767.0f;
+
+// A clip's samples as floats, whichever way the clip keeps them (interleaved).
+class ClipSamples {
+public:
+    ClipSamples() = default;
+    explicit ClipSamples(const std::vector<float>* floats) : floats_(floats) {}
+    explicit ClipSamples(const std::vector<int16_t>* pcm) : pcm_(pcm) {}
+    size_t size() const { return floats_ ? floats_->size() : pcm_ ? pcm_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    float operator[](size_t i) const {
+        return floats_ ? (*floats_)[i] : static_cast<float>((*pcm_)[i]) / kPcm16Scale;
+    }
+    // The same values, however kept.
+    bool operator==(const ClipSamples& other) const;
+
+private:
+    const std::vector<float>* floats_ = nullptr;
+    const std::vector<int16_t>* pcm_ = nullptr;
+};
+
 class AudioClip {
 public:
     // `samples` are interleaved (L R L R ... when stereo). Null, with an error line, when the
     // clip can't be made: channels other than 1 or 2, a rate of 0 or less, a sample count that
     // is not a whole number of frames, or a sample that is not a finite number.
     static ClipPtr Make(std::string name, int channels, int sampleRate, std::vector<float> samples);
+    // The same from 16-bit samples (kPcm16Scale is full scale), kept as they are. Null, with
+    // an error line, for the same channels, rate and length faults.
+    static ClipPtr MakePcm16(std::string name, int channels, int sampleRate,
+                             std::vector<int16_t> samples);
 
     // round(seconds * sampleRate) frames; frame i holds gen(i / sampleRate). Null, with an error
     // line, on a bad rate or length or when the function gives a non-finite value.
@@ -52,6 +80,8 @@ public:
     // thread. False, with an error line, when the clip is not a late one waiting for them, or
     // the samples don't fit it or are not all finite numbers: the clip stays silent then.
     bool Fill(std::vector<float> samples);
+    // The same from 16-bit samples, kept as they are.
+    bool Fill(std::vector<int16_t> samples);
     // False only for a late clip still waiting for its samples.
     bool Ready() const { return ready_.load(std::memory_order_acquire); }
 
@@ -68,12 +98,21 @@ public:
         return static_cast<double>(frameCount()) / static_cast<double>(sampleRate_);
     }
     // Empty for a silent clip (Silent) and a late one not yet filled.
-    const std::vector<float>& samples() const;
+    ClipSamples samples() const;
 
     // Frame i (i < frameCount()); a mono clip gives the same value on both channels.
     StereoFrame Frame(size_t i) const {
         assert(i < frameCount());
-        if (!Ready() || samples_.empty()) return {0, 0};
+        if (!Ready()) return {0, 0};
+        if (!pcm_.empty()) {
+            if (channels_ == 1) {
+                const float v = static_cast<float>(pcm_[i]) / kPcm16Scale;
+                return {v, v};
+            }
+            return {static_cast<float>(pcm_[2 * i]) / kPcm16Scale,
+                    static_cast<float>(pcm_[2 * i + 1]) / kPcm16Scale};
+        }
+        if (samples_.empty()) return {0, 0};
         if (channels_ == 1) return {samples_[i], samples_[i]};
         return {samples_[2 * i], samples_[2 * i + 1]};
     }
@@ -86,11 +125,15 @@ private:
           sampleRate_(sampleRate),
           samples_(std::move(samples)),
           frames_(frames) {}
+    // Whether Fill may take `count` samples now; an error line when not.
+    bool CanFill(size_t count, const char* problem);
 
     std::string name_;
     int channels_;
     int sampleRate_;
-    std::vector<float> samples_;  // written once by Fill before ready_ is set, when late
+    // One or the other (or neither); written once by Fill before ready_ is set, when late.
+    std::vector<float> samples_;
+    std::vector<int16_t> pcm_;
     size_t frames_;
     std::atomic<bool> ready_{true};
 };

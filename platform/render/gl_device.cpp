@@ -4,33 +4,56 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/core/log.h"
 #include "platform/render/gl_shaders.h"
 
 namespace fc {
 
-std::unique_ptr<GlDevice> GlDevice::Create(FontAtlas font, std::string* error) {
+std::unique_ptr<GlDevice> GlDevice::Create(FontAtlas font, std::string* error,
+                                           const GlProgramCache* programs) {
+    std::unique_ptr<GlDevice> d =
+        CreateForLater(std::move(font), programs ? *programs : GlProgramCache());
+    if (!d->Ready(error)) return nullptr;
+    return d;
+}
+
+std::unique_ptr<GlDevice> GlDevice::CreateForLater(FontAtlas font, GlProgramCache programs) {
     std::unique_ptr<GlDevice> d(new GlDevice());
-    std::string why;
-    if (!d->lit_.Build(shaders::kLitVertex, shaders::kLitFragment, {"aPosition", "aNormal", "aUv"},
-                       &why) ||
-        !d->particles_.Build(shaders::kParticleVertex, shaders::kParticleFragment,
-                             {"aPosition", "aColor", "aCorner"}, &why) ||
-        !d->ui_.Build(shaders::kUiVertex, shaders::kUiFragment, {"aPosition", "aUv", "aColor"},
-                      &why)) {
-        if (error) *error = why;
-        return nullptr;
-    }
+    d->programCache_ = std::move(programs);
     d->font_ = std::move(font);
-    d->fontTexture_ = GlTextures::UploadCoverage(d->font_);
-    // The bitmap is on the GPU now; only the glyph table is needed here.
-    d->font_.coverage.clear();
-    d->font_.coverage.shrink_to_fit();
-    d->font_.coverageMips = {};
     glGenBuffers(kStreamCount * kRing, &d->buffers_[0][0]);
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     d->meshes_ = std::make_unique<GlMeshes>(
         extensions && std::strstr(extensions, "GL_OES_element_index_uint") != nullptr);
     return d;
+}
+
+bool GlDevice::Ready(std::string* error) const {
+    if (built_ == Built::NotYet) {
+        const GlProgramCache* cache = &programCache_;
+        std::string why;
+        const bool ok = lit_.Build(shaders::kLitVertex, shaders::kLitFragment,
+                                   {"aPosition", "aNormal", "aUv"}, &why, cache) &&
+                        particles_.Build(shaders::kParticleVertex, shaders::kParticleFragment,
+                                         {"aPosition", "aColor", "aCorner"}, &why, cache) &&
+                        ui_.Build(shaders::kUiVertex, shaders::kUiFragment,
+                                  {"aPosition", "aUv", "aColor"}, &why, cache);
+        if (ok) {
+            fontTexture_ = GlTextures::UploadCoverage(font_);
+            // The bitmap is on the GPU now; only the glyph table is needed here.
+            font_.coverage.clear();
+            font_.coverage.shrink_to_fit();
+            font_.coverageMips = {};
+            built_ = Built::Ok;
+        } else {
+            failure_ = why;
+            built_ = Built::Failed;
+            // Asked for by a draw, with no one to tell: the log says it.
+            if (!error) log::Error("the renderer's programs do not build: " + why);
+        }
+    }
+    if (built_ == Built::Failed && error) *error = failure_;
+    return built_ == Built::Ok;
 }
 
 GlDevice::~GlDevice() {

@@ -14,6 +14,7 @@
 #include "platform/render/gl_api.h"
 #include "platform/render/gl_meshes.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/gl_program_cache.h"
 #include "platform/render/gl_textures.h"
 
 namespace fc {
@@ -23,8 +24,20 @@ public:
     // What is still sent every frame: meshes stay on the device (GlMeshes).
     enum Stream { kParticleStream, kUiStream, kUiLayerStream, kStreamCount };
 
-    // Null, with the reason in `error`, when a shader does not build.
-    static std::unique_ptr<GlDevice> Create(FontAtlas font, std::string* error);
+    // Null, with the reason in `error`, when a shader does not build. With a program cache,
+    // the programs kept there are loaded rather than compiled.
+    static std::unique_ptr<GlDevice> Create(FontAtlas font, std::string* error,
+                                            const GlProgramCache* programs = nullptr);
+    // The same, with the programs built and the font's texture sent when first asked for or
+    // at Ready(), whichever comes first: a window whose first frame draws nothing shows it
+    // without waiting for them.
+    static std::unique_ptr<GlDevice> CreateForLater(FontAtlas font, GlProgramCache programs);
+    // Builds the programs and sends the font's texture, when not done yet. False, with the
+    // reason in `error`, when a shader does not build; nothing is drawn with its program then.
+    bool Ready(std::string* error = nullptr) const;
+    // Where the programs are kept between runs (off when the device was made without one):
+    // for the other programs drawn with this device.
+    const GlProgramCache& ProgramCache() const { return programCache_; }
     ~GlDevice();
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
@@ -44,12 +57,24 @@ public:
     bool HasBars() const { return FramebufferWidth() > width_ || FramebufferHeight() > height_; }
 
     const FontAtlas& Font() const { return font_; }
-    GLuint FontTexture() const { return fontTexture_; }
+    GLuint FontTexture() const {
+        Ready();
+        return fontTexture_;
+    }
     GlTextures& Textures() { return textures_; }
     GlMeshes& Meshes() { return *meshes_; }
-    const GlProgram& Lit() const { return lit_; }
-    const GlProgram& Particles() const { return particles_; }
-    const GlProgram& Ui() const { return ui_; }
+    const GlProgram& Lit() const {
+        Ready();
+        return lit_;
+    }
+    const GlProgram& Particles() const {
+        Ready();
+        return particles_;
+    }
+    const GlProgram& Ui() const {
+        Ready();
+        return ui_;
+    }
 
     // Uploads a frame's vertices into one stream's buffer and leaves it bound.
     void Upload(Stream stream, const void* data, size_t bytes);
@@ -80,11 +105,17 @@ public:
 private:
     GlDevice() = default;
 
-    FontAtlas font_;
-    GLuint fontTexture_ = 0;
+    enum class Built { NotYet, Ok, Failed };
+
+    // The programs, the font's texture and what they are made from, until Ready() makes them.
+    mutable Built built_ = Built::NotYet;
+    mutable std::string failure_;
+    GlProgramCache programCache_;
+    mutable FontAtlas font_;
+    mutable GLuint fontTexture_ = 0;
+    mutable GlProgram lit_, particles_, ui_;
     GlTextures textures_;
     std::unique_ptr<GlMeshes> meshes_;
-    GlProgram lit_, particles_, ui_;
     // Each stream cycles through a few buffers, refilled in place: the driver may still be
     // reading the one used a frame or two ago, and a fresh store every frame costs an
     // allocation every frame.

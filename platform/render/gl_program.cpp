@@ -1,5 +1,7 @@
 #include "platform/render/gl_program.h"
 
+#include "platform/render/gl_program_cache.h"
+
 namespace fc {
 namespace {
 
@@ -40,7 +42,15 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Build(const char* vertexSource, const char* fragmentSource,
-                      const std::vector<std::string>& attributes, std::string* error) {
+                      const std::vector<std::string>& attributes, std::string* error,
+                      const GlProgramCache* cache) {
+    const std::string key =
+        cache && cache->On() ? GlProgramCache::Key(vertexSource, fragmentSource, attributes) : "";
+    if (!key.empty())
+        if (const GLuint kept = cache->Load(key)) {
+            Adopt(kept);
+            return true;
+        }
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (!vs) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
@@ -63,10 +73,15 @@ bool GlProgram::Build(const char* vertexSource, const char* fragmentSource,
         glDeleteProgram(p);
         return false;
     }
-    if (id_) glDeleteProgram(id_);
-    id_ = p;
-    uniforms_.clear();
+    if (!key.empty()) cache->Save(key, p);
+    Adopt(p);
     return true;
+}
+
+void GlProgram::Adopt(GLuint program) {
+    if (id_) glDeleteProgram(id_);
+    id_ = program;
+    uniforms_.clear();
 }
 
 GLint GlProgram::Uniform(const char* name) const {

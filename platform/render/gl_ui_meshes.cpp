@@ -88,7 +88,8 @@ void GlUiMeshes::Draw(const UiMeshItem& item, Vec3 light, GlDevice& device) {
     if (broken_ || !item.mesh || !(item.depth > 0)) return;
     if (!built_) {
         std::string why;
-        if (!program_.Build(kVertex, kFragment, {"aPosition", "aNormal"}, &why)) {
+        if (!program_.Build(kVertex, kFragment, {"aPosition", "aNormal"}, &why,
+                            &device.ProgramCache())) {
             log::Error("the UI's models are not drawn: " + why);
             broken_ = true;
             return;
