@@ -275,7 +275,8 @@ void Physics::Deliver() {
                     comp->OnContactBegin(other);
                     break;
                 case Phase::Continue:
-                    comp->OnContactContinue(other);
+                    // Touching goes on every step: most components never listen for it.
+                    if (comp->usesContactContinue_) comp->OnContactContinue(other);
                     break;
                 case Phase::End:
                     comp->OnContactEnd(other);
