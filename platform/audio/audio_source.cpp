@@ -119,6 +119,23 @@ void AudioSource::Halt(PlayEnd why, uint64_t clock) {
     delay_ = 0;
 }
 
+namespace {
+// Where `count` steps from `position` lead, worked out at once where that is the same to the
+// bit as stepping one at a time: both whole multiples of a small power of two (as a clip played
+// at the output's own rate is), every place on the way is then exact. Infinity otherwise.
+double ExactlyAhead(double position, double step, size_t count) {
+    constexpr double kUnits = 0x1p20;  // per frame
+    constexpr double kBelow = 0x1p32;  // keeps every place's units well under 2^53
+    auto whole = [](double units) { return units == std::floor(units); };
+    const double n = static_cast<double>(count);
+    if (!(position >= 0 && step >= 0 && position < kBelow && step < kBelow && n < kBelow))
+        return HUGE_VAL;
+    if (!whole(position * kUnits) || !whole(step * kUnits)) return HUGE_VAL;
+    const double after = position + n * step;
+    return after < kBelow ? after : HUGE_VAL;
+}
+}  // namespace
+
 void AudioSource::Render(float* mix, size_t frames, int outputRate, double gameSeconds,
                          uint64_t chunkStart) {
     if (state_ == State::Stopped) return;
@@ -152,6 +169,10 @@ void AudioSource::Render(float* mix, size_t frames, int outputRate, double gameS
         // Only the time: the same steps as below, without a sample looked at.
         heard_ = 0;
         double position = position_;
+        if (const double after = ExactlyAhead(position, step, frames - begin); after < end) {
+            position_ = after;
+            return;
+        }
         for (size_t j = begin; j < frames; ++j) {
             position += step;
             if (position >= end) {

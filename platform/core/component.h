@@ -110,7 +110,7 @@ public:
     virtual void OnSceneStart() {}
     virtual void OnPhysicsStep() { usesPhysicsStep_ = false; }
     virtual void OnContactBegin(Collider& /*other*/) {}
-    virtual void OnContactContinue(Collider& /*other*/) {}
+    virtual void OnContactContinue(Collider& /*other*/) { usesContactContinue_ = false; }
     virtual void OnContactEnd(Collider& /*other*/) {}
     virtual void OnFrame() { usesFrame_ = false; }
     virtual void OnHidden() {}
@@ -146,6 +146,7 @@ private:
     friend class World;
     friend class SceneObject;
     friend class Collider;
+    friend class Physics;
     SceneObject* object_ = nullptr;
     const bool* objectActive_ = nullptr;  // the object's ActiveInHierarchy flag, with object_
     int slot_ = -1;
@@ -160,6 +161,7 @@ private:
     // components that never asked for them.
     bool usesFrame_ = true;
     bool usesPhysicsStep_ = true;
+    bool usesContactContinue_ = true;
 };
 
 }  // namespace fc

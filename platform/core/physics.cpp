@@ -188,21 +188,26 @@ void Physics::Measure() {
     }
     live_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i].live) live_.push_back(static_cast<uint32_t>(i));
+        if (const Entry& e = colliders_[i]; e.live)
+            live_.push_back({e.lo, e.hi, &e.collider->object(), static_cast<uint32_t>(i),
+                             e.collider->isTrigger});
 }
 
 void Physics::Step() {
     Measure();
     now_.clear();
-    for (size_t i = 0; i < live_.size(); ++i) {
-        const Entry& a = colliders_[live_[i]];
-        Collider* ca = a.collider;
-        for (size_t j = i + 1; j < live_.size() && colliders_[live_[j]].lo.x <= a.hi.x; ++j) {
-            const Entry& b = colliders_[live_[j]];
-            Collider* cb = b.collider;
-            if (!ca->isTrigger && !cb->isTrigger) continue;
-            if (&ca->object() == &cb->object()) continue;
-            if (b.lo.y > a.hi.y || b.hi.y < a.lo.y || b.lo.z > a.hi.z || b.hi.z < a.lo.z) continue;
+    const size_t count = live_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Sweep& sweepA = live_[i];
+        for (size_t j = i + 1; j < count && live_[j].lo.x <= sweepA.hi.x; ++j) {
+            const Sweep& sweepB = live_[j];
+            if (sweepB.lo.y > sweepA.hi.y || sweepB.hi.y < sweepA.lo.y ||
+                sweepB.lo.z > sweepA.hi.z || sweepB.hi.z < sweepA.lo.z)
+                continue;
+            if (!sweepA.trigger && !sweepB.trigger) continue;
+            if (sweepA.object == sweepB.object) continue;
+            const Entry& a = colliders_[sweepA.index];
+            const Entry& b = colliders_[sweepB.index];
             // Sample the relative motion finely enough that neither can skip over the other.
             Vec3 rel = (a.now.center - a.last) - (b.now.center - b.last);
             float finest =
@@ -226,9 +231,9 @@ void Physics::Step() {
             now_.push_back({key, {c1->objectId(), c2->objectId(), c1->slot(), c2->slot()}});
         }
     }
-    for (uint32_t i : live_) {
-        colliders_[i].lastCenter = colliders_[i].now.center;
-        colliders_[i].hasLast = true;
+    for (const Sweep& s : live_) {
+        colliders_[s.index].lastCenter = colliders_[s.index].now.center;
+        colliders_[s.index].hasLast = true;
     }
     std::sort(now_.begin(), now_.end(),
               [](const KeyedContact& x, const KeyedContact& y) { return x.first < y.first; });
@@ -270,7 +275,8 @@ void Physics::Deliver() {
                     comp->OnContactBegin(other);
                     break;
                 case Phase::Continue:
-                    comp->OnContactContinue(other);
+                    // Touching goes on every step: most components never listen for it.
+                    if (comp->usesContactContinue_) comp->OnContactContinue(other);
                     break;
                 case Phase::End:
                     comp->OnContactEnd(other);

@@ -130,7 +130,14 @@ private:
     std::vector<KeyedContact> contacts_;  // sorted by key
     uint32_t nextId_ = 1;
     // Kept between steps so that a step allocates nothing once they have grown.
-    std::vector<uint32_t> live_;     // entries taking part, in sweep order
+    // Entries taking part, in sweep order, with what the pairing looks at first side by side.
+    struct Sweep {
+        Vec3 lo, hi;
+        const SceneObject* object;
+        uint32_t index;  // into colliders_
+        bool trigger;
+    };
+    std::vector<Sweep> live_;
     std::vector<KeyedContact> now_;  // this step's contacts
     std::vector<Event> events_;
 };

@@ -47,9 +47,17 @@ bool SameBits(const T& a, const T& b) {
 const WorldPose& SceneObject::GetWorldPose() const {
     const uint64_t parentStamp = parent_ ? (parent_->GetWorldPose(), parent_->pose_.stamp) : 0;
     const PoseCache& c = pose_;
+    // The three local values lie side by side, here as in the cache: compared in one go.
+    static_assert(sizeof(Vec3) == 3 * sizeof(float) && sizeof(Quat) == 4 * sizeof(float));
+    constexpr size_t kLocalBytes = 2 * sizeof(Vec3) + sizeof(Quat);
+    assert(reinterpret_cast<const char*>(&localScale + 1) -
+               reinterpret_cast<const char*>(&localPosition) ==
+           static_cast<std::ptrdiff_t>(kLocalBytes));
+    assert(reinterpret_cast<const char*>(&c.localScale + 1) -
+               reinterpret_cast<const char*>(&c.localPosition) ==
+           static_cast<std::ptrdiff_t>(kLocalBytes));
     if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == parentStamp &&
-        SameBits(c.localPosition, localPosition) && SameBits(c.localRotation, localRotation) &&
-        SameBits(c.localScale, localScale))
+        std::memcmp(&c.localPosition, &localPosition, kLocalBytes) == 0)
         return c.pose;
     return WorkOutPose(parentStamp);
 }

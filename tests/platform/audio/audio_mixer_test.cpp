@@ -172,6 +172,53 @@ TEST(AudioMixer, UnheardPlaysKeepTheirTimeButNothingIsMixedOrKept) {
     EXPECT_EQ(unheardSamples, 0u) << "nothing is kept when nothing listens";
 }
 
+TEST(AudioMixer, UnheardPlaysOverManyFramesEndOnTheSampleTheyEndOnWhenHeard) {
+    // Unheard, a play moves a whole frame at a time where it can: these span several frames
+    // before ending inside one, at the output's rate, at half pitch (half-frame places), at a
+    // pitch that is no power of two, and looping past their end.
+    struct Row {
+        const char* name;
+        size_t frames;
+        float pitch;
+        bool loop;
+    };
+    const Row rows[] = {
+        {.name = "Whole", .frames = 2500, .pitch = 1.0f, .loop = false},
+        {.name = "Half", .frames = 1701, .pitch = 0.5f, .loop = false},
+        {.name = "Odd", .frames = 2900, .pitch = 1.3f, .loop = false},
+        {.name = "Looped", .frames = 1234, .pitch = 0.25f, .loop = true},
+    };
+    auto play = [&](bool listened) {
+        World world;
+        AudioMixer& mixer = world.Get<AudioMixer>();
+        mixer.SetListened(listened);
+        std::vector<AudioSource*> sources;
+        for (const Row& r : rows) {
+            AudioSource& s = NewSource(world, r.name, Ramp(r.name, r.frames));
+            s.SetPitch(r.pitch);
+            s.SetLoop(r.loop);
+            s.Play();
+            sources.push_back(&s);
+        }
+        RunFrames(world, 11);
+        sources.back()->Stop();
+        RunFrames(world, 1);
+        return mixer.Events();
+    };
+    const std::vector<PlayEvent> heard = play(true);
+    const std::vector<PlayEvent> unheard = play(false);
+    ASSERT_EQ(heard.size(), std::size(rows));
+    ASSERT_EQ(unheard.size(), heard.size());
+    for (size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE(heard[i].source);
+        EXPECT_EQ(unheard[i].stop, heard[i].stop);
+        EXPECT_EQ(unheard[i].end, heard[i].end);
+    }
+    // The one at the output's rate ends after exactly its frames, in the fourth frame.
+    ASSERT_TRUE(unheard[0].stop.has_value());
+    EXPECT_EQ(*unheard[0].stop - unheard[0].start, 2500u);
+}
+
 TEST(AudioMixer, TheEventLogKeepsTheLatestAndClosesTheRightOnes) {
     World world;
     AudioMixer& mixer = world.Get<AudioMixer>();
