@@ -102,7 +102,12 @@ TEST_F(ProgramCache, ADamagedOrForeignFileIsCompiledOverAndWrittenAnew) {
     };
     const Case cases[] = {
         {.why = "an empty file", .damage = [](std::string) { return std::string(); }},
-        {.why = "not a program file", .damage = [](std::string s) { return "x" + s.substr(1); }},
+        {.why = "not a program file",
+         .damage =
+             [](std::string s) {
+                 if (!s.empty()) s[0] = 'x';
+                 return s;
+             }},
         {.why = "cut short", .damage = [](std::string s) { return s.substr(0, s.size() - 9); }},
         {.why = "a size beyond the file",
          .damage = [](std::string s) { return s.substr(0, s.size() / 2); }},
