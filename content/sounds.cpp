@@ -210,11 +210,24 @@ const LongSound& FailSound() {
 
 constexpr double kPieceSeconds = 2.0;
 
-// The long sound's samples, interleaved stereo. A normalised one is gone through twice: once
-// for its loudest sample, then for the samples.
-std::vector<int16_t> Synthesise(const LongSound& sound) {
+// The long sound's samples, interleaved stereo, made `pieceSeconds` at a time. Made in pieces,
+// a normalised one is gone through twice: once for its loudest sample, then for the samples.
+// In one piece (where nothing else runs beside it, and the time counts more than the memory)
+// it is gone through once.
+std::vector<int16_t> Synthesise(const LongSound& sound, double pieceSeconds) {
     const size_t frames = SynthBuffer::FramesFor(sound.seconds);
-    const size_t piece = SynthBuffer::FramesFor(kPieceSeconds);
+    const size_t piece = std::min(frames, SynthBuffer::FramesFor(pieceSeconds));
+    if (piece == frames) {
+        SynthBuffer b = SynthBuffer::Piece(sound.seconds, sound.wrap, 0, frames);
+        sound.arrange(b);
+        if (sound.normalise > 0) {
+            const float most = b.Loudest();
+            if (most > 0) b.Scale(sound.normalise / most);
+        }
+        std::vector<int16_t> out(2 * frames);
+        for (size_t i = 0; i < 2 * b.KeptFrames(); ++i) out[i] = b.Pcm16(i);
+        return out;
+    }
     float most = 0;
     if (sound.normalise > 0)
         for (size_t from = 0; from < frames; from += piece) {
@@ -235,7 +248,8 @@ std::vector<int16_t> Synthesise(const LongSound& sound) {
 ClipPtr MakeLong(const LongSound& sound) {
     if (!SynthesisHeard())
         return AudioClip::Silent(sound.name, 2, kSynthRate, SynthBuffer::FramesFor(sound.seconds));
-    return AudioClip::MakePcm16(sound.name, 2, kSynthRate, Synthesise(sound));
+    // Made here, before anything plays: at once.
+    return AudioClip::MakePcm16(sound.name, 2, kSynthRate, Synthesise(sound, sound.seconds));
 }
 
 // A long clip left for later: silent, of its length, until it is made.
@@ -250,7 +264,8 @@ struct LateSound {
 void StartMaking(std::vector<LateSound> sounds) {
     if (sounds.empty()) return;
     std::thread([sounds = std::move(sounds)] {
-        for (const LateSound& late : sounds) late.clip->Fill(Synthesise(*late.sound));
+        for (const LateSound& late : sounds)
+            late.clip->Fill(Synthesise(*late.sound, kPieceSeconds));
     }).detach();
 }
 
