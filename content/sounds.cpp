@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -213,32 +214,26 @@ constexpr double kPieceSeconds = 2.0;
 // The long sound's samples, interleaved stereo, made `pieceSeconds` at a time. Made in pieces,
 // a normalised one is gone through twice: once for its loudest sample, then for the samples.
 // In one piece (where nothing else runs beside it, and the time counts more than the memory)
-// it is gone through once.
+// the piece measured is the piece kept.
 std::vector<int16_t> Synthesise(const LongSound& sound, double pieceSeconds) {
     const size_t frames = SynthBuffer::FramesFor(sound.seconds);
     const size_t piece = std::min(frames, SynthBuffer::FramesFor(pieceSeconds));
-    if (piece == frames) {
-        SynthBuffer b = SynthBuffer::Piece(sound.seconds, sound.wrap, 0, frames);
+    const auto make = [&](size_t from) {
+        SynthBuffer b = SynthBuffer::Piece(sound.seconds, sound.wrap, from, piece);
         sound.arrange(b);
-        if (sound.normalise > 0) {
-            const float most = b.Loudest();
-            if (most > 0) b.Scale(sound.normalise / most);
-        }
-        std::vector<int16_t> out(2 * frames);
-        for (size_t i = 0; i < 2 * b.KeptFrames(); ++i) out[i] = b.Pcm16(i);
-        return out;
-    }
+        return b;
+    };
+    std::optional<SynthBuffer> whole;
     float most = 0;
     if (sound.normalise > 0)
         for (size_t from = 0; from < frames; from += piece) {
-            SynthBuffer b = SynthBuffer::Piece(sound.seconds, sound.wrap, from, piece);
-            sound.arrange(b);
+            SynthBuffer b = make(from);
             most = std::max(most, b.Loudest());
+            if (piece == frames) whole = std::move(b);
         }
     std::vector<int16_t> out(2 * frames);
     for (size_t from = 0; from < frames; from += piece) {
-        SynthBuffer b = SynthBuffer::Piece(sound.seconds, sound.wrap, from, piece);
-        sound.arrange(b);
+        SynthBuffer b = whole ? std::move(*whole) : make(from);
         if (most > 0) b.Scale(sound.normalise / most);
         for (size_t i = 0; i < 2 * b.KeptFrames(); ++i) out[2 * from + i] = b.Pcm16(i);
     }
