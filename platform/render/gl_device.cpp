@@ -87,11 +87,12 @@ struct Stopwatch {
 
 }  // namespace
 
-void GlDevice::Upload(Stream stream, const void* data, size_t bytes) {
+GLuint GlDevice::Upload(Stream stream, const void* data, size_t bytes) {
     Stopwatch watch{driverMs_};
     const int slot = next_[stream];
     next_[stream] = (slot + 1) % kRing;
-    glBindBuffer(GL_ARRAY_BUFFER, buffers_[stream][slot]);
+    const GLuint buffer = buffers_[stream][slot];
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     size_t& capacity = capacity_[stream][slot];
     if (bytes > capacity) {
         // Grown with room to spare, so a busier frame does not reallocate at once.
@@ -99,6 +100,7 @@ void GlDevice::Upload(Stream stream, const void* data, size_t bytes) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
     }
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    return buffer;
 }
 
 void GlDevice::Clear(GLbitfield mask) {

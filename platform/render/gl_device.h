@@ -76,8 +76,8 @@ public:
         return ui_;
     }
 
-    // Uploads a frame's vertices into one stream's buffer and leaves it bound.
-    void Upload(Stream stream, const void* data, size_t bytes);
+    // Uploads a frame's vertices into one stream's buffer and leaves it bound; gives that buffer.
+    GLuint Upload(Stream stream, const void* data, size_t bytes);
     // glClear, timed with the driver's work: the first call of a frame is where a window
     // system's driver asks the window's size again (a round trip to its server).
     void Clear(GLbitfield mask);

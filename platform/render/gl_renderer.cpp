@@ -282,16 +282,10 @@ void GlRenderer::DrawUi() {
                        vertices.begin() + static_cast<std::ptrdiff_t>(e.first + e.count));
         }
     };
-    auto buffer = [] {
-        GLint b = 0;
-        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &b);
-        return static_cast<GLuint>(b);
-    };
-
     if (!layered) {
         // Everything in order, straight from the list: its elements' vertices follow each other.
-        device_->Upload(GlDevice::kUiStream, vertices.data(), vertices.size() * sizeof(UiVertex));
-        const GLuint stream = buffer();
+        const GLuint stream = device_->Upload(GlDevice::kUiStream, vertices.data(),
+                                              vertices.size() * sizeof(UiVertex));
         useUi();
         allElements_.resize(elements.size());
         for (size_t i = 0; i < elements.size(); ++i) allElements_[i] = i;
@@ -303,9 +297,8 @@ void GlRenderer::DrawUi() {
     if (plan_.Redraw() && !plan_.Layer().empty()) {
         streamVertices_.clear();
         gather(plan_.Layer(), streamVertices_);
-        device_->Upload(GlDevice::kUiLayerStream, streamVertices_.data(),
-                        streamVertices_.size() * sizeof(UiVertex));
-        const GLuint layerBuffer = buffer();
+        const GLuint layerBuffer = device_->Upload(GlDevice::kUiLayerStream, streamVertices_.data(),
+                                                   streamVertices_.size() * sizeof(UiVertex));
         layer_.Begin(*device_);
         useUi();
         drawRuns(plan_.Layer(), 0, layerBuffer);
@@ -331,9 +324,8 @@ void GlRenderer::DrawUi() {
     }
     const size_t directFirst = streamVertices_.size();
     gather(plan_.Direct(), streamVertices_);
-    device_->Upload(GlDevice::kUiStream, streamVertices_.data(),
-                    streamVertices_.size() * sizeof(UiVertex));
-    const GLuint stream = buffer();
+    const GLuint stream = device_->Upload(GlDevice::kUiStream, streamVertices_.data(),
+                                          streamVertices_.size() * sizeof(UiVertex));
     useUi();
     if (laid) {
         // The layer holds its colours multiplied by their coverage already.
