@@ -64,6 +64,7 @@ World::World()
     g_newest = this;
     g_current = this;
     slots_.push_back({});  // index 0 is never used, so a zeroed id is always null
+    callbacksLeftOut_.reserve(256);
 }
 
 World::~World() {
@@ -298,8 +299,7 @@ void World::Register(Component& c) {
     components_.push_back(&c);
     const std::type_index type(typeid(c));
     byType_[type].push_back(&c);
-    const auto leftOut = callbacksLeftOut_.find(type);
-    const uint8_t skip = leftOut == callbacksLeftOut_.end() ? 0 : leftOut->second;
+    const uint8_t skip = CallbacksLeftOut(type);
     if (!(skip & kFrameCallback)) frameCallers_.push_back(&c);
     if (!(skip & kPhysicsCallback)) physicsCallers_.push_back(&c);
     if (c.IsCollider()) physics_.Register(static_cast<Collider*>(&c));
@@ -828,16 +828,29 @@ void World::RunFrameCallbacks() {
     if (dropped) DropCallers(frameCallers_, kFrameCallback);
 }
 
+uint8_t World::CallbacksLeftOut(std::type_index type) const {
+    for (const auto& [leftOut, bits] : callbacksLeftOut_)
+        if (leftOut == type) return bits;
+    return 0;
+}
+
 // The callback is the empty default for the whole type of a component that ran it.
 void World::DropCallers(std::vector<Component*>& callers, CallbackBit bit) {
     auto uses = [bit](const Component& c) {
         return bit == kFrameCallback ? c.usesFrame_ : c.usesPhysicsStep_;
     };
-    for (Component* c : callers)
-        if (!uses(*c)) callbacksLeftOut_[std::type_index(typeid(*c))] |= bit;
+    for (Component* c : callers) {
+        if (uses(*c)) continue;
+        const std::type_index type(typeid(*c));
+        const auto known = std::find_if(callbacksLeftOut_.begin(), callbacksLeftOut_.end(),
+                                        [&](const auto& entry) { return entry.first == type; });
+        if (known != callbacksLeftOut_.end())
+            known->second |= bit;
+        else
+            callbacksLeftOut_.emplace_back(type, bit);
+    }
     std::erase_if(callers, [&](Component* c) {
-        const auto leftOut = callbacksLeftOut_.find(std::type_index(typeid(*c)));
-        return leftOut != callbacksLeftOut_.end() && (leftOut->second & bit);
+        return (CallbacksLeftOut(std::type_index(typeid(*c))) & bit) != 0;
     });
 }
 

@@ -325,7 +325,10 @@ private:
     std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagged_;
     void AddToTagIndex(SceneObject& obj, std::string_view tag);
     void RemoveFromTagIndex(SceneObject& obj, std::string_view tag);
-    std::unordered_map<std::type_index, uint8_t> callbacksLeftOut_;  // CallbackBit flags
+    // Types whose frame or physics callback is the empty default (CallbackBit flags), in a list
+    // with room for every type from the start: a type found out in play adds no allocation.
+    std::vector<std::pair<std::type_index, uint8_t>> callbacksLeftOut_;
+    uint8_t CallbacksLeftOut(std::type_index type) const;
     std::vector<Component*> startQueue_;
     std::vector<SceneObject*> builtObjects_;  // objects made while a scene is built
     std::vector<SceneObject*> pendingRemovals_;

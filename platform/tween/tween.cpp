@@ -13,7 +13,8 @@ namespace fc {
 
 namespace {
 
-constexpr size_t kSpares = 64;  // finished tweens kept for the next ones made
+constexpr size_t kSpares = 64;       // finished tweens kept for the next ones made
+constexpr size_t kReadySpares = 16;  // spares made with the runner
 
 // Frame steps arrive as floats summed in doubles; a play whose elapsed time falls short of its
 // duration by less than this counts as done, as the waits of timed sequences do.
@@ -49,6 +50,9 @@ Tween::Tween(Tweens& owner, uint64_t id, Kind kind, SceneObject& target, float d
       firstFrame_(firstFrame) {
     if (kind == Kind::PunchLocalScale) ease_ = Ease::Linear;
 }
+
+Tween::Tween(Tweens& owner)
+    : owner_(&owner), id_(0), kind_(Kind::Float), duration_(0), firstFrame_(0), dead_(true) {}
 
 Tween& Tween::SetDelay(float seconds) {
     delay_ = NonNegative(seconds);
@@ -218,6 +222,11 @@ void Tween::Step(SceneObject& obj, double dt) {
 
 Tweens::Tweens(World& world) : world_(world) {
     spare_.reserve(kSpares);  // the list of spares never grows in play
+    // Some spares and room in the list from the start, so the first tweens of play (a catch's
+    // punch) allocate nothing either.
+    for (size_t i = 0; i < kReadySpares; ++i)
+        spare_.push_back(std::unique_ptr<Tween>(new Tween(*this)));
+    tweens_.reserve(kSpares);
 }
 
 Tweens::~Tweens() = default;

@@ -121,6 +121,8 @@ private:
 
     Tween(Tweens& owner, uint64_t id, Kind kind, SceneObject& target, float duration,
           uint64_t firstFrame);
+    // A spare made ahead of need: ended, on no object, only ever made anew by Tweens::Make.
+    explicit Tween(Tweens& owner);
 
     // One frame of `dt` seconds of game time.
     void Step(SceneObject& obj, double dt);

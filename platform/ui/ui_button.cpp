@@ -41,7 +41,10 @@ void UiButton::Bind(Component& target, std::string method, std::optional<int> ar
                      m.takesInt ? "with one" : "without one");
         std::abort();
     }
-    bindings_.push_back({Ref<Component>(target), std::move(method), arg});
+    auto bound = bindings_ ? std::make_shared<std::vector<Binding>>(*bindings_)
+                           : std::make_shared<std::vector<Binding>>();
+    bound->push_back({Ref<Component>(target), std::move(method), arg});
+    bindings_ = std::move(bound);
 }
 
 bool UiButton::IsInteractable() const {
@@ -49,23 +52,28 @@ bool UiButton::IsInteractable() const {
 }
 
 void UiButton::Invoke() {
-    // Copies: a handler may change the lists while they are walked.
-    const std::vector<Binding> bound = bindings_;
-    for (const Binding& b : bound) {
-        Component* target = b.target.get();
-        if (!target) {
-            log::Error(Cat("button ", object().name, ": the target of ", b.method, " is gone"));
-            continue;
+    // A handler may change the lists while they are walked: the bindings are the list the
+    // click began with (held here), the listeners those there when it began that are still
+    // there when their turn comes.
+    if (const std::shared_ptr<const std::vector<Binding>> bound = bindings_) {
+        for (const Binding& b : *bound) {
+            Component* target = b.target.get();
+            if (!target) {
+                log::Error(Cat("button ", object().name, ": the target of ", b.method, " is gone"));
+                continue;
+            }
+            target->CallMethod(b.method, b.arg);
         }
-        target->CallMethod(b.method, b.arg);
     }
-    std::vector<ListenerId> ids;
-    ids.reserve(listeners_.size());
-    for (const auto& l : listeners_) ids.push_back(l.first);
-    for (ListenerId id : ids) {
+    // Listeners keep the order of their ids, which grow: the walk goes by id, up to the first
+    // added during it.
+    const ListenerId end = nextId_;
+    for (ListenerId after = 0;;) {
         auto it = std::find_if(listeners_.begin(), listeners_.end(),
-                               [id](const auto& l) { return l.first == id; });
-        if (it == listeners_.end() || !it->second) continue;
+                               [after](const auto& l) { return l.first > after; });
+        if (it == listeners_.end() || it->first >= end) break;
+        after = it->first;
+        if (!it->second) continue;
         std::function<void()> call = it->second;
         call();
     }

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,10 +39,18 @@ public:
 
     bool interactable = true;
 
-    UiButton() = default;
+    // Room for a listener or two from the start: the one a button's sound adds when the
+    // button first shows allocates nothing.
+    UiButton() { listeners_.reserve(kListenersAhead); }
     // Copies the authored state (flag, bindings); listeners and the pressed state stay behind.
     UiButton(const UiButton& other)
-        : Component(other), interactable(other.interactable), bindings_(other.bindings_) {}
+        : Component(other),
+          interactable(other.interactable),
+          // Copied, not shared: the copy's targets are remapped into the clone as it copies.
+          bindings_(other.bindings_ ? std::make_shared<const std::vector<Binding>>(*other.bindings_)
+                                    : nullptr) {
+        listeners_.reserve(kListenersAhead);
+    }
 
     ListenerId AddListener(std::function<void()> listener);
     bool RemoveListener(ListenerId id);  // false when there is no such listener
@@ -65,7 +74,10 @@ public:
 
 private:
     friend class UiSystem;
-    std::vector<Binding> bindings_;
+    static constexpr size_t kListenersAhead = 2;
+    // Never changed in place: a bind makes a new list, so a click walks the one it started
+    // with without copying it.
+    std::shared_ptr<const std::vector<Binding>> bindings_;
     std::vector<std::pair<ListenerId, std::function<void()>>> listeners_;
     ListenerId nextId_ = 1;
     bool pressed_ = false;

@@ -39,6 +39,19 @@ void KeyOf(const SceneObject& object, const UiCanvas* canvas,
     std::reverse(key.path.begin(), key.path.end());
 }
 
+// Lists kept from one look-up to the next, with room made when the UI's runner is: a press
+// or a look-up in play allocates nothing, the first one included.
+struct Scratch {
+    std::vector<SceneObject*> roots;
+    DrawKey key, bestKey;
+    void Reserve() {
+        if (roots.capacity() < 256) roots.reserve(256);
+        if (key.path.capacity() < 32) key.path.reserve(32);
+        if (bestKey.path.capacity() < 32) bestKey.path.reserve(32);
+    }
+};
+thread_local Scratch t_scratch;
+
 bool CanvasShown(const UiCanvas* canvas) {
     return canvas && canvas->IsActiveAndEnabled();
 }
@@ -67,6 +80,7 @@ UiButton* NearestButton(SceneObject& target) {
 // system first made while the systems are being run would join that very walk.
 UiSystem::UiSystem(World& world) : world_(world) {
     world_.Get<Tweens>();
+    t_scratch.Reserve();
 }
 
 bool UiSystem::IsShown(const UiButton& button) {
@@ -76,9 +90,9 @@ bool UiSystem::IsShown(const UiButton& button) {
 }
 
 UiSystem::Hit UiSystem::HitTest(Vec2 screen) const {
-    // Lists kept from one press to the next: a press in play allocates nothing.
-    thread_local std::vector<SceneObject*> roots;
-    thread_local DrawKey key, bestKey;
+    std::vector<SceneObject*>& roots = t_scratch.roots;
+    DrawKey& key = t_scratch.key;
+    DrawKey& bestKey = t_scratch.bestKey;
     world_.Roots(roots);
     SceneObject* best = nullptr;
     auto consider = [&](SceneObject& object) {
@@ -147,8 +161,9 @@ bool UiSystem::Click(UiButton& button) {
 }
 
 UiButton* UiSystem::FindShownButtonByName(std::string_view name) const {
-    thread_local std::vector<SceneObject*> roots;
-    thread_local DrawKey key, bestKey;
+    std::vector<SceneObject*>& roots = t_scratch.roots;
+    DrawKey& key = t_scratch.key;
+    DrawKey& bestKey = t_scratch.bestKey;
     world_.Roots(roots);
     UiButton* best = nullptr;
     world_.ForEach<UiButton>([&](UiButton& b) {
