@@ -142,11 +142,29 @@ void AutoplayBot::Drive(World& world) {
         }
         return p;
     };
+    // A first look that costs less: with no scale and unit turns down the chain, a point's
+    // distance from the carrier is what it is in the carrier's frame, so a coin well beyond the
+    // reach of the window below is left out before the exact working. The margin is far more
+    // than rounding can make of it.
+    bool plainChain = true;
+    for (const Level& level : carrierChain_) {
+        const Quat& q = level.inverse;
+        const float norm = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+        plainChain = plainChain && level.scale == Vec3::One() && std::fabs(norm - 1.0f) < 1e-3f;
+    }
+    const Vec3 carrierAt = carrier->WorldPosition();
+    const float reachZ = std::max(std::fabs(groupZ - 0.6f), std::fabs(groupZ + 40.0f));
+    const float reach = std::sqrt(reachZ * reachZ + 4.0f * 4.0f + 3.0f * 3.0f) * 1.01f + 1.0f;
     auto& items = items_;
     items.clear();
     for (SceneObject* o : world.TaggedObjects("Coin")) {
         if (!o->ActiveInHierarchy()) continue;
-        Vec3 local = intoCarrier(o->WorldPosition());
+        const Vec3 at = o->WorldPosition();
+        if (plainChain) {
+            const Vec3 d = at - carrierAt;
+            if (Dot(d, d) > reach * reach) continue;
+        }
+        Vec3 local = intoCarrier(at);
         float z = local.z - groupZ;
         // Only what lies on the track just ahead: the loop may bring far parts of the track
         // close in depth.

@@ -115,11 +115,8 @@ void SceneObject::RotateLocal(Vec3 axis, float degrees) {
         float degrees;
         Quat turn;
     };
-    thread_local Turn last{
-        {},
-        0,
-        Quat::AngleAxis(0, {}),
-    };
+    // Starts as the turn by 0 degrees (the identity), so that it needs no set-up on first use.
+    thread_local Turn last{{}, 0, Quat::Identity()};
     if (!SameBits(last.axis, axis) || !SameBits(last.degrees, degrees))
         last = {axis, degrees, Quat::AngleAxis(degrees, axis)};
     localRotation = Normalized(localRotation * last.turn);
