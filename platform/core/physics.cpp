@@ -87,7 +87,7 @@ bool Kept(const SceneObject& object, const Fields& fields, const auto& kept) {
            std::memcmp(&kept.fields, &fields, sizeof fields) == 0;
 }
 
-Collider::Shape BoxCollider::WorldShape() const {
+const Collider::Shape& BoxCollider::Keep() const {
     const WorldPose& pose = object().GetWorldPose();
     const Fields fields{center, size};
     if (Kept(object(), fields, kept_)) return kept_.shape;
@@ -95,17 +95,22 @@ Collider::Shape BoxCollider::WorldShape() const {
     s.halfExtents = Abs(Scale(size, pose.scale)) * 0.5f;
     s.radius = Length(s.halfExtents);
     kept_ = {object().PoseStamp(), fields, s};
-    return s;
+    return kept_.shape;
 }
 
-Collider::Shape SphereCollider::WorldShape() const {
+const Collider::Shape& SphereCollider::Keep() const {
     const WorldPose& pose = object().GetWorldPose();
     const Fields fields{center, radius};
     if (Kept(object(), fields, kept_)) return kept_.shape;
     Shape s{Shape::Kind::Sphere, WorldCenter(object(), pose, center), Quat::Identity(), {}, 0};
     s.radius = std::fabs(radius) * MaxAbs(pose.scale);
     kept_ = {object().PoseStamp(), fields, s};
-    return s;
+    return kept_.shape;
+}
+
+const Collider::Shape& Collider::KeptWorldShape() const {
+    return kind_ == Shape::Kind::Box ? static_cast<const BoxCollider*>(this)->Keep()
+                                     : static_cast<const SphereCollider*>(this)->Keep();
 }
 
 Collider* FirstCollider(const SceneObject& object) {
@@ -157,7 +162,7 @@ void Physics::Unregister(Collider* c) {
 void Physics::BeginStep() {
     for (Entry& e : colliders_) {
         if (e.hasLast || !e.collider->IsActiveAndEnabled()) continue;
-        e.lastCenter = e.collider->WorldShape().center;
+        e.lastCenter = e.collider->KeptWorldShape().center;
         e.hasLast = true;
     }
 }
@@ -169,10 +174,10 @@ void Physics::Measure() {
             e.hasLast = false;
             continue;
         }
-        e.now = e.collider->WorldShape();
-        const Vec3 c = e.now.center;
+        e.now = &e.collider->KeptWorldShape();
+        const Vec3 c = e.now->center;
         e.last = e.hasLast ? e.lastCenter : c;
-        const Vec3 r{e.now.radius, e.now.radius, e.now.radius};
+        const Vec3 r{e.now->radius, e.now->radius, e.now->radius};
         e.lo = Vec3{std::min(e.last.x, c.x), std::min(e.last.y, c.y), std::min(e.last.z, c.z)} - r;
         e.hi = Vec3{std::max(e.last.x, c.x), std::max(e.last.y, c.y), std::max(e.last.z, c.z)} + r;
     }
@@ -209,16 +214,18 @@ void Physics::Step() {
             const Entry& a = colliders_[sweepA.index];
             const Entry& b = colliders_[sweepB.index];
             // Sample the relative motion finely enough that neither can skip over the other.
-            Vec3 rel = (a.now.center - a.last) - (b.now.center - b.last);
+            const Collider::Shape& nowA = *a.now;
+            const Collider::Shape& nowB = *b.now;
+            Vec3 rel = (nowA.center - a.last) - (nowB.center - b.last);
             float finest =
-                std::max(0.5f * std::min(SmallestExtent(a.now), SmallestExtent(b.now)), 1e-3f);
+                std::max(0.5f * std::min(SmallestExtent(nowA), SmallestExtent(nowB)), 1e-3f);
             int samples = std::clamp(static_cast<int>(std::ceil(Length(rel) / finest)), 1, 256);
             bool touching = false;
             for (int k = 1; k <= samples && !touching; ++k) {
                 float t = static_cast<float>(k) / static_cast<float>(samples);
-                Collider::Shape sa = a.now, sb = b.now;
-                sa.center = Lerp(a.last, a.now.center, t);
-                sb.center = Lerp(b.last, b.now.center, t);
+                Collider::Shape sa = nowA, sb = nowB;
+                sa.center = Lerp(a.last, nowA.center, t);
+                sb.center = Lerp(b.last, nowB.center, t);
                 touching = ShapesOverlap(sa, sb);
             }
             if (!touching) continue;
@@ -232,7 +239,7 @@ void Physics::Step() {
         }
     }
     for (const Sweep& s : live_) {
-        colliders_[s.index].lastCenter = colliders_[s.index].now.center;
+        colliders_[s.index].lastCenter = colliders_[s.index].now->center;
         colliders_[s.index].hasLast = true;
     }
     std::sort(now_.begin(), now_.end(),

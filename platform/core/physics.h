@@ -34,6 +34,9 @@ public:
         float radius = 0;  // sphere only; for a box, its bounding radius
     };
     virtual Shape WorldShape() const = 0;
+    // The same shape, as the collider keeps it: valid until it is next asked for. Without a
+    // virtual call or a copy, for the physics step's measure of every collider.
+    const Shape& KeptWorldShape() const;
 
 protected:
     // The last shape worked out, and what it came from: the object's pose stamp and the
@@ -44,8 +47,13 @@ protected:
         Fields fields{};
         Shape shape{};
     };
-    Collider() { collider_ = true; }
-    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) { collider_ = true; }
+    explicit Collider(Shape::Kind kind) : kind_(kind) { collider_ = true; }
+    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), kind_(o.kind_) {
+        collider_ = true;
+    }
+
+private:
+    Shape::Kind kind_;  // which of the two final types this is
 };
 
 // The object's first collider, as Get<Collider>() finds it, without casting every component.
@@ -54,11 +62,14 @@ Collider* FirstCollider(const SceneObject& object);
 class BoxCollider final : public Collider {
     FC_COMPONENT(BoxCollider)
 public:
+    BoxCollider() : Collider(Shape::Kind::Box) {}
     Vec3 center;
     Vec3 size = Vec3::One();
-    Shape WorldShape() const override;
+    Shape WorldShape() const override { return Keep(); }
 
 private:
+    friend class Collider;
+    const Shape& Keep() const;
     struct Fields {
         Vec3 center, size;
     };
@@ -68,11 +79,14 @@ private:
 class SphereCollider final : public Collider {
     FC_COMPONENT(SphereCollider)
 public:
+    SphereCollider() : Collider(Shape::Kind::Sphere) {}
     Vec3 center;
     float radius = 0.5f;
-    Shape WorldShape() const override;
+    Shape WorldShape() const override { return Keep(); }
 
 private:
+    friend class Collider;
+    const Shape& Keep() const;
     struct Fields {
         Vec3 center;
         float radius;
@@ -115,8 +129,9 @@ private:
         bool hasLast = false;
         bool live = false;  // active and enabled in the step being measured
         Vec3 lastCenter;    // where it stood at the end of the last step it took part in
-        // The step's measure, while live: the shape now, where it came from, swept bounds.
-        Collider::Shape now{};
+        // The step's measure, while live: the shape now (the collider's kept one, unchanged
+        // until the contacts are delivered), where it came from, swept bounds.
+        const Collider::Shape* now = nullptr;
         Vec3 last, lo, hi;
     };
     void Measure();
