@@ -115,11 +115,19 @@ void SceneObject::RotateLocal(Vec3 axis, float degrees) {
         float degrees;
         Quat turn;
     };
-    // Starts as the turn by 0 degrees (the identity), so that it needs no set-up on first use.
-    thread_local Turn last{{}, 0, Quat::Identity()};
-    if (!SameBits(last.axis, axis) || !SameBits(last.degrees, degrees))
-        last = {axis, degrees, Quat::AngleAxis(degrees, axis)};
-    localRotation = Normalized(localRotation * last.turn);
+    // Two kept, the newest first: a follower's quarter turn between the coins' spins leaves
+    // the spin's turn kept. Both start as the turn by 0 degrees (the identity), so that they
+    // need no set-up on first use.
+    thread_local Turn kept[2] = {{{}, 0, Quat::Identity()}, {{}, 0, Quat::Identity()}};
+    auto same = [&](const Turn& t) {
+        return SameBits(t.axis, axis) && SameBits(t.degrees, degrees);
+    };
+    if (!same(kept[0])) {
+        const Turn older = kept[0];
+        kept[0] = same(kept[1]) ? kept[1] : Turn{axis, degrees, Quat::AngleAxis(degrees, axis)};
+        kept[1] = older;
+    }
+    localRotation = Normalized(localRotation * kept[0].turn);
 }
 
 void SceneObject::RefreshActive() {

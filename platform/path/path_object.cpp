@@ -15,7 +15,9 @@ Quat TrackPathObject::LevelRotationAtDistance(float d, EndOfPath rule) const {
 }
 
 Quat TrackPathObject::RotationAtDistance(float d, EndOfPath rule) const {
-    return Normalized(LevelRotationAtDistance(d, rule) * Quat::AngleAxis(-90.0f, Vec3::Forward()));
+    // The followers' quarter turn about their travel axis, worked out once.
+    static const Quat kQuarterTurn = Quat::AngleAxis(-90.0f, Vec3::Forward());
+    return Normalized(LevelRotationAtDistance(d, rule) * kQuarterTurn);
 }
 
 }  // namespace fc
