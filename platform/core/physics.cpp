@@ -43,20 +43,24 @@ bool SphereBox(const Collider::Shape& sphere, const Collider::Shape& box) {
 
 // Separating axis test of two oriented boxes.
 bool BoxBox(const Collider::Shape& a, const Collider::Shape& b) {
-    Vec3 A[3] = {a.rotation.Right(), a.rotation.Up(), a.rotation.Forward()};
-    Vec3 B[3] = {b.rotation.Right(), b.rotation.Up(), b.rotation.Forward()};
-    float ea[3] = {a.halfExtents.x, a.halfExtents.y, a.halfExtents.z};
-    float eb[3] = {b.halfExtents.x, b.halfExtents.y, b.halfExtents.z};
+    const Vec3 B[3] = {b.rotation.Right(), b.rotation.Up(), b.rotation.Forward()};
+    const float ea[3] = {a.halfExtents.x, a.halfExtents.y, a.halfExtents.z};
+    const float eb[3] = {b.halfExtents.x, b.halfExtents.y, b.halfExtents.z};
     float R[3][3], AbsR[3][3];
     const float eps = 1e-6f;
-    for (int i = 0; i < 3; ++i)
+    const Vec3 tw = b.center - a.center;
+    float t[3];
+    // A's own axes first, each worked out only once the ones before it found no gap: most
+    // boxes apart are told apart by the first.
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 axis = i == 0   ? a.rotation.Right()
+                          : i == 1 ? a.rotation.Up()
+                                   : a.rotation.Forward();
         for (int j = 0; j < 3; ++j) {
-            R[i][j] = Dot(A[i], B[j]);
+            R[i][j] = Dot(axis, B[j]);
             AbsR[i][j] = std::fabs(R[i][j]) + eps;
         }
-    Vec3 tw = b.center - a.center;
-    float t[3] = {Dot(tw, A[0]), Dot(tw, A[1]), Dot(tw, A[2])};
-    for (int i = 0; i < 3; ++i) {
+        t[i] = Dot(tw, axis);
         float rb = eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2];
         if (std::fabs(t[i]) > ea[i] + rb) return false;
     }
@@ -249,26 +253,34 @@ void Physics::Step() {
     Deliver();
 }
 
-// Begins, then continues, then ends, each in order of their keys.
+// Begins, then continues, then ends, each in order of their keys. Both lists are sorted by key
+// (each key once): each pass walks them side by side.
 void Physics::CollectEvents() {
     events_.clear();
-    auto byKey = [](const KeyedContact& x, uint64_t key) { return x.first < key; };
-    auto known = [&](const std::vector<KeyedContact>& list, uint64_t key) {
-        auto it = std::lower_bound(list.begin(), list.end(), key, byKey);
-        return it != list.end() && it->first == key;
+    // Calls found(item, known) for each item of `list`, known: whether `other` has its key.
+    auto walk = [](const std::vector<KeyedContact>& list, const std::vector<KeyedContact>& other,
+                   auto&& found) {
+        auto at = other.begin();
+        for (const KeyedContact& item : list) {
+            while (at != other.end() && at->first < item.first) ++at;
+            found(item, at != other.end() && at->first == item.first);
+        }
     };
-    for (const auto& [key, c] : now_)
-        if (!known(contacts_, key)) events_.push_back({key, Phase::Begin, c});
-    for (const auto& [key, c] : now_)
-        if (known(contacts_, key)) events_.push_back({key, Phase::Continue, c});
-    for (const auto& [key, c] : contacts_) {
-        if (known(now_, key)) continue;
+    walk(now_, contacts_, [&](const KeyedContact& item, bool known) {
+        if (!known) events_.push_back({item.first, Phase::Begin, item.second});
+    });
+    walk(now_, contacts_, [&](const KeyedContact& item, bool known) {
+        if (known) events_.push_back({item.first, Phase::Continue, item.second});
+    });
+    walk(contacts_, now_, [&](const KeyedContact& item, bool known) {
+        if (known) return;
         // Only a real parting ends a contact; a collider that left (disabled, hidden) is silent.
+        const Contact& c = item.second;
         auto* c1 = static_cast<Collider*>(detail::ResolveComponent(c.objA, c.slotA));
         auto* c2 = static_cast<Collider*>(detail::ResolveComponent(c.objB, c.slotB));
         if (c1 && c2 && c1->IsActiveAndEnabled() && c2->IsActiveAndEnabled())
-            events_.push_back({key, Phase::End, c});
-    }
+            events_.push_back({item.first, Phase::End, c});
+    });
 }
 
 void Physics::Deliver() {
