@@ -64,7 +64,6 @@ World::World()
     g_newest = this;
     g_current = this;
     slots_.push_back({});  // index 0 is never used, so a zeroed id is always null
-    callbacksLeftOut_.reserve(256);
 }
 
 World::~World() {
@@ -299,7 +298,7 @@ void World::Register(Component& c) {
     components_.push_back(&c);
     const std::type_index type(typeid(c));
     byType_[type].push_back(&c);
-    const uint8_t skip = CallbacksLeftOut(type);
+    const uint8_t skip = CallbacksLeftOut(typeid(c));
     if (!(skip & kFrameCallback)) frameCallers_.push_back(&c);
     if (!(skip & kPhysicsCallback)) physicsCallers_.push_back(&c);
     if (c.IsCollider()) physics_.Register(static_cast<Collider*>(&c));
@@ -828,10 +827,26 @@ void World::RunFrameCallbacks() {
     if (dropped) DropCallers(frameCallers_, kFrameCallback);
 }
 
-uint8_t World::CallbacksLeftOut(std::type_index type) const {
-    for (const auto& [leftOut, bits] : callbacksLeftOut_)
-        if (leftOut == type) return bits;
-    return 0;
+// Open addressing on the description's address; the table is at most three quarters full.
+World::LeftOut* World::FindLeftOut(const std::type_info& type, bool add) {
+    constexpr size_t kMask = kLeftOutSlots - 1;
+    size_t used = 0;
+    for (size_t i = (reinterpret_cast<uintptr_t>(&type) >> 4) & kMask;; i = (i + 1) & kMask) {
+        LeftOut& slot = callbacksLeftOut_[i];
+        if (slot.type == &type) return &slot;
+        if (!slot.type) {
+            if (!add) return nullptr;
+            for (const LeftOut& s : callbacksLeftOut_) used += s.type != nullptr;
+            if (used >= kLeftOutSlots / 4 * 3) return nullptr;
+            slot.type = &type;
+            return &slot;
+        }
+    }
+}
+
+uint8_t World::CallbacksLeftOut(const std::type_info& type) const {
+    const LeftOut* slot = const_cast<World*>(this)->FindLeftOut(type, false);
+    return slot ? slot->bits : 0;
 }
 
 // The callback is the empty default for the whole type of a component that ran it.
@@ -839,18 +854,12 @@ void World::DropCallers(std::vector<Component*>& callers, CallbackBit bit) {
     auto uses = [bit](const Component& c) {
         return bit == kFrameCallback ? c.usesFrame_ : c.usesPhysicsStep_;
     };
-    for (Component* c : callers) {
-        if (uses(*c)) continue;
-        const std::type_index type(typeid(*c));
-        const auto known = std::find_if(callbacksLeftOut_.begin(), callbacksLeftOut_.end(),
-                                        [&](const auto& entry) { return entry.first == type; });
-        if (known != callbacksLeftOut_.end())
-            known->second |= bit;
-        else
-            callbacksLeftOut_.emplace_back(type, bit);
-    }
+    for (Component* c : callers)
+        if (!uses(*c))
+            if (LeftOut* slot = FindLeftOut(typeid(*c), true)) slot->bits |= bit;
+    // What ran the default goes, whatever the table could keep: its flag says it is not used.
     std::erase_if(callers, [&](Component* c) {
-        return (CallbacksLeftOut(std::type_index(typeid(*c))) & bit) != 0;
+        return !uses(*c) || (CallbacksLeftOut(typeid(*c)) & bit) != 0;
     });
 }
 

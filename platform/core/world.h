@@ -325,10 +325,18 @@ private:
     std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagged_;
     void AddToTagIndex(SceneObject& obj, std::string_view tag);
     void RemoveFromTagIndex(SceneObject& obj, std::string_view tag);
-    // Types whose frame or physics callback is the empty default (CallbackBit flags), in a list
-    // with room for every type from the start: a type found out in play adds no allocation.
-    std::vector<std::pair<std::type_index, uint8_t>> callbacksLeftOut_;
-    uint8_t CallbacksLeftOut(std::type_index type) const;
+    // Types whose frame or physics callback is the empty default (CallbackBit flags), by the
+    // address of their type's description, in a table of fixed size: a type found out in play
+    // adds no allocation, and a look-up compares no names. A type left out of a full table (or
+    // known by a second description) is only called again, to no effect.
+    struct LeftOut {
+        const std::type_info* type = nullptr;
+        uint8_t bits = 0;
+    };
+    static constexpr size_t kLeftOutSlots = 256;
+    LeftOut callbacksLeftOut_[kLeftOutSlots];
+    LeftOut* FindLeftOut(const std::type_info& type, bool add);
+    uint8_t CallbacksLeftOut(const std::type_info& type) const;
     std::vector<Component*> startQueue_;
     std::vector<SceneObject*> builtObjects_;  // objects made while a scene is built
     std::vector<SceneObject*> pendingRemovals_;
