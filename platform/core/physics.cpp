@@ -288,14 +288,16 @@ void Physics::Deliver() {
         SceneObject& obj = self.object();
         for (int s = 0; s < obj.ComponentCount(); ++s) {
             Component* comp = obj.ComponentAt(s);
-            if (!comp || !comp->IsActiveAndEnabled()) continue;
+            if (!comp) continue;
+            // Touching goes on every step: most components never listen for it.
+            if (phase == Phase::Continue && !comp->usesContactContinue_) continue;
+            if (!comp->IsActiveAndEnabled()) continue;
             switch (phase) {
                 case Phase::Begin:
                     comp->OnContactBegin(other);
                     break;
                 case Phase::Continue:
-                    // Touching goes on every step: most components never listen for it.
-                    if (comp->usesContactContinue_) comp->OnContactContinue(other);
+                    comp->OnContactContinue(other);
                     break;
                 case Phase::End:
                     comp->OnContactEnd(other);
