@@ -26,8 +26,9 @@ inline ObjectId Remap(ObjectId id) {
     }
     return id;
 }
-SceneObject* ResolveObject(ObjectId id);
-Component* ResolveComponent(ObjectId id, int slot);
+// By reference: the id is read where it lies, not copied through the stack on every read.
+SceneObject* ResolveObject(const ObjectId& id);
+Component* ResolveComponent(const ObjectId& id, int slot);
 ObjectId IdOf(const SceneObject* obj);
 ObjectId IdOf(const Component* c);
 int SlotOf(const Component* c);

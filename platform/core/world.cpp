@@ -15,11 +15,11 @@ namespace fc {
 namespace detail {
 thread_local const std::unordered_map<ObjectId, ObjectId>* g_cloneMap = nullptr;
 
-SceneObject* ResolveObject(ObjectId id) {
+SceneObject* ResolveObject(const ObjectId& id) {
     World* w = World::Current();
     return w ? w->Resolve(id) : nullptr;
 }
-Component* ResolveComponent(ObjectId id, int slot) {
+Component* ResolveComponent(const ObjectId& id, int slot) {
     SceneObject* o = ResolveObject(id);
     return o ? o->ComponentAt(slot) : nullptr;
 }
