@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/synth.h"
+#include "platform/audio/clip_stream.h"
 
 namespace fc::content {
 namespace {
@@ -253,14 +254,35 @@ struct LateSound {
     const LongSound* sound;
 };
 
-// Makes them one after the other on a thread of their own (one at a time: each one's
-// synthesis holds tens of megabytes while it runs). The thread owns what it works on, and
-// nothing waits for it: a process that ends first just ends it.
+// The long sound made as it is played, a piece just ahead of the playhead, to the samples
+// Synthesise gives (a normalised one is gone through once first, for its loudest sample).
+std::unique_ptr<ClipStream> Streamed(const LongSound& sound) {
+    const size_t frames = SynthBuffer::FramesFor(sound.seconds);
+    const size_t piece = std::min(frames, SynthBuffer::FramesFor(kPieceSeconds));
+    float most = 0;
+    if (sound.normalise > 0)
+        for (size_t from = 0; from < frames; from += piece) {
+            SynthBuffer b = SynthBuffer::Piece(sound.seconds, sound.wrap, from, piece);
+            sound.arrange(b);
+            most = std::max(most, b.Loudest());
+        }
+    const float gain = most > 0 ? sound.normalise / most : 0;
+    auto make = [&sound, piece, gain](size_t index, size_t count, int16_t* out) {
+        SynthBuffer b = SynthBuffer::Piece(sound.seconds, sound.wrap, index * piece, count);
+        sound.arrange(b);
+        if (gain > 0) b.Scale(gain);
+        for (size_t i = 0; i < 2 * b.KeptFrames(); ++i) out[i] = b.Pcm16(i);
+    };
+    return std::make_unique<ClipStream>(2, frames, piece, sound.wrap, make);
+}
+
+// Starts them one after the other on a thread of their own (one at a time: each one's first
+// pieces are made there). The thread owns what it works on, and nothing waits for it: a
+// process that ends first just ends it.
 void StartMaking(std::vector<LateSound> sounds) {
     if (sounds.empty()) return;
     std::thread([sounds = std::move(sounds)] {
-        for (const LateSound& late : sounds)
-            late.clip->Fill(Synthesise(*late.sound, kPieceSeconds));
+        for (const LateSound& late : sounds) late.clip->Stream(Streamed(*late.sound));
     }).detach();
 }
 

@@ -24,8 +24,9 @@ const GameSounds& Sounds();
 // Said before the first Sounds(); off to begin with.
 void MakeLongSoundsLater(bool later);
 // Starts making the long clips Sounds() left for later, each on a thread of its own (the
-// window's front end calls it once its first frame is up); does nothing the second time or
-// when nothing was left.
+// window's front end calls it once its first frame is up and a sound device listens; without
+// one they stay silent clips of their lengths); does nothing the second time or when nothing
+// was left.
 void MakeLongSoundsNow();
 
 // A fresh set of every sound; the long ones, when asked to be later, are started on their

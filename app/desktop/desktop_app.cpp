@@ -307,15 +307,17 @@ void DesktopApp::Resume() {
 
 void DesktopApp::OpenSound() {
     soundPending_ = false;
-    // The music was left for now, so the first frame did not share the processor with it.
-    content::MakeLongSoundsNow();
     AudioMixer& mixer = world().Get<AudioMixer>();
     std::string why;
     if (!audio_.Open(&why)) {
+        // Nothing will ever hear the music: it is not made at all, and its plays keep their
+        // time as silence of its length, as before it comes.
         Say("no audio device (" + why + "); playing silent");
         mixer.SetListened(false);
         return;
     }
+    // The music was left for now, so the first frame did not share the processor with it.
+    content::MakeLongSoundsNow();
     audio_.Attach(&mixer);
     audio_.Pause(wasPaused_);
 }

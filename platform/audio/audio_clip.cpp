@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/audio/clip_stream.h"
 #include "platform/core/log.h"
 
 namespace fc {
@@ -109,6 +110,32 @@ bool AudioClip::Fill(std::vector<int16_t> samples) {
     pcm_ = std::move(samples);
     ready_.store(true, std::memory_order_release);
     return true;
+}
+
+AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples,
+                     size_t frames)
+    : name_(std::move(name)),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      samples_(std::move(samples)),
+      frames_(frames) {}
+
+AudioClip::~AudioClip() = default;
+
+bool AudioClip::Stream(std::unique_ptr<ClipStream> stream) {
+    const char* problem = nullptr;
+    if (!stream)
+        problem = "no stream came";
+    else if (stream->Frames() != frames_ || stream->Channels() != channels_)
+        problem = "the stream is not its length and channels";
+    if (!CanFill(frames_ * static_cast<size_t>(channels_), problem)) return false;
+    stream_ = std::move(stream);
+    ready_.store(true, std::memory_order_release);
+    return true;
+}
+
+StereoFrame AudioClip::StreamFrame(size_t i) const {
+    return stream_->Frame(i);
 }
 
 ClipSamples AudioClip::samples() const {

@@ -6,7 +6,8 @@
 //
 // A late clip (Late) is the one exception: its length is known from the start and its samples
 // come once, later, from any thread (Fill). Until then it plays as silence of its length, so a
-// play of it keeps its time; a source fades it up when the samples arrive.
+// play of it keeps its time; a source fades it up when the samples arrive. What comes may
+// also be a stream (Stream): the samples then come a few pieces at a time, as they are played.
 #pragma once
 
 #include <atomic>
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace fc {
+
+class ClipStream;
 
 // One sample frame: both channels at one instant.
 struct StereoFrame {
@@ -55,6 +58,8 @@ private:
 
 class AudioClip {
 public:
+    ~AudioClip();
+
     // `samples` are interleaved (L R L R ... when stereo). Null, with an error line, when the
     // clip can't be made: channels other than 1 or 2, a rate of 0 or less, a sample count that
     // is not a whole number of frames, or a sample that is not a finite number.
@@ -82,6 +87,9 @@ public:
     bool Fill(std::vector<float> samples);
     // The same from 16-bit samples, kept as they are.
     bool Fill(std::vector<int16_t> samples);
+    // A stream of the clip's samples instead (of its length and channels); the same faults
+    // as Fill.
+    bool Stream(std::unique_ptr<ClipStream> stream);
     // False only for a late clip still waiting for its samples.
     bool Ready() const { return ready_.load(std::memory_order_acquire); }
 
@@ -97,8 +105,10 @@ public:
     double LengthSeconds() const {
         return static_cast<double>(frameCount()) / static_cast<double>(sampleRate_);
     }
-    // Empty for a silent clip (Silent) and a late one not yet filled.
+    // Empty for a silent clip (Silent), a late one not yet filled and a streamed one.
     ClipSamples samples() const;
+    // The stream a late clip was given, or null.
+    const ClipStream* stream() const { return Ready() ? stream_.get() : nullptr; }
 
     // Frame i (i < frameCount()); a mono clip gives the same value on both channels.
     StereoFrame Frame(size_t i) const {
@@ -112,21 +122,17 @@ public:
             return {static_cast<float>(pcm_[2 * i]) / kPcm16Scale,
                     static_cast<float>(pcm_[2 * i + 1]) / kPcm16Scale};
         }
-        if (samples_.empty()) return {0, 0};
+        if (samples_.empty()) return stream_ ? StreamFrame(i) : StereoFrame{0, 0};
         if (channels_ == 1) return {samples_[i], samples_[i]};
         return {samples_[2 * i], samples_[2 * i + 1]};
     }
 
 private:
     AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples,
-              size_t frames)
-        : name_(std::move(name)),
-          channels_(channels),
-          sampleRate_(sampleRate),
-          samples_(std::move(samples)),
-          frames_(frames) {}
+              size_t frames);
     // Whether Fill may take `count` samples now; an error line when not.
     bool CanFill(size_t count, const char* problem);
+    StereoFrame StreamFrame(size_t i) const;
 
     std::string name_;
     int channels_;
@@ -134,6 +140,7 @@ private:
     // One or the other (or neither); written once by Fill before ready_ is set, when late.
     std::vector<float> samples_;
     std::vector<int16_t> pcm_;
+    std::unique_ptr<ClipStream> stream_;
     size_t frames_;
     std::atomic<bool> ready_{true};
 };

@@ -9,6 +9,7 @@
 
 #include "content/sounds.h"
 #include "content/synth.h"
+#include "platform/audio/clip_stream.h"
 
 namespace fc::content {
 namespace {
@@ -34,6 +35,23 @@ double Rms(const AudioClip& clip, size_t from, size_t to) {
         sum += f.left * f.left + f.right * f.right;
     }
     return std::sqrt(sum / (2.0 * static_cast<double>(to - from)));
+}
+
+// Whether the streamed clip, read in order as a play reads it (each frame asked for until its
+// piece is at hand), is the clip made whole, frame for frame.
+bool StreamsTheSameSound(const AudioClip& late, const AudioClip& whole) {
+    const ClipStream* stream = late.stream();
+    if (!stream || late.frameCount() != whole.frameCount()) return false;
+    for (size_t i = 0; i < whole.frameCount(); ++i) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!stream->Holds(i)) {
+            late.Frame(i);
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!(late.Frame(i) == whole.Frame(i))) return false;
+    }
+    return true;
 }
 
 TEST(ContentSounds, EveryClipIsStereoAt48kHz) {
@@ -78,7 +96,8 @@ TEST(ContentSounds, UnheardSynthesisKeepsEachLengthAndNoSamples) {
 }
 
 // The window's start does not wait for the long clips: they come as late clips, of their
-// lengths from the start, and once made they are the very sound made the usual way.
+// lengths from the start, and once made they are the very sound made the usual way, kept a
+// few pieces at a time as they are played instead of whole.
 TEST(ContentSounds, TheLongClipsMadeLaterAreTheSameSound) {
     const GameSounds& made = Sounds();
     const GameSounds later = MakeSounds(true);
@@ -93,7 +112,9 @@ TEST(ContentSounds, TheLongClipsMadeLaterAreTheSameSound) {
         while (!late->Ready() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_TRUE(late->Ready()) << "never made";
-        EXPECT_TRUE(late->samples() == now->samples());
+        ASSERT_TRUE(late->stream());
+        EXPECT_LT(late->stream()->KeptSamples(), now->samples().size() / 2) << "kept whole";
+        EXPECT_TRUE(StreamsTheSameSound(*late, *now));
     }
     EXPECT_TRUE(later.completeMusic->Ready()) << "a short clip was left for later too";
     // Unheard, nothing is left for later: the silent clips are there at once.

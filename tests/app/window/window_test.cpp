@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -41,7 +42,9 @@ TEST_F(Window, TheMusicLeftOutOfTheStartComesOnceTheFirstFrameIsUp) {
     while (!music->Ready() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(music->Ready()) << "never made";
-    EXPECT_FALSE(music->samples().empty());
+    double heard = 0;  // its first half-second, made before it is Ready
+    for (size_t i = 0; i < 24000; ++i) heard += std::abs(music->Frame(i).left);
+    EXPECT_GT(heard, 0.0) << "made silent";
     // The fail page's bed is made after it, on the same thread.
     const ClipPtr fail = content::Sounds().failMusic;
     while (!fail->Ready() && std::chrono::steady_clock::now() < until)
