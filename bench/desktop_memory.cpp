@@ -40,6 +40,10 @@ double EmptyWindowPeakMegabytes() {
 
 int main(int argc, char** argv) {
     if (!fc::bench::HaveDisplay()) return fc::bench::SkipWithoutDisplay("desktop_memory");
+    // The figure includes the sound: a game that finds no sound device makes no music, so SDL's
+    // silent stand-in device is used (unless one is named), and the music is made and played as
+    // on a player's machine.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::string store = "/tmp/fishcatch-bench-memory-" + std::to_string(getpid()) + ".db";
     const char* framesEnv = std::getenv("FISHCATCH_BENCH_FRAMES");  // a shorter run, by hand
     const int frames = framesEnv                      ? std::atoi(framesEnv)
