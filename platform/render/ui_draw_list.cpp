@@ -87,6 +87,8 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
     draws_.clear();
     meshes_.clear();
     elements_.clear();
+    // Objects may have changed between builds; within one, nothing changes.
+    kindsOf_ = {};
     ++builds_;
     if (builds_ % kForgetTextAfterBuilds == 0) {
         std::erase_if(texts_, [&](const auto& entry) {
@@ -241,11 +243,21 @@ const T* UiDrawList::Find(const SceneObject& object) {
                             : std::is_same_v<T, UiButton> ? Kind::Button
                                                           : Kind::Other;
     static_assert(wanted != Kind::Other);
+    return static_cast<const T*>(KindsOf(object).first[static_cast<int>(wanted)]);
+}
+
+const UiDrawList::ObjectKinds& UiDrawList::KindsOf(const SceneObject& object) {
+    if (kindsOf_.object == &object) return kindsOf_;
+    kindsOf_ = {};
+    kindsOf_.object = &object;
+    static_assert(static_cast<int>(Kind::Button) < 7);
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component* c = object.ComponentAt(i);
-        if (c && KindOf(*c) == wanted) return static_cast<const T*>(c);
+        if (!c) continue;
+        const Component*& first = kindsOf_.first[static_cast<int>(KindOf(*c))];
+        if (!first) first = c;
     }
-    return nullptr;
+    return kindsOf_;
 }
 
 float UiDrawList::Sink(const UiImage& image, float scale) {

@@ -93,6 +93,14 @@ private:
     // The object's first component of type T, as Get<T>() finds it, by the kinds known.
     template <class T>
     const T* Find(const SceneObject& object);
+    // The first component of each kind of the object looked at last, found in one pass over
+    // its components: a walk asks several times about each object.
+    struct ObjectKinds {
+        const SceneObject* object = nullptr;
+        const Component* first[7] = {};  // by Kind
+    };
+    const ObjectKinds& KindsOf(const SceneObject& object);
+    ObjectKinds kindsOf_;
     void Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font);
     void AddImage(const UiImage& image, float scale, const FontAtlas& font);
     void AddText(const UiText& text, float scale, const FontAtlas& font);
