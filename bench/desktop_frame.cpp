@@ -19,6 +19,7 @@
 #include "content/launcher.h"
 #include "counting_allocator.h"
 #include "desktop_bench_util.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/store/sqlite_store.h"
 #include "run/game_manager.h"
 
@@ -52,6 +53,9 @@ struct Run {
     std::vector<double> total, render, ours, allocations, threadCpu;
     int drawCalls = 0, completed = 0;
     size_t allocatingFrames = 0;
+    // What a frame sends the driver, summed over the frames: draws, scene triangles, objects
+    // drawn and culled, particles.
+    double draws = 0, triangles = 0, instances = 0, culled = 0, particles = 0;
 };
 
 // A minute (or a brief run) of autoplay in a fresh window, starting at `level` (from 0).
@@ -86,7 +90,13 @@ bool Play(int level, int frames, Run& run) {
             run.total.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             run.render.push_back(app.LastRender().cpuMilliseconds);
             run.ours.push_back(run.total.back() - app.LastRender().driverMilliseconds);
-            run.drawCalls = std::max(run.drawCalls, app.LastRender().drawCalls);
+            const fc::RenderStats& r = app.LastRender();
+            run.drawCalls = std::max(run.drawCalls, r.drawCalls);
+            run.draws += r.drawCalls;
+            run.triangles += static_cast<double>(r.triangles);
+            run.instances += r.instances;
+            run.culled += r.culled;
+            run.particles += r.particles;
             app.Present();
         }
         if (ok) run.completed = app.Autoplay() ? app.Autoplay()->Completed() : 0;
@@ -107,6 +117,12 @@ void Report(const char* what, const Run& run) {
         "  CPU per frame (simulation + render submission): median %.3f ms, p99 %.3f ms, "
         "worst %.3f ms (goal: median 0.25 ms, p99 0.6 ms) %s\n",
         median, p99, Percentile(run.total, 100), median <= 0.25 && p99 <= 0.6 ? "ok" : "OVER");
+    const double frames = run.total.empty() ? 1.0 : static_cast<double>(run.total.size());
+    std::printf(
+        "  a frame on average: %.1f draws, %.0f scene triangles, %.1f objects drawn, %.1f "
+        "culled, %.1f particles\n",
+        run.draws / frames, run.triangles / frames, run.instances / frames, run.culled / frames,
+        run.particles / frames);
     std::printf("    of which render submission: median %.3f ms, p99 %.3f ms\n",
                 Percentile(run.render, 50), Percentile(run.render, 99));
     std::printf(

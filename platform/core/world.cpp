@@ -445,11 +445,6 @@ void World::OnParentChanged(SceneObject& obj, bool /*wasActive*/) {
     if (!obj.parent_) std::erase(roots_, &obj);
 }
 
-bool World::Visible(const Component& c, bool includeHidden) const {
-    if (!c.registered_) return false;
-    return includeHidden ? !c.object().dead_ : c.object().ActiveInHierarchy();
-}
-
 void World::OnTagChanged(SceneObject& obj, std::string_view before) {
     if (obj.template_) return;  // templates are never found
     if (before != ObjectTag::kUntagged) RemoveFromTagIndex(obj, before);

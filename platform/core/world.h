@@ -112,10 +112,15 @@ public:
     template <class T, class F>
     void ForEach(F&& visit, bool includeHidden = false) const {
         const auto& candidates = Candidates<T>();
-        for (size_t i = 0, n = candidates.size(); i < n; ++i)
-            if (auto* t = dynamic_cast<T*>(candidates[i]);
-                t && Visible(*candidates[i], includeHidden))
-                visit(*t);
+        for (size_t i = 0, n = candidates.size(); i < n; ++i) {
+            // A final type's list holds components of exactly that type: no cast to check.
+            T* t = nullptr;
+            if constexpr (std::is_final_v<T>)
+                t = static_cast<T*>(candidates[i]);
+            else
+                t = dynamic_cast<T*>(candidates[i]);
+            if (t && Visible(*candidates[i], includeHidden)) visit(*t);
+        }
     }
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
@@ -210,7 +215,10 @@ private:
     }
     void AddService(std::type_index type, std::shared_ptr<void> service, FrameSystem* system);
 
-    bool Visible(const Component& c, bool includeHidden) const;
+    bool Visible(const Component& c, bool includeHidden) const {
+        if (!c.registered_) return false;
+        return includeHidden ? !c.object().dead_ : c.object().ActiveInHierarchy();
+    }
     template <class T>
     const std::vector<Component*>& Candidates() const {
         if constexpr (std::is_final_v<T>) {

@@ -210,7 +210,6 @@ void GlRenderer::DrawUi() {
     stats_.uiDraws = static_cast<int>(ui_.Draws().size());
     const std::vector<UiElement>& elements = ui_.Elements();
     if (elements.empty()) return;
-    const std::vector<UiVertex>& vertices = ui_.Vertices();
     drawTextures_.clear();
     for (const UiDraw& d : ui_.Draws())
         drawTextures_.push_back(d.mesh >= 0 ? 0
@@ -278,12 +277,12 @@ void GlRenderer::DrawUi() {
     auto gather = [&](const std::vector<size_t>& which, std::vector<UiVertex>& out) {
         for (size_t i : which) {
             const UiElement& e = elements[i];
-            out.insert(out.end(), vertices.begin() + static_cast<std::ptrdiff_t>(e.first),
-                       vertices.begin() + static_cast<std::ptrdiff_t>(e.first + e.count));
+            out.insert(out.end(), e.vertices, e.vertices + e.count);
         }
     };
     if (!layered) {
         // Everything in order, straight from the list: its elements' vertices follow each other.
+        const std::vector<UiVertex>& vertices = ui_.Vertices();
         const GLuint stream = device_->Upload(GlDevice::kUiStream, vertices.data(),
                                               vertices.size() * sizeof(UiVertex));
         useUi();

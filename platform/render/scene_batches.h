@@ -65,7 +65,7 @@ struct SceneStats {
 
 class SceneBatches {
 public:
-    static constexpr size_t kChunkTriangles = 192;
+    static constexpr size_t kChunkTriangles = 48;
 
     void Collect(const World& world, const CameraView& view);
 

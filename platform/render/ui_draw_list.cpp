@@ -79,11 +79,16 @@ Vec2 EdgePoint(const UiBox& box, float degrees) {
 
 void UiDrawList::Build(const World& world, const FontAtlas& font) {
     vertices_.clear();
+    sources_.clear();
+    replayed_ = 0;
+    joinedValid_ = false;
     offset_ = {0, 0};
     fade_ = 1;
     draws_.clear();
     meshes_.clear();
     elements_.clear();
+    // Objects may have changed between builds; within one, nothing changes.
+    kindsOf_ = {};
     ++builds_;
     if (builds_ % kForgetTextAfterBuilds == 0) {
         std::erase_if(texts_, [&](const auto& entry) {
@@ -94,12 +99,34 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
     OrderCanvases(world);
     for (const Placed& placed : canvases_) {
         canvasVertices_ = vertices_.size();
+        canvasReplayed_ = replayed_;
         canvasDraws_ = draws_.size();
         canvasLastCount_ = draws_.empty() ? 0 : draws_.back().count;
         canvasMeshes_ = meshes_.size();
         canvasElements_ = elements_.size();
         Walk(placed.canvas->object(), *placed.canvas, font);
     }
+    // Built vertices stay put from here on.
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        const auto& [kept, at] = sources_[i];
+        elements_[i].vertices = kept ? kept->data() : vertices_.data() + at;
+    }
+}
+
+const std::vector<UiVertex>& UiDrawList::Vertices() const {
+    if (!joinedValid_) {
+        joined_.clear();
+        for (const UiElement& e : elements_)
+            joined_.insert(joined_.end(), e.vertices, e.vertices + e.count);
+        joinedValid_ = true;
+    }
+    return joined_;
+}
+
+void UiDrawList::Replayed(const std::vector<UiVertex>& kept) {
+    replay_ = &kept;
+    replayed_ += kept.size();
+    draws_.back().count += kept.size();
 }
 
 // Only the few canvases are looked at, through the world's list of them, not every object:
@@ -136,9 +163,11 @@ void UiDrawList::OrderCanvases(const World& world) {
 
 void UiDrawList::DropCanvasSoFar() {
     vertices_.resize(canvasVertices_);
+    replayed_ = canvasReplayed_;
     draws_.resize(canvasDraws_);
     meshes_.resize(canvasMeshes_);
     elements_.resize(canvasElements_);
+    sources_.resize(canvasElements_);
     if (!draws_.empty()) draws_.back().count = canvasLastCount_;
     dropped_ = true;
 }
@@ -154,8 +183,9 @@ void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const F
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component* c = object.ComponentAt(i);
         if (!c) continue;
-        const size_t vertices = vertices_.size(), meshes = meshes_.size();
+        const size_t vertices = Drawn(), built = vertices_.size(), meshes = meshes_.size();
         dropped_ = repeated_ = false;
+        replay_ = nullptr;
         switch (KindOf(*c)) {
             case Kind::Image:
                 AddImage(static_cast<const UiImage&>(*c), scale, font);
@@ -169,10 +199,13 @@ void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const F
             default:
                 continue;
         }
-        const size_t first = dropped_ ? canvasVertices_ : vertices;
-        if (vertices_.size() > first || meshes_.size() > (dropped_ ? canvasMeshes_ : meshes))
+        // Dropped, the canvas so far is gone: the element's vertices are all that is left of it.
+        const size_t first = dropped_ ? canvasVertices_ + canvasReplayed_ : vertices;
+        if (Drawn() > first || meshes_.size() > (dropped_ ? canvasMeshes_ : meshes)) {
             elements_.push_back(
-                {c, first, vertices_.size() - first, draws_.size() - 1, repeated_ && !dropped_});
+                {c, first, Drawn() - first, nullptr, draws_.size() - 1, repeated_ && !dropped_});
+            sources_.emplace_back(replay_, dropped_ ? canvasVertices_ : built);
+        }
     }
     // The children of a raised button held down sink with its face.
     const Vec2 saved = offset_;
@@ -210,11 +243,21 @@ const T* UiDrawList::Find(const SceneObject& object) {
                             : std::is_same_v<T, UiButton> ? Kind::Button
                                                           : Kind::Other;
     static_assert(wanted != Kind::Other);
+    return static_cast<const T*>(KindsOf(object).first[static_cast<int>(wanted)]);
+}
+
+const UiDrawList::ObjectKinds& UiDrawList::KindsOf(const SceneObject& object) {
+    if (kindsOf_.object == &object) return kindsOf_;
+    kindsOf_ = {};
+    kindsOf_.object = &object;
+    static_assert(static_cast<int>(Kind::Button) < 7);
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component* c = object.ComponentAt(i);
-        if (c && KindOf(*c) == wanted) return static_cast<const T*>(c);
+        if (!c) continue;
+        const Component*& first = kindsOf_.first[static_cast<int>(KindOf(*c))];
+        if (!first) first = c;
     }
-    return nullptr;
+    return kindsOf_;
 }
 
 float UiDrawList::Sink(const UiImage& image, float scale) {
@@ -236,8 +279,8 @@ void UiDrawList::Shaped(const UiImage& image, const UiBox& canvasBox, float scal
         const UiBox whole = rect->CanvasRect();  // the lip's height comes from it
         key.Add(whole.min).Add(whole.max);
     }
-    if (memo_.Replay(&image, key, vertices_, builds_, &repeated_)) {
-        draws_.back().count += vertices_.size() - before;
+    if (const std::vector<UiVertex>* kept = memo_.Kept(&image, key, builds_, &repeated_)) {
+        Replayed(*kept);
         return;
     }
     c.a *= fade_;
@@ -285,7 +328,7 @@ void UiDrawList::Use(bool sprite, const Sprite* image) {
     UiDraw d;
     d.sprite = sprite;
     if (sprite) d.image = *image;
-    d.first = vertices_.size();
+    d.first = Drawn();
     draws_.push_back(std::move(d));
 }
 
@@ -346,7 +389,7 @@ void UiDrawList::AddModel(const UiModel& model, float scale) {
     if (!item) return;
     UiDraw d;
     d.mesh = static_cast<int>(meshes_.size());
-    d.first = vertices_.size();
+    d.first = Drawn();
     draws_.push_back(std::move(d));
     meshes_.push_back(std::move(*item));
 }
@@ -419,8 +462,8 @@ void UiDrawList::AddText(const UiText& text, float scale, const FontAtlas& font)
     UiVertexMemo::Key key;
     key.tag = laidOut.generation;
     key.Add(scale).Add(own).Add(text.outline).Add(text.outlineColor).Add(offset_).Add(fade_);
-    if (memo_.Replay(&text, key, vertices_, builds_, &repeated_)) {
-        draws_.back().count += vertices_.size() - before;
+    if (const std::vector<UiVertex>* kept = memo_.Kept(&text, key, builds_, &repeated_)) {
+        Replayed(*kept);
         return;
     }
     if (text.outline > 0) Outline(text, layout, scale * own);

@@ -53,8 +53,11 @@ struct UiDraw {
 
 // One image, label or model as drawn: its vertices, all in one draw (a model has none).
 struct UiElement {
-    const void* id = nullptr;  // the component drawn
-    size_t first = 0, count = 0;
+    const void* id = nullptr;     // the component drawn
+    size_t first = 0, count = 0;  // its place in Vertices()
+    // Its `count` vertices where they are kept, valid until the next Build: an element drawn
+    // as before is not copied into the list.
+    const UiVertex* vertices = nullptr;
     size_t draw = 0;        // into Draws()
     bool repeated = false;  // the very vertices it had in the build before
 };
@@ -74,7 +77,9 @@ public:
 
     void Build(const World& world, const FontAtlas& font);
 
-    const std::vector<UiVertex>& Vertices() const { return vertices_; }
+    // Every element's vertices one after another, in drawing order; put together when asked
+    // for (the elements' own vertices need no copy).
+    const std::vector<UiVertex>& Vertices() const;
     const std::vector<UiDraw>& Draws() const { return draws_; }
     const std::vector<UiMeshItem>& MeshItems() const { return meshes_; }
     // Every image, label and model drawn, in drawing order.
@@ -88,6 +93,14 @@ private:
     // The object's first component of type T, as Get<T>() finds it, by the kinds known.
     template <class T>
     const T* Find(const SceneObject& object);
+    // The first component of each kind of the object looked at last, found in one pass over
+    // its components: a walk asks several times about each object.
+    struct ObjectKinds {
+        const SceneObject* object = nullptr;
+        const Component* first[7] = {};  // by Kind
+    };
+    const ObjectKinds& KindsOf(const SceneObject& object);
+    ObjectKinds kindsOf_;
     void Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font);
     void AddImage(const UiImage& image, float scale, const FontAtlas& font);
     void AddText(const UiText& text, float scale, const FontAtlas& font);
@@ -106,8 +119,18 @@ private:
     void Radial(const UiImage& image, float scale, Vec2 uvScale, Color c, const FontAtlas& font);
     void Use(bool sprite, const Sprite* image);
     void DropCanvasSoFar();
+    // Vertices of the build so far, those replayed from the memo counted in.
+    size_t Drawn() const { return vertices_.size() + replayed_; }
+    // The element being added replays `kept` from the memo.
+    void Replayed(const std::vector<UiVertex>& kept);
 
-    std::vector<UiVertex> vertices_;
+    std::vector<UiVertex> vertices_;  // the vertices built afresh in this build
+    // Each element's replayed vertices, or null with the place of its own in vertices_.
+    std::vector<std::pair<const std::vector<UiVertex>*, size_t>> sources_;
+    const std::vector<UiVertex>* replay_ = nullptr;  // what the element being added replays
+    size_t replayed_ = 0, canvasReplayed_ = 0;       // vertices replayed: all, and before canvas
+    mutable std::vector<UiVertex> joined_;           // Vertices(), when asked for
+    mutable bool joinedValid_ = false;
     std::vector<UiDraw> draws_;
     std::vector<UiMeshItem> meshes_;
     std::vector<UiElement> elements_;

@@ -35,13 +35,12 @@ void UiLayerPlan::Plan(const UiDrawList& list, const std::vector<uint32_t>& text
     layer_.clear();
     direct_.clear();
     const std::vector<UiElement>& elements = list.Elements();
-    const std::vector<UiVertex>& vertices = list.Vertices();
     current_.clear();
     changed_.assign(elements.size(), false);
     for (size_t i = 0; i < elements.size(); ++i) {
         const UiElement& e = elements[i];
         Seen& s = seen_[e.id];
-        const UiVertex* v = vertices.data() + e.first;
+        const UiVertex* v = e.vertices;
         const uint32_t texture = e.count > 0 && e.draw < textures.size() ? textures[e.draw] : 0;
         // Drawn twice in one frame, or a model: never kept. Vertices the list says are the
         // ones of its build before, which this plan saw, need no comparing.

@@ -13,17 +13,25 @@ bool UiVertexMemo::Key::operator==(const Key& o) const {
 
 bool UiVertexMemo::Replay(const void* element, const Key& key, std::vector<UiVertex>& out,
                           uint64_t build, bool* again) {
+    const std::vector<UiVertex>* kept = Kept(element, key, build, again);
+    if (!kept) return false;
+    out.insert(out.end(), kept->begin(), kept->end());
+    return true;
+}
+
+const std::vector<UiVertex>* UiVertexMemo::Kept(const void* element, const Key& key, uint64_t build,
+                                                bool* again) {
     const auto it = entries_.find(element);
-    if (it == entries_.end() || !it->second.valid || !(it->second.key == key)) return false;
+    if (it == entries_.end() || !it->second.valid || !(it->second.key == key)) return nullptr;
     if (again) *again = it->second.drawn + 1 == build;
     it->second.drawn = build;
-    out.insert(out.end(), it->second.vertices.begin(), it->second.vertices.end());
-    return true;
+    return &it->second.vertices;
 }
 
 void UiVertexMemo::Keep(const void* element, const Key& key, const std::vector<UiVertex>& out,
                         size_t from, uint64_t build) {
     Entry& e = entries_[element];
+    if (e.valid && e.drawn == build) return;
     e.key = key;
     e.valid = key.count <= Key::kCapacity;
     e.drawn = build;

@@ -39,7 +39,13 @@ public:
     // says whether it drew them in the build before too.
     bool Replay(const void* element, const Key& key, std::vector<UiVertex>& out, uint64_t build,
                 bool* again = nullptr);
-    // Keeps out[from …] as the element's vertices, made from `key`.
+    // The same without the copy: the element's kept vertices when they were made from `key`,
+    // null otherwise. They stay where they are until the next Forget(), and until a Keep() for
+    // this element in a later build.
+    const std::vector<UiVertex>* Kept(const void* element, const Key& key, uint64_t build,
+                                      bool* again = nullptr);
+    // Keeps out[from …] as the element's vertices, made from `key`. An element drawn a second
+    // time in one build keeps what it drew first, which may be in use still.
     void Keep(const void* element, const Key& key, const std::vector<UiVertex>& out, size_t from,
               uint64_t build);
     // Lets go of the elements not drawn in the last `builds` builds.

@@ -305,6 +305,57 @@ namespace {
 // Shapes and labels drawn as before are copied from the last frame, not built again: after any
 // change of what they are made from, the list must give what a list that never saw the earlier
 // frames gives.
+// Elements drawn as before are read where their vertices are kept: each element's vertices,
+// the list's vertices and the draws' counts must still agree, also when a page covering what
+// its canvas drew comes after kept ones, and a kept one follows it.
+TEST_F(UiDrawListTest, KeptElementsAndACoveringPageKeepTheListInStep) {
+    SceneObject& canvas = MakeCanvas(world);
+    UiImage& rounded = Image(world, canvas, "rounded", {0, 0}, {40, 40}, {1, 0, 0, 1});
+    rounded.cornerRadius = 8;
+    auto& label = MakeBox(world, canvas, "label", {50, 0}, {100, 40}).object().Add<UiLabel>();
+    label.text = "AB";
+    label.fontSize = 30;
+    Image(world, canvas, "plain", {0, 50}, {40, 40}, {0, 0, 1, 1});  // built afresh every time
+    UiImage& page = Image(world, canvas, "page", {0, 0}, {200, 200}, {0, 0, 0, 0.8f});
+    UiImage& over = Image(world, page.object(), "over", {10, 10}, {30, 30}, {0, 1, 0, 1});
+    over.cornerRadius = 6;
+    auto check = [&](const char* when) {
+        size_t at = 0, drawn = 0;
+        for (const UiElement& e : list.Elements()) {
+            EXPECT_EQ(e.first, at) << when << ": elements follow each other";
+            for (size_t k = 0; k < e.count; ++k) {
+                const UiVertex &a = e.vertices[k], &b = list.Vertices()[e.first + k];
+                EXPECT_TRUE(a.position == b.position && a.color == b.color) << when << ": " << k;
+            }
+            at += e.count;
+        }
+        for (const UiDraw& d : list.Draws()) drawn += d.count;
+        EXPECT_EQ(at, list.Vertices().size()) << when << ": every vertex is an element's";
+        EXPECT_EQ(drawn, list.Vertices().size()) << when << ": the draws count them all";
+    };
+    list.Build(world, font);
+    const std::vector<UiVertex> built = list.Vertices();
+    check("built");
+    list.Build(world, font);
+    check("replayed");
+    ASSERT_EQ(list.Vertices().size(), built.size());
+    for (size_t i = 0; i < built.size(); ++i)
+        EXPECT_TRUE(list.Vertices()[i].position == built[i].position) << "replayed as built " << i;
+    page.coversBelow = true;
+    page.color.a = 0.7f;  // not what the list held there before
+    list.Build(world, font);
+    check("covered");
+    ASSERT_EQ(list.Elements().size(), 2u) << "the page and what is on it";
+    EXPECT_NEAR(list.Vertices()[0].color.a, 0.7f, 1e-5f) << "the page comes first";
+    EXPECT_EQ(list.Vertices().back().color.g, 1) << "the kept shape on it after";
+    list.Build(world, font);
+    check("covered, replayed");
+    page.coversBelow = false;
+    list.Build(world, font);
+    check("uncovered");
+    EXPECT_EQ(list.Vertices().size(), built.size()) << "the kept ones are back";
+}
+
 TEST_F(UiDrawListTest, AKeptShapeOrLabelIsBuiltAgainWhenAnythingItIsMadeFromChanges) {
     SceneObject& canvas = MakeCanvas(world);
     UiButton& button = MakeButton(world, canvas, "play", {0, 0}, {300, 120});
