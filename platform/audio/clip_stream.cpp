@@ -52,9 +52,10 @@ StereoFrame ClipStream::Frame(size_t i) const {
     if (before & 1u) return {0, 0};
     if (slot->piece.load(std::memory_order_relaxed) != static_cast<long long>(piece)) return {0, 0};
     const size_t at = (i - piece * pieceFrames_) * static_cast<size_t>(channels_);
-    const int16_t l = slot->samples[at].load(std::memory_order_relaxed);
-    const int16_t r = channels_ == 2 ? slot->samples[at + 1].load(std::memory_order_relaxed) : l;
-    std::atomic_thread_fence(std::memory_order_acquire);
+    // Acquiring loads keep the second look after them: a sample of a rewrite seen here makes
+    // the count seen after it odd or new (each sample is stored after the count went odd).
+    const int16_t l = slot->samples[at].load(std::memory_order_acquire);
+    const int16_t r = channels_ == 2 ? slot->samples[at + 1].load(std::memory_order_acquire) : l;
     if (slot->seq.load(std::memory_order_relaxed) != before) return {0, 0};
     return {static_cast<float>(l) / kPcm16Scale, static_cast<float>(r) / kPcm16Scale};
 }
@@ -69,10 +70,10 @@ void ClipStream::Put(Slot& slot, size_t piece) {
     make_(piece, FramesOf(piece), scratch_.data());
     const uint32_t seq = slot.seq.load(std::memory_order_relaxed);
     slot.seq.store(seq + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    slot.piece.store(-1, std::memory_order_relaxed);
+    // Releasing stores: whoever sees one of them sees the odd count stored before it.
+    slot.piece.store(-1, std::memory_order_release);
     for (size_t s = 0; s < count; ++s)
-        slot.samples[s].store(scratch_[s], std::memory_order_relaxed);
+        slot.samples[s].store(scratch_[s], std::memory_order_release);
     slot.piece.store(static_cast<long long>(piece), std::memory_order_relaxed);
     slot.seq.store(seq + 2, std::memory_order_release);
 }
