@@ -24,11 +24,13 @@ inline int SkipWithoutDisplay(const char* name) {
     return 0;
 }
 
-// A brief run, as CI asks of every benchmark (--benchmark_min_time=…): fewer frames, same
-// figures.
+// A brief run, as CI asks of every benchmark (--benchmark_min_time=…) or a person with
+// --brief: fewer frames, same figures.
 inline bool Brief(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]).rfind("--benchmark_min_time", 0) == 0) return true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--brief" || arg.rfind("--benchmark_min_time", 0) == 0) return true;
+    }
     return false;
 }
 
