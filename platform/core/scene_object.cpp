@@ -57,7 +57,7 @@ const WorldPose& SceneObject::GetWorldPose() const {
     assert(reinterpret_cast<const char*>(&c.localScale + 1) -
                reinterpret_cast<const char*>(&c.localPosition) ==
            static_cast<std::ptrdiff_t>(kLocalBytes));
-    if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == parentStamp &&
+    if (c.parent == parent_ && c.parentStamp == parentStamp &&
         std::memcmp(&c.localPosition, &localPosition, kLocalBytes) == 0)
         return c.pose;
     return WorkOutPose(parentStamp);
