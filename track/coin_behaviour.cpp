@@ -88,7 +88,7 @@ void CoinBehaviour::OnSceneStart() {
 
 void CoinBehaviour::OnFrame() {
     if (SceneObject* skin = coinSkin.get())
-        skin->RotateLocal(Vec3::Forward(), kSpinSpeed * world().Time().deltaTime);
+        skin->RotateLocal(Vec3::Forward(), kSpinSpeed * skin->world().Time().deltaTime);
 }
 
 void CoinBehaviour::SetMat(int mat) {

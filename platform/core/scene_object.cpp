@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 #include <ostream>
 
@@ -56,7 +57,7 @@ const WorldPose& SceneObject::GetWorldPose() const {
     assert(reinterpret_cast<const char*>(&c.localScale + 1) -
                reinterpret_cast<const char*>(&c.localPosition) ==
            static_cast<std::ptrdiff_t>(kLocalBytes));
-    if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == parentStamp &&
+    if (c.parent == parent_ && c.parentStamp == parentStamp &&
         std::memcmp(&c.localPosition, &localPosition, kLocalBytes) == 0)
         return c.pose;
     return WorkOutPose(parentStamp);
@@ -107,27 +108,60 @@ Vec3 SceneObject::TransformDirection(Vec3 localDir) const {
     return WorldRotation() * localDir;
 }
 
+namespace {
+// Four floats worked on side by side; each lane's arithmetic is that of the plain product,
+// operation for operation, so the results are the same to the bit.
+using Lanes = float __attribute__((vector_size(16)));
+
+// The factors `r * q` takes from q, lane by lane (x, y, z, w of the product) and term by term,
+// a subtracted term as its factor negated (a - b * c is a + b * -c exactly).
+struct TurnFactors {
+    Lanes byW, byX, byY, byZ;
+};
+
+TurnFactors FactorsOf(Quat q) {
+    return {Lanes{q.x, q.y, q.z, q.w}, Lanes{q.w, -q.z, q.y, -q.x}, Lanes{q.z, q.w, -q.x, -q.y},
+            Lanes{-q.y, q.x, q.w, -q.z}};
+}
+
+// Normalized(r * q), as the plain product and Normalized give it.
+Quat TurnedNormalized(Quat r, const TurnFactors& f) {
+    const Lanes w{r.w, r.w, r.w, r.w};
+    const Lanes x{r.x, r.x, r.x, r.x};
+    const Lanes y{r.y, r.y, r.y, r.y};
+    const Lanes z{r.z, r.z, r.z, r.z};
+    const Lanes p = ((w * f.byW + x * f.byX) + y * f.byY) + z * f.byZ;
+    const Lanes sq = p * p;
+    const float len = std::sqrt(sq[0] + sq[1] + sq[2] + sq[3]);
+    if (len < 1e-12f) return Quat::Identity();
+    const Lanes n = p / Lanes{len, len, len, len};
+    return {n[0], n[1], n[2], n[3]};
+}
+}  // namespace
+
 void SceneObject::RotateLocal(Vec3 axis, float degrees) {
     // Many objects turn by the same step about the same axis in a frame (every coin spins
     // alike): the turn is worked out once for them.
     struct Turn {
         Vec3 axis;
         float degrees;
-        Quat turn;
+        TurnFactors factors;
     };
     // Two kept, the newest first: a follower's quarter turn between the coins' spins leaves
     // the spin's turn kept. Both start as the turn by 0 degrees (the identity), so that they
     // need no set-up on first use.
-    thread_local Turn kept[2] = {{{}, 0, Quat::Identity()}, {{}, 0, Quat::Identity()}};
+    thread_local Turn kept[2] = {{{}, 0, FactorsOf(Quat::Identity())},
+                                 {{}, 0, FactorsOf(Quat::Identity())}};
     auto same = [&](const Turn& t) {
         return SameBits(t.axis, axis) && SameBits(t.degrees, degrees);
     };
     if (!same(kept[0])) {
         const Turn older = kept[0];
-        kept[0] = same(kept[1]) ? kept[1] : Turn{axis, degrees, Quat::AngleAxis(degrees, axis)};
+        kept[0] = same(kept[1]) ? kept[1]
+                                : Turn{axis, degrees, FactorsOf(Quat::AngleAxis(degrees, axis))};
         kept[1] = older;
     }
-    localRotation = Normalized(localRotation * kept[0].turn);
+    localRotation = TurnedNormalized(localRotation, kept[0].factors);
 }
 
 void SceneObject::RefreshActive() {

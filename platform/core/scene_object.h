@@ -175,10 +175,15 @@ private:
         Vec3 localPosition;
         Quat localRotation;
         Vec3 localScale;
-        const SceneObject* parent = nullptr;
+        // Until the first working out, an address no parent has: the check then fails on it.
+        const SceneObject* parent = NotYetWorkedOut();
         uint64_t parentStamp = 0;
         uint64_t stamp = 0;
     };
+    static const SceneObject* NotYetWorkedOut() {
+        static const char mark = 0;
+        return reinterpret_cast<const SceneObject*>(&mark);
+    }
     mutable PoseCache pose_;
     [[gnu::noinline]] const WorldPose& WorkOutPose(uint64_t parentStamp) const;
     // Recomputes the cached hierarchy flag of this object and everything below it.

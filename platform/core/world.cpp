@@ -301,6 +301,7 @@ void World::Register(Component& c) {
     const uint8_t skip = CallbacksLeftOut(typeid(c));
     if (!(skip & kFrameCallback)) frameCallers_.push_back(&c);
     if (!(skip & kPhysicsCallback)) physicsCallers_.push_back(&c);
+    ++callersVersion_;
     if (c.IsCollider()) physics_.Register(static_cast<Collider*>(&c));
 }
 
@@ -333,6 +334,7 @@ void World::CompactRegistries() {
     std::erase_if(components_, [](Component* c) { return !c->registered_; });
     std::erase_if(frameCallers_, [](Component* c) { return !c->registered_; });
     std::erase_if(physicsCallers_, [](Component* c) { return !c->registered_; });
+    ++callersVersion_;
     for (auto& [type, list] : byType_)
         std::erase_if(list, [](Component* c) { return !c->registered_; });
     std::erase_if(startQueue_, [](Component* c) { return !c->registered_; });
@@ -796,13 +798,30 @@ void World::ApplyRemovals() {
 
 // --- The frame --------------------------------------------------------------------------------
 
+// Only a start or a change of the lists changes which callers have started; neither happens
+// during a walk.
+void World::RefreshReadyCallers() {
+    if (readyVersion_ == callersVersion_) return;
+    auto keep = [](const std::vector<Component*>& from, std::vector<Component*>& to) {
+        to.clear();
+        to.reserve(from.capacity());  // grows only with the list
+        for (Component* c : from)
+            if (c->started_) to.push_back(c);
+    };
+    keep(frameCallers_, frameReady_);
+    keep(physicsCallers_, physicsReady_);
+    readyVersion_ = callersVersion_;
+}
+
 // By index, over the callers there at the start: components made during the walk join at the
 // end and are called from the next walk on.
 void World::RunPhysicsCallbacks() {
     bool dropped = false;
-    const size_t n = physicsCallers_.size();
+    // A caller that has not started is not called: the walk leaves those out from the start.
+    RefreshReadyCallers();
+    const size_t n = physicsReady_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = physicsCallers_[i];
+        Component* c = physicsReady_[i];
         if (!c->usesPhysicsStep_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
         c->OnPhysicsStep();
         dropped = dropped || !c->usesPhysicsStep_;
@@ -812,9 +831,10 @@ void World::RunPhysicsCallbacks() {
 
 void World::RunFrameCallbacks() {
     bool dropped = false;
-    const size_t n = frameCallers_.size();
+    RefreshReadyCallers();
+    const size_t n = frameReady_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = frameCallers_[i];
+        Component* c = frameReady_[i];
         if (!c->usesFrame_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
         c->OnFrame();
         dropped = dropped || !c->usesFrame_;
@@ -856,6 +876,7 @@ void World::DropCallers(std::vector<Component*>& callers, CallbackBit bit) {
     std::erase_if(callers, [&](Component* c) {
         return !uses(*c) || (CallbacksLeftOut(typeid(*c)) & bit) != 0;
     });
+    ++callersVersion_;
 }
 
 void World::RunStarts() {
@@ -873,6 +894,7 @@ void World::RunStarts() {
             continue;
         }
         c->started_ = true;
+        ++callersVersion_;
         c->startQueued_ = false;
         c->OnSceneStart();
     }

@@ -325,6 +325,12 @@ private:
     // Registered components that may have per-frame or physics-step callbacks, creation order.
     // A type whose first call ran the empty default is left out of the list from then on.
     std::vector<Component*> frameCallers_, physicsCallers_;
+    // The callers of each list that have started, in the list's order: what the walks go
+    // through. Made again when a list or a start changed since (the version says).
+    std::vector<Component*> frameReady_, physicsReady_;
+    uint64_t callersVersion_ = 1;
+    uint64_t readyVersion_ = 0;
+    void RefreshReadyCallers();
     // The index of tags: objects per tag (but "Untagged"), each list in creation order.
     struct TagHash {
         using is_transparent = void;
