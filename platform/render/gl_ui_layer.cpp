@@ -40,7 +40,6 @@ bool GlUiLayer::Resize(int width, int height) {
     MakeTexture(texture_, width, height);
     MakeTexture(shown_, 1, 1);
     shownWidth_ = shownHeight_ = 1;
-    drawable_ = true;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
@@ -55,11 +54,6 @@ bool GlUiLayer::Resize(int width, int height) {
 }
 
 void GlUiLayer::Begin(GlDevice& device) {
-    if (!drawable_) {
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        Store(width_, height_);
-        drawable_ = true;
-    }
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glDisable(GL_SCISSOR_TEST);
@@ -82,10 +76,6 @@ void GlUiLayer::End(GlDevice& device, int x0, int y0, int x1, int y1) {
         shownHeight_ = h;
     }
     device.CopyToTexture(shown_, std::min(x0, width_ - w), std::min(y0, height_ - h), w, h);
-    // Until the next redraw only the copy is read: the drawn picture gives back its storage.
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    Store(1, 1);
-    drawable_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
     glViewport(device.AreaX(), device.AreaY(), device.Width(), device.Height());
     if (device.HasBars()) glEnable(GL_SCISSOR_TEST);

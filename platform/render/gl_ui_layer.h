@@ -1,7 +1,9 @@
 // The kept picture of the UI's elements that stand still (ui_layer_plan.h): drawn into a texture
 // the size of the game's area when the plan says so, and its part the elements cover copied out
-// to a texture of that part's size, laid over the scene every frame. The texture drawn into holds
-// storage only while it is drawn into. Made and destroyed with the GL context current.
+// to a texture of that part's size, laid over the scene every frame. (Giving back the drawn
+// picture's storage between redraws costs more than it saves: a software driver frees it only
+// once the frame is done, so two of them are held at a redraw.) Made and destroyed with the GL
+// context current.
 #pragma once
 
 #include "platform/render/gl_api.h"
@@ -35,7 +37,6 @@ private:
     GLint previous_ = 0;
     int width_ = 0, height_ = 0;
     int shownWidth_ = 0, shownHeight_ = 0;
-    bool drawable_ = false;  // texture_ holds storage of the area's size
     bool broken_ = false;
 };
 
