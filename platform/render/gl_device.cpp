@@ -103,12 +103,18 @@ int StretchOf(GlDevice::Stream stream) {
     return stream == GlDevice::kUiLayerStream ? 1 : 60;
 }
 
+// Buffers a stream cycles through. The kept picture's one is read only by its redraw, which
+// ends by copying the picture out, and that waits until the driver has drawn it: one will do.
+int RingOf(GlDevice::Stream stream, int ring) {
+    return stream == GlDevice::kUiLayerStream ? 1 : ring;
+}
+
 }  // namespace
 
 GLuint GlDevice::Upload(Stream stream, const void* data, size_t bytes) {
     Stopwatch watch{driverMs_};
     const int slot = next_[stream];
-    next_[stream] = (slot + 1) % kRing;
+    next_[stream] = (slot + 1) % RingOf(stream, kRing);
     const GLuint buffer = buffers_[stream][slot];
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     recentMost_[stream] = std::max(recentMost_[stream], bytes);
