@@ -87,16 +87,49 @@ struct Stopwatch {
 
 }  // namespace
 
+namespace {
+
+// Room for what a frame sent and a little more, in whole pages.
+size_t SizedFor(size_t bytes) {
+    constexpr size_t kPage = 4096;
+    const size_t wanted = bytes + bytes / 8;
+    return (wanted + kPage - 1) / kPage * kPage;
+}
+
+// Uploads over which a stream's need is judged before its buffers are made smaller: about a
+// second of frames; the kept picture's stream is sent only when it is redrawn, so each redraw
+// judges it.
+int StretchOf(GlDevice::Stream stream) {
+    return stream == GlDevice::kUiLayerStream ? 1 : 60;
+}
+
+// Buffers a stream cycles through. The kept picture's one is read only by its redraw, which
+// ends by copying the picture out, and that waits until the driver has drawn it: one will do.
+int RingOf(GlDevice::Stream stream, int ring) {
+    return stream == GlDevice::kUiLayerStream ? 1 : ring;
+}
+
+}  // namespace
+
 GLuint GlDevice::Upload(Stream stream, const void* data, size_t bytes) {
     Stopwatch watch{driverMs_};
     const int slot = next_[stream];
-    next_[stream] = (slot + 1) % kRing;
+    next_[stream] = (slot + 1) % RingOf(stream, kRing);
     const GLuint buffer = buffers_[stream][slot];
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    recentMost_[stream] = std::max(recentMost_[stream], bytes);
+    if (++uploadsInStretch_[stream] >= StretchOf(stream)) {
+        settledMost_[stream] = recentMost_[stream];
+        settled_[stream] = true;
+        recentMost_[stream] = 0;
+        uploadsInStretch_[stream] = 0;
+    }
     size_t& capacity = capacity_[stream][slot];
-    if (bytes > capacity) {
-        // Grown with room to spare, so a busier frame does not reallocate at once.
-        capacity = bytes + bytes / 2;
+    const size_t need = settled_[stream] ? std::max(settledMost_[stream], bytes) : bytes;
+    const bool tooSmall = bytes > capacity;
+    const bool tooBig = settled_[stream] && capacity > 2 * SizedFor(need);
+    if (tooSmall || tooBig) {
+        capacity = SizedFor(tooSmall ? bytes : need);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
     }
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
@@ -108,10 +141,10 @@ void GlDevice::Clear(GLbitfield mask) {
     glClear(mask);
 }
 
-void GlDevice::CopyToTexture(GLuint texture, int width, int height) {
+void GlDevice::CopyToTexture(GLuint texture, int x, int y, int width, int height) {
     Stopwatch watch{driverMs_};
     glBindTexture(GL_TEXTURE_2D, texture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
 }
 
 void GlDevice::Draw(GLenum mode, size_t first, size_t count) {

@@ -81,9 +81,10 @@ public:
     // glClear, timed with the driver's work: the first call of a frame is where a window
     // system's driver asks the window's size again (a round trip to its server).
     void Clear(GLbitfield mask);
-    // Copies the bound framebuffer's corner of `width` x `height` into `texture`, timed with the
-    // driver's work (a software driver first finishes what it was drawing there).
-    void CopyToTexture(GLuint texture, int width, int height);
+    // Copies the bound framebuffer's `width` x `height` pixels from (x, y) into `texture`'s
+    // corner, timed with the driver's work (a software driver first finishes what it was
+    // drawing there).
+    void CopyToTexture(GLuint texture, int x, int y, int width, int height);
     // glDrawArrays, counted.
     void Draw(GLenum mode, size_t first, size_t count);
     // glDrawElements of triangles from the bound index buffer, counted with the draws.
@@ -119,10 +120,18 @@ private:
     // Each stream cycles through a few buffers, refilled in place: the driver may still be
     // reading the one used a frame or two ago, and a fresh store every frame costs an
     // allocation every frame.
+    //
+    // A buffer holds what a frame sends, with a little room for a few more glyphs; it grows
+    // when a frame sends more, and is made small again once the stream has sent less than half
+    // of it for a while (after a page that needed more has gone).
     static constexpr int kRing = 3;
     GLuint buffers_[kStreamCount][kRing] = {};
     size_t capacity_[kStreamCount][kRing] = {};
     int next_[kStreamCount] = {};
+    size_t recentMost_[kStreamCount] = {};   // the most bytes sent in this stretch of uploads
+    size_t settledMost_[kStreamCount] = {};  // the same over the last whole stretch
+    bool settled_[kStreamCount] = {};        // a whole stretch has passed
+    int uploadsInStretch_[kStreamCount] = {};
     int width_ = 1, height_ = 1;
     int fbWidth_ = 0, fbHeight_ = 0, areaX_ = 0, areaY_ = 0;
     int drawCalls_ = 0;

@@ -84,8 +84,8 @@ const GlMesh* GlMeshes::Of(const MeshPtr& mesh, int copies) {
 }
 
 void GlMeshes::Upload(const Mesh& mesh, int copies, Entry& e) {
-    // The working storage is kept: a level's new meshes reuse it rather than take and give back
-    // large blocks, which the allocator would keep in the heap afterwards.
+    // The working storage is shared by the uploads between two prunes (a level's new meshes),
+    // and let go of at the prune: nothing reads it once the device has the buffers.
     std::vector<Vertex>& corners = scratch_.corners;
     std::vector<uint32_t>& indices = scratch_.indices;
     Weld(mesh, corners, indices, scratch_.sorted, scratch_.welded);
@@ -137,6 +137,7 @@ void GlMeshes::Upload(const Mesh& mesh, int copies, Entry& e) {
 }
 
 void GlMeshes::Prune() {
+    if (scratch_.gpu.capacity() > 0 || scratch_.corners.capacity() > 0) scratch_ = Scratch();
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.mesh.expired()) {
             glDeleteBuffers(1, &it->second.gl.vertices);

@@ -293,6 +293,13 @@ void GlRenderer::DrawUi() {
         return;
     }
 
+    // What the layer covers, in whole pixels of the area: its kept part, and where it is laid.
+    const float w = static_cast<float>(device_->Width()), h = static_cast<float>(device_->Height());
+    const UiLayerPlan::Box& c = plan_.Covered();
+    const float x0 = std::clamp(std::floor(c.x0), 0.0f, w),
+                y0 = std::clamp(std::floor(c.y0), 0.0f, h);
+    const float x1 = std::clamp(std::ceil(c.x1), 0.0f, w),
+                y1 = std::clamp(std::ceil(c.y1), 0.0f, h);
     if (plan_.Redraw() && !plan_.Layer().empty()) {
         streamVertices_.clear();
         gather(plan_.Layer(), streamVertices_);
@@ -301,23 +308,18 @@ void GlRenderer::DrawUi() {
         layer_.Begin(*device_);
         useUi();
         drawRuns(plan_.Layer(), 0, layerBuffer);
-        layer_.End(*device_);
+        layer_.End(*device_, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                   static_cast<int>(y1));
         bound = 0;
     }
     // The layer's quad first, then what is drawn directly.
     streamVertices_.clear();
     const bool laid = !plan_.Layer().empty();
     if (laid) {
-        const float w = static_cast<float>(device_->Width()),
-                    h = static_cast<float>(device_->Height());
-        const UiLayerPlan::Box& c = plan_.Covered();
-        const float x0 = std::clamp(std::floor(c.x0), 0.0f, w),
-                    y0 = std::clamp(std::floor(c.y0), 0.0f, h);
-        const float x1 = std::clamp(std::ceil(c.x1), 0.0f, w),
-                    y1 = std::clamp(std::ceil(c.y1), 0.0f, h);
+        // The kept part's texels start at its corner.
         const Color white{1, 1, 1, 1};
-        const UiVertex bl{{x0, y0}, {x0 / w, y0 / h}, white}, br{{x1, y0}, {x1 / w, y0 / h}, white},
-            tl{{x0, y1}, {x0 / w, y1 / h}, white}, tr{{x1, y1}, {x1 / w, y1 / h}, white};
+        const UiVertex bl{{x0, y0}, {0, 0}, white}, br{{x1, y0}, {1, 0}, white},
+            tl{{x0, y1}, {0, 1}, white}, tr{{x1, y1}, {1, 1}, white};
         const UiVertex quad[6] = {bl, tl, tr, bl, tr, br};
         for (const UiVertex& v : quad) streamVertices_.push_back(v);
     }

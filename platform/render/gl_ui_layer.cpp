@@ -1,5 +1,7 @@
 #include "platform/render/gl_ui_layer.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/render/gl_device.h"
 
@@ -13,6 +15,10 @@ GlUiLayer::~GlUiLayer() {
 
 namespace {
 
+void Store(int width, int height) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
 void MakeTexture(GLuint texture, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, texture);
     // Read texel for pixel: nearest, clamped (any size, as GLES 2 allows without mipmaps).
@@ -20,7 +26,7 @@ void MakeTexture(GLuint texture, int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    Store(width, height);
 }
 
 }  // namespace
@@ -32,7 +38,8 @@ bool GlUiLayer::Resize(int width, int height) {
     if (!texture_) glGenTextures(1, &texture_);
     if (!shown_) glGenTextures(1, &shown_);
     MakeTexture(texture_, width, height);
-    MakeTexture(shown_, width, height);
+    MakeTexture(shown_, 1, 1);
+    shownWidth_ = shownHeight_ = 1;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
@@ -55,10 +62,20 @@ void GlUiLayer::Begin(GlDevice& device) {
     device.Clear(GL_COLOR_BUFFER_BIT);
 }
 
-void GlUiLayer::End(GlDevice& device) {
+void GlUiLayer::End(GlDevice& device, int x0, int y0, int x1, int y1) {
     // Copied out to a texture never drawn into: a software driver waits for everything drawn so
     // far whenever a texture it once drew into is sampled.
-    device.CopyToTexture(shown_, width_, height_);
+    x0 = std::clamp(x0, 0, width_);
+    y0 = std::clamp(y0, 0, height_);
+    const int w = std::max(1, std::clamp(x1, 0, width_) - x0),
+              h = std::max(1, std::clamp(y1, 0, height_) - y0);
+    if (w != shownWidth_ || h != shownHeight_) {
+        glBindTexture(GL_TEXTURE_2D, shown_);
+        Store(w, h);
+        shownWidth_ = w;
+        shownHeight_ = h;
+    }
+    device.CopyToTexture(shown_, std::min(x0, width_ - w), std::min(y0, height_ - h), w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
     glViewport(device.AreaX(), device.AreaY(), device.Width(), device.Height());
     if (device.HasBars()) glEnable(GL_SCISSOR_TEST);
