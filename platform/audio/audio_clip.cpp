@@ -28,17 +28,19 @@ long long GeneratedFrames(const std::string& name, int sampleRate, double second
     return std::llround(seconds * sampleRate);
 }
 
+// What is wrong with a clip's channel count or rate, or null.
+const char* FormatProblem(int channels, int sampleRate) {
+    if (channels != 1 && channels != 2) return "channels must be 1 or 2";
+    if (sampleRate <= 0) return "the sample rate must be above 0";
+    return nullptr;
+}
+
 }  // namespace
 
 ClipPtr AudioClip::Make(std::string name, int channels, int sampleRate,
                         std::vector<float> samples) {
-    const char* problem = nullptr;
-    if (channels != 1 && channels != 2)
-        problem = "channels must be 1 or 2";
-    else if (sampleRate <= 0)
-        problem = "the sample rate must be above 0";
-    else
-        problem = SamplesProblem(channels, samples);
+    const char* problem = FormatProblem(channels, sampleRate);
+    if (!problem) problem = SamplesProblem(channels, samples);
     if (problem) {
         log::Error(Cat("audio clip \"", name, "\": ", problem));
         return nullptr;
@@ -59,12 +61,8 @@ ClipPtr AudioClip::Silent(std::string name, int channels, int sampleRate, size_t
 
 ClipPtr AudioClip::MakePcm16(std::string name, int channels, int sampleRate,
                              std::vector<int16_t> samples) {
-    const char* problem = nullptr;
-    if (channels != 1 && channels != 2)
-        problem = "channels must be 1 or 2";
-    else if (sampleRate <= 0)
-        problem = "the sample rate must be above 0";
-    else if (samples.size() % static_cast<size_t>(channels) != 0)
+    const char* problem = FormatProblem(channels, sampleRate);
+    if (!problem && samples.size() % static_cast<size_t>(channels) != 0)
         problem = "the samples are not a whole number of frames";
     if (problem) {
         log::Error(Cat("audio clip \"", name, "\": ", problem));
