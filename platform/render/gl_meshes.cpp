@@ -44,6 +44,29 @@ void Weld(const Mesh& mesh, std::vector<Vertex>& corners, std::vector<uint32_t>&
     }
 }
 
+// Numbers the corners in the order the triangles first use them (those no triangle uses
+// last), leaving the triangles and their order as they are. A software driver that shades the
+// corners of a draw's index range, or keeps recently shaded corners by their number, then
+// shades each corner about once rather than again each time it comes back.
+void NumberByFirstUse(std::vector<Vertex>& corners, std::vector<uint32_t>& indices,
+                      std::vector<uint32_t>& renumbered, std::vector<Vertex>& reordered) {
+    if (corners.empty()) return;  // nothing to draw, and its empty triangles name no corner
+    constexpr uint32_t kUnseen = ~uint32_t{0};
+    renumbered.assign(corners.size(), kUnseen);
+    reordered.clear();
+    reordered.reserve(corners.size());
+    for (uint32_t& i : indices) {
+        if (renumbered[i] == kUnseen) {
+            renumbered[i] = static_cast<uint32_t>(reordered.size());
+            reordered.push_back(corners[i]);
+        }
+        i = renumbered[i];
+    }
+    for (size_t i = 0; i < corners.size(); ++i)
+        if (renumbered[i] == kUnseen) reordered.push_back(corners[i]);
+    corners.swap(reordered);
+}
+
 template <class Index>
 void CopiedIndices(const std::vector<uint32_t>& indices, size_t corners, int copies,
                    std::vector<Index>& out) {
@@ -60,6 +83,14 @@ GlMeshes::~GlMeshes() {
         glDeleteBuffers(1, &entry.gl.vertices);
         glDeleteBuffers(1, &entry.gl.indices);
     }
+}
+
+void GlMeshes::CornersOf(const Mesh& mesh, std::vector<Vertex>& corners,
+                         std::vector<uint32_t>& indices) {
+    std::vector<uint32_t> sorted, welded;
+    std::vector<Vertex> reordered;
+    Weld(mesh, corners, indices, sorted, welded);
+    NumberByFirstUse(corners, indices, sorted, reordered);
 }
 
 int GlMeshes::CopiesFitting(size_t corners) {
@@ -89,6 +120,7 @@ void GlMeshes::Upload(const Mesh& mesh, int copies, Entry& e) {
     std::vector<Vertex>& corners = scratch_.corners;
     std::vector<uint32_t>& indices = scratch_.indices;
     Weld(mesh, corners, indices, scratch_.sorted, scratch_.welded);
+    NumberByFirstUse(corners, indices, scratch_.sorted, scratch_.reordered);
     ++uploads_;
     const bool first = e.gl.vertices == 0;
     if (first) {

@@ -58,6 +58,11 @@ public:
 
     // The most copies of a mesh of `corners` distinct corners one set of buffers holds.
     static int CopiesFitting(size_t corners);
+    // What a mesh is sent as: its distinct corners (equal to the bit), numbered in the order
+    // its triangles first use them (those none uses last), and its triangles, in its order, as
+    // indices into them; a triangle naming a corner the mesh lacks becomes an empty one.
+    static void CornersOf(const Mesh& mesh, std::vector<Vertex>& corners,
+                          std::vector<uint32_t>& indices);
 
 private:
     struct Entry {
@@ -70,7 +75,7 @@ private:
     void Upload(const Mesh& mesh, int copies, Entry& entry);
 
     struct Scratch {
-        std::vector<Vertex> corners;
+        std::vector<Vertex> corners, reordered;
         std::vector<uint32_t> indices, sorted, welded, wide;
         std::vector<uint16_t> shorts;
         std::vector<GlMeshVertex> gpu;
