@@ -46,6 +46,7 @@ void GlRenderer::Render() {
     const auto start = std::chrono::steady_clock::now();
     device_->ResetCounts();
     stats_ = {};
+    PrepareUi();
     const Vec2 pixels{static_cast<float>(device_->Width()), static_cast<float>(device_->Height())};
     glDepthMask(GL_TRUE);
     if (device_->HasBars()) {
@@ -205,139 +206,152 @@ void GlRenderer::DrawParticles(const CameraView& view) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawUi() {
+void GlRenderer::UseUiProgram() {
+    const GlProgram& p = device_->Ui();
+    glUseProgram(p.id());
+    glUniform2f(p.Uniform("uViewport"), static_cast<float>(device_->Width()),
+                static_cast<float>(device_->Height()));
+    glUniform1i(p.Uniform("uTexture"), 0);
+    UseAttributes(3);
+    Attribute(0, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, position));
+    Attribute(1, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, uv));
+    Attribute(2, 4, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, color));
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    boundUiTexture_ = 0;
+}
+
+void GlRenderer::BindUiTexture(GLuint texture) {
+    if (texture == boundUiTexture_) return;
+    boundUiTexture_ = texture;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1f(device_->Ui().Uniform("uCoverageOnly"),
+                texture == device_->FontTexture() ? 1.0f : 0.0f);
+}
+
+// Draws elements[which…] from `buffer`, whose vertices from `streamFirst` are theirs one after
+// another: one draw per run of one texture, a model in its place.
+void GlRenderer::DrawUiRuns(const std::vector<size_t>& which, size_t streamFirst, GLuint buffer) {
+    const std::vector<UiElement>& elements = ui_.Elements();
+    size_t at = streamFirst, runFirst = streamFirst;
+    GLuint runTexture = 0;
+    auto flush = [&] {
+        if (at > runFirst) {
+            BindUiTexture(runTexture);
+            device_->Draw(GL_TRIANGLES, runFirst, at - runFirst);
+        }
+        runFirst = at;
+    };
+    for (size_t i : which) {
+        const UiElement& e = elements[i];
+        const UiDraw& d = ui_.Draws()[e.draw];
+        if (d.mesh >= 0) {
+            flush();
+            uiMeshes_.Draw(ui_.MeshItems()[static_cast<size_t>(d.mesh)], kLightDirection, *device_);
+            glBindBuffer(GL_ARRAY_BUFFER, buffer);
+            UseUiProgram();
+            continue;
+        }
+        if (drawTextures_[e.draw] != runTexture) {
+            flush();
+            runTexture = drawTextures_[e.draw];
+        }
+        at += e.count;
+    }
+    flush();
+}
+
+void GlRenderer::GatherUi(const std::vector<size_t>& which) {
+    const std::vector<UiElement>& elements = ui_.Elements();
+    for (size_t i : which) {
+        const UiElement& e = elements[i];
+        streamVertices_.insert(streamVertices_.end(), e.vertices, e.vertices + e.count);
+    }
+}
+
+GlRenderer::PixelBox GlRenderer::LayerBox() const {
+    // What the layer covers, in whole pixels of the area: its kept part, and where it is laid.
+    const float w = static_cast<float>(device_->Width()), h = static_cast<float>(device_->Height());
+    const UiLayerPlan::Box& c = plan_.Covered();
+    return {std::clamp(std::floor(c.x0), 0.0f, w), std::clamp(std::floor(c.y0), 0.0f, h),
+            std::clamp(std::ceil(c.x1), 0.0f, w), std::clamp(std::ceil(c.y1), 0.0f, h)};
+}
+
+void GlRenderer::PrepareUi() {
     ui_.Build(world_, device_->Font());
     stats_.uiDraws = static_cast<int>(ui_.Draws().size());
-    const std::vector<UiElement>& elements = ui_.Elements();
-    if (elements.empty()) return;
+    uiLayered_ = false;
+    if (ui_.Elements().empty()) return;
     drawTextures_.clear();
     for (const UiDraw& d : ui_.Draws())
         drawTextures_.push_back(d.mesh >= 0 ? 0
                                 : d.sprite  ? device_->Textures().Of(d.image)
                                             : device_->FontTexture());
     if (layer_.Resize(device_->Width(), device_->Height())) plan_.Invalidate();
-    const bool layered = layer_.Usable();
-    if (layered) plan_.Plan(ui_, drawTextures_);
+    uiLayered_ = layer_.Usable();
+    if (!uiLayered_) return;
+    plan_.Plan(ui_, drawTextures_);
+    if (!plan_.Redraw() || plan_.Layer().empty()) return;
+    // Drawn before the scene: copying the picture out waits until the driver has drawn
+    // everything sent before it, and so far that is only the picture itself.
+    const PixelBox b = LayerBox();
+    streamVertices_.clear();
+    GatherUi(plan_.Layer());
+    const GLuint layerBuffer = device_->Upload(GlDevice::kUiLayerStream, streamVertices_.data(),
+                                               streamVertices_.size() * sizeof(UiVertex));
+    layer_.Begin(*device_);
+    UseUiProgram();
+    DrawUiRuns(plan_.Layer(), 0, layerBuffer);
+    layer_.End(*device_, static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1),
+               static_cast<int>(b.y1));
+    glDisable(GL_BLEND);
+}
 
-    const GlProgram& p = device_->Ui();
-    const GLint coverageOnly = p.Uniform("uCoverageOnly");
-    auto useUi = [&] {
-        glUseProgram(p.id());
-        glUniform2f(p.Uniform("uViewport"), static_cast<float>(device_->Width()),
-                    static_cast<float>(device_->Height()));
-        glUniform1i(p.Uniform("uTexture"), 0);
-        UseAttributes(3);
-        Attribute(0, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, position));
-        Attribute(1, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, uv));
-        Attribute(2, 4, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, color));
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glActiveTexture(GL_TEXTURE0);
-    };
-    GLuint bound = 0;
-    auto bind = [&](GLuint texture) {
-        if (texture == bound) return;
-        bound = texture;
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1f(coverageOnly, texture == device_->FontTexture() ? 1.0f : 0.0f);
-    };
-    // Draws elements[which…] from `stream`, whose vertices are theirs one after another: one
-    // draw per run of one texture, a model in its place.
-    auto drawRuns = [&](const std::vector<size_t>& which, size_t streamFirst, GLuint buffer) {
-        size_t at = streamFirst, runFirst = streamFirst;
-        GLuint runTexture = 0;
-        auto flush = [&] {
-            if (at > runFirst) {
-                bind(runTexture);
-                device_->Draw(GL_TRIANGLES, runFirst, at - runFirst);
-            }
-            runFirst = at;
-        };
-        for (size_t i : which) {
-            const UiElement& e = elements[i];
-            const UiDraw& d = ui_.Draws()[e.draw];
-            if (d.mesh >= 0) {
-                flush();
-                uiMeshes_.Draw(ui_.MeshItems()[static_cast<size_t>(d.mesh)], kLightDirection,
-                               *device_);
-                glBindBuffer(GL_ARRAY_BUFFER, buffer);
-                useUi();
-                bound = 0;
-                continue;
-            }
-            if (drawTextures_[e.draw] != runTexture) {
-                flush();
-                runTexture = drawTextures_[e.draw];
-            }
-            at += e.count;
-        }
-        flush();
-    };
-    auto gather = [&](const std::vector<size_t>& which, std::vector<UiVertex>& out) {
-        for (size_t i : which) {
-            const UiElement& e = elements[i];
-            out.insert(out.end(), e.vertices, e.vertices + e.count);
-        }
-    };
-    if (!layered) {
+void GlRenderer::DrawUi() {
+    const std::vector<UiElement>& elements = ui_.Elements();
+    if (elements.empty()) return;
+    if (!uiLayered_) {
         // Everything in order, straight from the list: its elements' vertices follow each other.
         const std::vector<UiVertex>& vertices = ui_.Vertices();
         const GLuint stream = device_->Upload(GlDevice::kUiStream, vertices.data(),
                                               vertices.size() * sizeof(UiVertex));
-        useUi();
+        UseUiProgram();
         allElements_.resize(elements.size());
         for (size_t i = 0; i < elements.size(); ++i) allElements_[i] = i;
-        drawRuns(allElements_, 0, stream);
+        DrawUiRuns(allElements_, 0, stream);
         glDisable(GL_BLEND);
         return;
     }
 
-    // What the layer covers, in whole pixels of the area: its kept part, and where it is laid.
-    const float w = static_cast<float>(device_->Width()), h = static_cast<float>(device_->Height());
-    const UiLayerPlan::Box& c = plan_.Covered();
-    const float x0 = std::clamp(std::floor(c.x0), 0.0f, w),
-                y0 = std::clamp(std::floor(c.y0), 0.0f, h);
-    const float x1 = std::clamp(std::ceil(c.x1), 0.0f, w),
-                y1 = std::clamp(std::ceil(c.y1), 0.0f, h);
-    if (plan_.Redraw() && !plan_.Layer().empty()) {
-        streamVertices_.clear();
-        gather(plan_.Layer(), streamVertices_);
-        const GLuint layerBuffer = device_->Upload(GlDevice::kUiLayerStream, streamVertices_.data(),
-                                                   streamVertices_.size() * sizeof(UiVertex));
-        layer_.Begin(*device_);
-        useUi();
-        drawRuns(plan_.Layer(), 0, layerBuffer);
-        layer_.End(*device_, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
-                   static_cast<int>(y1));
-        bound = 0;
-    }
     // The layer's quad first, then what is drawn directly.
+    const PixelBox b = LayerBox();
     streamVertices_.clear();
     const bool laid = !plan_.Layer().empty();
     if (laid) {
         // The kept part's texels start at its corner.
         const Color white{1, 1, 1, 1};
-        const UiVertex bl{{x0, y0}, {0, 0}, white}, br{{x1, y0}, {1, 0}, white},
-            tl{{x0, y1}, {0, 1}, white}, tr{{x1, y1}, {1, 1}, white};
+        const UiVertex bl{{b.x0, b.y0}, {0, 0}, white}, br{{b.x1, b.y0}, {1, 0}, white},
+            tl{{b.x0, b.y1}, {0, 1}, white}, tr{{b.x1, b.y1}, {1, 1}, white};
         const UiVertex quad[6] = {bl, tl, tr, bl, tr, br};
         for (const UiVertex& v : quad) streamVertices_.push_back(v);
     }
     const size_t directFirst = streamVertices_.size();
-    gather(plan_.Direct(), streamVertices_);
+    GatherUi(plan_.Direct());
     const GLuint stream = device_->Upload(GlDevice::kUiStream, streamVertices_.data(),
                                           streamVertices_.size() * sizeof(UiVertex));
-    useUi();
+    UseUiProgram();
     if (laid) {
         // The layer holds its colours multiplied by their coverage already.
         glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, layer_.Texture());
-        glUniform1f(coverageOnly, 0.0f);
+        glUniform1f(device_->Ui().Uniform("uCoverageOnly"), 0.0f);
         device_->Draw(GL_TRIANGLES, 0, directFirst);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        bound = 0;
+        boundUiTexture_ = 0;
     }
-    drawRuns(plan_.Direct(), directFirst, stream);
+    DrawUiRuns(plan_.Direct(), directFirst, stream);
     glDisable(GL_BLEND);
 }
 

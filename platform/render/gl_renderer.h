@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/frame_system.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/gl_ui_layer.h"
 #include "platform/render/gl_ui_meshes.h"
 #include "platform/render/particle_system.h"
@@ -53,7 +54,19 @@ public:
 private:
     void DrawScene(const CameraView& view);
     void DrawParticles(const CameraView& view);
+    // Builds the UI's list and plan, and draws its kept picture again when that is due.
+    void PrepareUi();
+    // Lays the kept picture over the frame and draws the rest of the UI.
     void DrawUi();
+    void UseUiProgram();
+    void BindUiTexture(GLuint texture);
+    void DrawUiRuns(const std::vector<size_t>& which, size_t streamFirst, GLuint buffer);
+    // Appends elements[which…]'s vertices to streamVertices_.
+    void GatherUi(const std::vector<size_t>& which);
+    struct PixelBox {
+        float x0, y0, x1, y1;
+    };
+    PixelBox LayerBox() const;
 
     World& world_;
     GlDevice* device_ = nullptr;
@@ -69,6 +82,8 @@ private:
     std::vector<UiVertex> streamVertices_;
     std::vector<ColorVertex> particleVertices_;
     RenderStats stats_;
+    bool uiLayered_ = false;     // this frame's UI goes through the kept picture
+    GLuint boundUiTexture_ = 0;  // the UI program's texture, 0 when not known
     int framesSincePrune_ = 0, framesSinceMeshPrune_ = 0;
     uint64_t particlesFrame_ = ~uint64_t{0};  // the world frame the particles last moved in
 };
