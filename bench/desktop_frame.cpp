@@ -1,11 +1,11 @@
 // CPU per frame in the window: a minute of autoplay (3600 frames of 1/60 s) from level 1, and
 // another from the busiest level of the table (the most coins to catch), each frame's
 // simulation and render submission timed with the driver idle before it and its own work
-// (the swap, the rasterising) left out. Prints, for each, the median and the 99th percentile
-// with the driver's draw and upload calls counted (on a software GL those shade the vertices on
-// this thread) and without them, the thread's own CPU time for the same work (which a machine
-// busy with other work does not inflate as it does the wall clock), and the allocations a frame
-// makes on this thread, counted by this program's own operator new.
+// (the swap, the rasterising) left out, the swap timed apart. Prints, for each, the median and the
+// 99th percentile with the driver's draw and upload calls counted (on a software GL those shade the
+// vertices on this thread) and without them, the thread's own CPU time for the same work (which a
+// machine busy with other work does not inflate as it does the wall clock), and the allocations a
+// frame makes on this thread, counted by this program's own operator new.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -51,6 +51,7 @@ double ThreadCpuMilliseconds() {
 
 struct Run {
     std::vector<double> total, render, ours, allocations, threadCpu;
+    std::vector<double> swap, swapCpu;  // the swap after each frame, wall clock and thread CPU
     int drawCalls = 0, completed = 0;
     size_t allocatingFrames = 0;
     // What a frame sends the driver, summed over the frames: draws, scene triangles, objects
@@ -97,7 +98,13 @@ bool Play(int level, int frames, Run& run) {
             run.instances += r.instances;
             run.culled += r.culled;
             run.particles += r.particles;
+            const double swapCpu0 = ThreadCpuMilliseconds();
+            const auto s0 = std::chrono::steady_clock::now();
             app.Present();
+            run.swap.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0)
+                    .count());
+            run.swapCpu.push_back(ThreadCpuMilliseconds() - swapCpu0);
         }
         if (ok) run.completed = app.Autoplay() ? app.Autoplay()->Completed() : 0;
     }
@@ -133,6 +140,12 @@ void Report(const char* what, const Run& run) {
         "  without the time inside the driver's draws and uploads (where a software GL shades\n"
         "  the vertices): median %.3f ms, p99 %.3f ms (goal: median 0.08 ms) %s\n",
         oursMedian, Percentile(run.ours, 99), oursMedian <= 0.08 ? "ok" : "OVER");
+    std::printf(
+        "  the swap after the frame (not in the figures above; the driver sends the picture and "
+        "wakes its\n  drawing threads): median %.3f ms, p99 %.3f ms; the main thread's CPU for "
+        "it: median %.3f ms, p99 %.3f ms\n",
+        Percentile(run.swap, 50), Percentile(run.swap, 99), Percentile(run.swapCpu, 50),
+        Percentile(run.swapCpu, 99));
     std::printf(
         "  allocations on the main thread: %.1f a frame on average, median %.0f, p99 %.0f; "
         "%zu of %zu frames allocate (goal: none in a steady frame)\n",
