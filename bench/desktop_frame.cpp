@@ -1,11 +1,11 @@
 // CPU per frame in the window: a minute of autoplay (3600 frames of 1/60 s) from level 1, and
 // another from the busiest level of the table (the most coins to catch), each frame's
 // simulation and render submission timed with the driver idle before it and its own work
-// (the swap, the rasterising) left out, the swap timed apart. Prints, for each, the median and the
-// 99th percentile with the driver's draw and upload calls counted (on a software GL those shade the
-// vertices on this thread) and without them, the thread's own CPU time for the same work (which a
-// machine busy with other work does not inflate as it does the wall clock), and the allocations a
-// frame makes on this thread, counted by this program's own operator new.
+// (the swap, the rasterising) left out; the swap is timed apart. Prints, for each, the median
+// and the 99th percentile with the driver's draw and upload calls counted (on a software GL
+// those shade the vertices on this thread) and without them, the thread's own CPU time for the
+// same work (which a machine busy with other work does not inflate as it does the wall clock),
+// and the allocations a frame makes on this thread, counted by this program's own operator new.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
