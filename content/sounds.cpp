@@ -210,7 +210,7 @@ const LongSound& FailSound() {
     return sound;
 }
 
-constexpr double kPieceSeconds = 2.0;
+constexpr double kPieceSeconds = 1.0;
 
 // The long sound's samples, interleaved stereo, made `pieceSeconds` at a time. Made in pieces,
 // a normalised one is gone through twice: once for its loudest sample, then for the samples.

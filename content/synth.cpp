@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/log.h"
+
 namespace fc::content {
 namespace {
 
@@ -325,9 +327,15 @@ int16_t SynthBuffer::Pcm16(size_t i) const {
 
 ClipPtr SynthBuffer::ToClip(std::string name) const {
     if (!heard_) return AudioClip::Silent(std::move(name), 2, kSynthRate, frames_);
-    std::vector<float> s = samples_;
-    for (float& v : s) v = std::clamp(v, -1.0f, 1.0f);
-    return AudioClip::Make(std::move(name), 2, kSynthRate, std::move(s));
+    std::vector<int16_t> pcm(samples_.size());
+    for (size_t i = 0; i < pcm.size(); ++i) {
+        if (!std::isfinite(samples_[i])) {
+            log::Error(Cat("audio clip \"", name, "\": a sample is not a finite number"));
+            return nullptr;
+        }
+        pcm[i] = Pcm16(i);
+    }
+    return AudioClip::MakePcm16(std::move(name), 2, kSynthRate, std::move(pcm));
 }
 
 std::vector<float> SynthBuffer::TakeSamples() {

@@ -74,9 +74,11 @@ public:
     // Every sample times `gain` (Normalise's scaling, with its gain worked out elsewhere).
     void Scale(float gain);
 
+    // The buffer as a clip of 16-bit samples (Pcm16's, half the memory of floats; the music
+    // is kept the same way); a silent clip of its length when not heard.
     ClipPtr ToClip(std::string name) const;
-    // The samples as ToClip would keep them (interleaved, within -1..1), taken out of the
-    // buffer; empty when not heard.
+    // The samples (interleaved, within -1..1) as floats, taken out of the buffer; empty when
+    // not heard.
     std::vector<float> TakeSamples();
     // The frames kept (a piece's count), and sample i of them, within -1..1, as a 16-bit one.
     size_t KeptFrames() const { return samples_.size() / 2; }

@@ -65,6 +65,14 @@ void KeepTheHeapTight() {
 #endif
 }
 
+// After a scene load: the old scene's objects are freed and the new one's made, which leaves
+// free pages through the heap that the allocator would otherwise keep resident.
+void GiveBackFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 bool PointerEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -328,7 +336,9 @@ bool DesktopApp::Step(float dt) {
     stepped_ = true;
     redraw_ = false;  // the tick draws
     if (autoplay_) autoplay_->BeforeTick(world());
+    const uint64_t loads = world().SceneLoads();
     world().Tick(dt);
+    if (world().SceneLoads() != loads) GiveBackFreeMemory();
     return !autoplay_ || autoplay_->AfterTick(dt);
 }
 

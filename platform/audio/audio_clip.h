@@ -1,5 +1,5 @@
 // A named piece of PCM sound: mono or stereo samples at their own sample rate, kept as floats
-// or (for the long clips, half the memory) as 16-bit integers.
+// or (as the game makes all of its own, half the memory) as 16-bit integers.
 //
 // A clip never changes once made, so any number of sources share one through ClipPtr. The
 // generator helpers render a function of time into a clip (tones, noise, the synth).

@@ -13,10 +13,10 @@ ClipStream::ClipStream(int channels, size_t frames, size_t pieceFrames, bool loo
       pieceFrames_(std::max<size_t>(1, pieceFrames)),
       pieces_((frames + pieceFrames_ - 1) / pieceFrames_),
       loop_(loop),
-      make_(std::move(make)),
-      scratch_(pieceFrames_ * static_cast<size_t>(channels)) {
+      make_(std::move(make)) {
     for (Slot& slot : slots_)
-        slot.samples = std::make_unique<std::atomic<int16_t>[]>(scratch_.size());
+        slot.samples =
+            std::make_unique<std::atomic<int16_t>[]>(pieceFrames_ * static_cast<size_t>(channels));
     // A play starts at the first piece: it and the next are there before anything reads.
     for (size_t piece = 0; piece < std::min<size_t>(pieces_, 2); ++piece) Put(slots_[piece], piece);
     if (pieces_ > 2) thread_ = std::thread([this] { Run(); });
@@ -67,13 +67,15 @@ bool ClipStream::Holds(size_t i) const {
 
 void ClipStream::Put(Slot& slot, size_t piece) {
     const size_t count = FramesOf(piece) * static_cast<size_t>(channels_);
-    make_(piece, FramesOf(piece), scratch_.data());
+    // Made aside first, then stored sample by sample for the reader; the buffer goes once the
+    // piece is in (pieces are made a second or more apart; the slot is what keeps them).
+    std::vector<int16_t> made(count);
+    make_(piece, FramesOf(piece), made.data());
     const uint32_t seq = slot.seq.load(std::memory_order_relaxed);
     slot.seq.store(seq + 1, std::memory_order_relaxed);
     // Releasing stores: whoever sees one of them sees the odd count stored before it.
     slot.piece.store(-1, std::memory_order_release);
-    for (size_t s = 0; s < count; ++s)
-        slot.samples[s].store(scratch_[s], std::memory_order_release);
+    for (size_t s = 0; s < count; ++s) slot.samples[s].store(made[s], std::memory_order_release);
     slot.piece.store(static_cast<long long>(piece), std::memory_order_relaxed);
     slot.seq.store(seq + 2, std::memory_order_release);
 }

@@ -71,7 +71,6 @@ private:
     size_t pieces_;
     bool loop_;
     Maker make_;
-    std::vector<int16_t> scratch_;  // the stream's thread's
     Slot slots_[kSlots];
     mutable std::atomic<size_t> lastRead_{0};  // the piece last read
 

@@ -129,6 +129,7 @@ void World::LoadSceneNow(int buildIndex) {
     pendingScene_.reset();
     UnloadActiveScene();
     activeScene_ = buildIndex;
+    ++sceneLoads_;
     building_ = true;
     builtObjects_.clear();
     it->second.build(*this);

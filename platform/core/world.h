@@ -66,6 +66,8 @@ public:
     std::string ActiveSceneName() const;
     bool SceneChangePending() const { return pendingScene_.has_value(); }
     bool IsBuildingScene() const { return building_; }
+    // Scenes loaded since the world began (a count that only grows).
+    uint64_t SceneLoads() const { return sceneLoads_; }
 
     // --- Objects --------------------------------------------------------------------------
     // A new active object in the active scene (or under `parent`).
@@ -363,6 +365,7 @@ private:
 
     std::unordered_map<int, SceneEntry> scenes_;
     int activeScene_ = -100;
+    uint64_t sceneLoads_ = 0;
     std::optional<int> pendingScene_;
     bool building_ = false;
     bool inFrame_ = false;

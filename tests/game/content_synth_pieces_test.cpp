@@ -2,6 +2,8 @@
 // buffer holds there, whatever crosses its edges (notes, noise, the loop's seam, the fade).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "content/synth.h"
@@ -59,6 +61,34 @@ TEST(SynthPieces, PiecesHoldExactlyTheWholeBuffersSamples) {
         EXPECT_EQ(compared, frames);
         EXPECT_GT(whole.Loudest(), 0.05f) << "the arrangement is silent: nothing was compared";
     }
+}
+
+// A clip keeps its buffer's sound as 16-bit samples: each frame within half a step of the
+// buffer's sample there (left and right in their places, too loud ones held at full scale),
+// and a buffer gone wrong gives no clip rather than a noise.
+TEST(SynthPieces, AClipIsItsBuffersSoundToHalfA16BitStep) {
+    SynthBuffer kept(2.0, false, true), asClip(2.0, false, true);
+    for (SynthBuffer* b : {&kept, &asClip}) {
+        Arrange(*b);
+        b->Scale(3.0f);  // some samples past full scale
+    }
+    const ClipPtr clip = asClip.ToClip("probe");
+    const std::vector<float> floats = kept.TakeSamples();
+    ASSERT_TRUE(clip);
+    ASSERT_EQ(clip->frameCount() * 2, floats.size());
+    size_t clamped = 0;
+    for (size_t i = 0; i < clip->frameCount(); ++i) {
+        const StereoFrame f = clip->Frame(i);
+        ASSERT_NEAR(f.left, floats[2 * i], 0.5f / kPcm16Scale + 1e-7f) << "frame " << i;
+        ASSERT_NEAR(f.right, floats[2 * i + 1], 0.5f / kPcm16Scale + 1e-7f) << "frame " << i;
+        clamped += std::abs(floats[2 * i]) == 1.0f;
+    }
+    EXPECT_GT(clamped, 0u) << "nothing reached full scale: the clamp was not tried";
+
+    SynthBuffer broken(0.5, false, true);
+    broken.Tone(0.1, 440, 0.2, 0.5f, 0.0f, {});
+    broken.Scale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(broken.ToClip("broken")) << "a clip was made of samples that are not numbers";
 }
 
 }  // namespace

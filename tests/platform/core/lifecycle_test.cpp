@@ -291,11 +291,13 @@ TEST_F(Lifecycle, SceneChangeDuringAFrameTakesEffectAfterItAndKeepsKeptObjectsAn
         w.Create("new").Add<Recorder>().label = "new";
     });
     world.LoadSceneNow(0);
+    EXPECT_EQ(world.SceneLoads(), 1u);
     world.FindByName("old")->Get<Recorder>()->ScheduleRepeating("Ping", 0.01f, 0.01f);
     g_staticCounter = 42;
     world.Tick(kFrame);
     EXPECT_EQ(world.ActiveScene(), 1);
     EXPECT_EQ(builds, 1);
+    EXPECT_EQ(world.SceneLoads(), 2u) << "the load asked for in the frame is counted once made";
     EXPECT_EQ(CountOf("old.frame"), 1) << "the old scene finishes its frame";
     EXPECT_EQ(CountOf("old.destroyed"), 1);
     EXPECT_EQ(CountOf("kept.destroyed"), 0);
@@ -306,6 +308,7 @@ TEST_F(Lifecycle, SceneChangeDuringAFrameTakesEffectAfterItAndKeepsKeptObjectsAn
     for (int i = 0; i < 5; ++i) world.Tick(kFrame);
     EXPECT_EQ(CountOf("old.ping"), pingsBefore) << "calls of the old scene died with it";
     EXPECT_EQ(CountOf("kept.frame"), 6);
+    EXPECT_EQ(world.SceneLoads(), 2u) << "frames without a load counted one";
     FreshLaunch();
     EXPECT_EQ(g_staticCounter, 7) << "a fresh launch resets every registered static";
 }
