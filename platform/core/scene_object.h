@@ -198,25 +198,8 @@ private:
         Quat rotation;
         Vec3 scale = Vec3::One();
     };
-    LocalValues local_;
-    // Starts ahead of the kept pose's version, which then holds nothing worked out.
-    uint64_t version_ = 1;
-    // The world pose as last worked out, and what it was worked out from: the object's version
-    // and the parent's pose stamp (unique to each working out; 0 for a root). A stamp of 0:
-    // never worked out.
-    struct PoseCache {
-        WorldPose pose;
-        uint64_t version = 0;
-        uint64_t parentStamp = 0;
-        uint64_t stamp = 0;
-    };
-    mutable PoseCache pose_;
-    [[gnu::noinline]] const WorldPose& WorkOutPose(uint64_t parentStamp) const;
-    // Recomputes the cached hierarchy flag of this object and everything below it.
-    void RefreshActive();
-
-    World* world_;
-    ObjectId id_;
+    // What a walk over many objects reads first lies side by side, ahead of the pose it gives:
+    // the flags, the version, the parent and the kept pose's own version and stamps.
     int scene_ = 0;  // build index of the owning scene, or kKeptScene
     bool activeSelf_ = true;
     bool activeCached_ =
@@ -224,8 +207,27 @@ private:
     bool template_ = false;
     bool pendingRemoval_ = false;
     bool dead_ = false;
-    uint64_t createdOrder_ = 0;
+    // Starts ahead of the kept pose's version, which then holds nothing worked out.
+    uint64_t version_ = 1;
     SceneObject* parent_ = nullptr;
+    // The world pose as last worked out, and what it was worked out from: the object's version
+    // and the parent's pose stamp (unique to each working out; 0 for a root). A stamp of 0:
+    // never worked out.
+    struct PoseCache {
+        uint64_t version = 0;
+        uint64_t parentStamp = 0;
+        uint64_t stamp = 0;
+        WorldPose pose;
+    };
+    mutable PoseCache pose_;
+    LocalValues local_;
+    [[gnu::noinline]] const WorldPose& WorkOutPose(uint64_t parentStamp) const;
+    // Recomputes the cached hierarchy flag of this object and everything below it.
+    void RefreshActive();
+
+    World* world_;
+    ObjectId id_;
+    uint64_t createdOrder_ = 0;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
