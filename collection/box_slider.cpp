@@ -129,12 +129,10 @@ void BoxSlider::SlideControl() {
     const PointerState& pointer = world().GetInput().Pointer();
     const float toReference = ReferencePixelsPer(world().GetInput().ScreenSize());
     const float dt = world().Time().deltaTime;
-    // A copy, set back on the object once dragged and again once drifted and held in its band.
-    Vec3 pos = object().localPosition();
 
     if (pointer.pressed) {
         startPos = {pointer.position.x, pointer.position.y, 0};
-        thisIntPos = pos;
+        thisIntPos = object().localPosition();
         xDiff = 0;
         LogStartPos(startPos);
         offset = maxOffset;
@@ -142,18 +140,19 @@ void BoxSlider::SlideControl() {
     if (pointer.held) {
         // Computed afresh from the press every frame, so the group follows the finger exactly.
         xDiff = (startPos.x - pointer.position.x) * toReference * (dragSpeed * kPixelGain);
-        pos = thisIntPos + Vec3{-xDiff, 0, 0};
-        object().SetLocalPosition(pos);
+        object().SetLocalPosition(thisIntPos + Vec3{-xDiff, 0, 0});
     }
     if (pointer.released) {
         log::Info(Cat("xDiff ", xDiff));
-        thisIntPos = pos;
+        thisIntPos = object().localPosition();
         if (GameManager::level == 0) {
             GameManager* gm = gManager.get();
             if (!gm) gm = RunController(world());
             if (gm) gm->HelpSlider();
         }
     }
+    // The drift and the band start from where the group stands now, after the drag and the help.
+    Vec3 pos = object().localPosition();
     if (needSmoothStop) {
         // The drift carries the last drag on, fading from the press.
         pos.x -= xDiff * offset * dt;
