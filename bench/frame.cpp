@@ -26,7 +26,9 @@ public:
     int contacts = 0;
     void OnFrame() override {
         phase += speed * world().Time().deltaTime;
-        object().localPosition.x = 10.0f * std::sin(phase);
+        fc::Vec3 at = object().localPosition();
+        at.x = 10.0f * std::sin(phase);
+        object().SetLocalPosition(at);
     }
     void OnContactBegin(fc::Collider&) override { ++contacts; }
 };
@@ -34,12 +36,12 @@ public:
 void BuildBusyScene(fc::World& w) {
     for (int i = 0; i < 1000; ++i) {
         auto& o = w.Create("spinner");
-        o.localPosition = {fc::RandFloat(-50, 50), 0, fc::RandFloat(-50, 50)};
+        o.SetLocalPosition({fc::RandFloat(-50, 50), 0, fc::RandFloat(-50, 50)});
         o.Add<Spinner>();
     }
     for (int i = 0; i < 200; ++i) {
         auto& o = w.Create("shuttle");
-        o.localPosition = {0, 0, fc::RandFloat(-20, 20)};
+        o.SetLocalPosition({0, 0, fc::RandFloat(-20, 20)});
         auto& s = o.Add<Shuttle>();
         s.phase = fc::RandFloat(0, 6.28f);
         s.speed = fc::RandFloat(0.5f, 3);

@@ -87,7 +87,7 @@ const MethodTable& BoxSlider::Methods() const {
 }
 
 void BoxSlider::OnSceneStart() {
-    orgPos = object().localPosition;
+    orgPos = object().localPosition();
     if (GameManager::level == 0) CentreFirstGroupsBox();
     Schedule("StoreOrgSkins", 1.0f);
 }
@@ -104,12 +104,17 @@ void BoxSlider::CentreFirstGroupsBox() {
     CollectorBox* middle = nullptr;
     for (const Ref<CollectorBox>* box : bySlot) {
         CollectorBox* b = box->get();
-        if (b && (!middle || std::fabs(b->object().localPosition.x) <
-                                 std::fabs(middle->object().localPosition.x)))
+        if (b && (!middle || std::fabs(b->object().localPosition().x) <
+                                 std::fabs(middle->object().localPosition().x)))
             middle = b;
     }
     if (!middle || middle == wanted) return;
-    std::swap(wanted->object().localPosition.x, middle->object().localPosition.x);
+    // The two trade places across the group, each keeping its own height and depth.
+    Vec3 wantedAt = wanted->object().localPosition();
+    Vec3 middleAt = middle->object().localPosition();
+    std::swap(wantedAt.x, middleAt.x);
+    wanted->object().SetLocalPosition(wantedAt);
+    middle->object().SetLocalPosition(middleAt);
 }
 
 void BoxSlider::OnFrame() {
@@ -124,11 +129,10 @@ void BoxSlider::SlideControl() {
     const PointerState& pointer = world().GetInput().Pointer();
     const float toReference = ReferencePixelsPer(world().GetInput().ScreenSize());
     const float dt = world().Time().deltaTime;
-    Vec3& pos = object().localPosition;
 
     if (pointer.pressed) {
         startPos = {pointer.position.x, pointer.position.y, 0};
-        thisIntPos = pos;
+        thisIntPos = object().localPosition();
         xDiff = 0;
         LogStartPos(startPos);
         offset = maxOffset;
@@ -136,27 +140,30 @@ void BoxSlider::SlideControl() {
     if (pointer.held) {
         // Computed afresh from the press every frame, so the group follows the finger exactly.
         xDiff = (startPos.x - pointer.position.x) * toReference * (dragSpeed * kPixelGain);
-        pos = thisIntPos + Vec3{-xDiff, 0, 0};
+        object().SetLocalPosition(thisIntPos + Vec3{-xDiff, 0, 0});
     }
     if (pointer.released) {
         log::Info(Cat("xDiff ", xDiff));
-        thisIntPos = pos;
+        thisIntPos = object().localPosition();
         if (GameManager::level == 0) {
             GameManager* gm = gManager.get();
             if (!gm) gm = RunController(world());
             if (gm) gm->HelpSlider();
         }
     }
+    // The drift and the band start from where the group stands now, after the drag and the help.
+    Vec3 pos = object().localPosition();
     if (needSmoothStop) {
         // The drift carries the last drag on, fading from the press.
         pos.x -= xDiff * offset * dt;
         offset = ClampTo(offset - kDriftFade * dt, 0, maxOffset);
     }
     pos.x = std::clamp(pos.x, -kBand, kBand);
+    object().SetLocalPosition(pos);
 }
 
 void BoxSlider::SetToOrgPos() {
-    object().localPosition = orgPos;
+    object().SetLocalPosition(orgPos);
 }
 
 void BoxSlider::StoreOrgSkins() {

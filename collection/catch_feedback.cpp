@@ -26,7 +26,7 @@ std::string CaughtPart(const std::string& text) {
 
 void CatchFeedback::Pop(SceneObject& obj, Vec3 rest, float strength, float seconds, int vibrato) {
     world().Get<Tweens>().KillAll(obj);
-    obj.localScale = rest;
+    obj.SetLocalScale(rest);
     world().Get<Tweens>().PunchScale(obj, rest * strength, seconds, vibrato, 0.5f);
 }
 
@@ -40,7 +40,7 @@ void CatchFeedback::OnFrame() {
         // change what the box catches.
         SceneObject* body = box->object().FindChild(kBodyName);
         if (!seen.known) {
-            seen = {true, box->Catches(), box->Misses(), body ? body->localScale : Vec3::One()};
+            seen = {true, box->Catches(), box->Misses(), body ? body->localScale() : Vec3::One()};
             continue;
         }
         if (box->Misses() > seen.misses) {
@@ -60,7 +60,7 @@ void CatchFeedback::OnFrame() {
         if (!label) continue;
         SeenText& seen = seenCounters_[i];
         if (!seen.known) {
-            seen = {true, label->text, label->object().localScale};
+            seen = {true, label->text, label->object().localScale()};
             continue;
         }
         if (label->text == seen.text) continue;

@@ -44,9 +44,9 @@ void WrongFishFlash::Start(World& world, SceneObject* body, SceneObject* fish) {
             const MeshFilter* f = r->object().Get<MeshFilter>();
             if (!r->enabled() || !r->material() || !f || !f->DrawnMesh()) continue;
             SceneObject& part = Meshed(world, "Part", &copy, f->DrawnMesh(), r->material());
-            part.localPosition = r->object().WorldPosition();
-            part.localRotation = r->object().WorldRotation();
-            part.localScale = r->object().LossyScale();
+            part.SetLocalPosition(r->object().WorldPosition());
+            part.SetLocalRotation(r->object().WorldRotation());
+            part.SetLocalScale(r->object().LossyScale());
             skins_.push_back(r->material());
         }
         fish_ = &copy;
@@ -69,9 +69,9 @@ void WrongFishFlash::Show() {
     if (SceneObject* glass = glass_.get()) {
         glass->SetActive(lit);
         if (const SceneObject* body = body_.get()) {
-            glass->localPosition = body->WorldPosition();
-            glass->localRotation = body->WorldRotation();
-            glass->localScale = body->LossyScale() * kGlassGrowth;
+            glass->SetLocalPosition(body->WorldPosition());
+            glass->SetLocalRotation(body->WorldRotation());
+            glass->SetLocalScale(body->LossyScale() * kGlassGrowth);
         }
     }
     if (SceneObject* copy = fish_.get()) {

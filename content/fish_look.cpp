@@ -75,8 +75,8 @@ void FishRider::OnSceneStart() {
 
 void FishRider::OnFrame() {
     time_ += world().Time().deltaTime;
-    object().localRotation =
-        Quat::Euler(0, 90 + kSwayDegrees * std::sin(time_ * kSwayPerSecond * 6.2831853f), 0);
+    object().SetLocalRotation(
+        Quat::Euler(0, 90 + kSwayDegrees * std::sin(time_ * kSwayPerSecond * 6.2831853f), 0));
 }
 
 }  // namespace fc::content

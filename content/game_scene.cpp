@@ -31,7 +31,7 @@ namespace {
 SceneObject& Visual(World& w, const char* name, SceneObject* parent, const MeshPtr& mesh,
                     const MaterialPtr& mat, Vec3 pos = {}, bool isTemplate = false) {
     SceneObject& o = isTemplate ? w.CreateTemplate(name, parent) : w.Create(name, parent);
-    o.localPosition = pos;
+    o.SetLocalPosition(pos);
     o.Add<MeshFilter>().SetSharedMesh(mesh);
     o.Add<MeshRenderer>().SetMaterial(mat);
     return o;
@@ -50,10 +50,10 @@ CollectorBox& BuildBox(World& w, SceneObject& group, const char* name, int slot,
     for (int i = 0; i < 4; ++i) {
         const float bx = i % 2 ? 0.3f : -0.3f, bz = i / 2 ? 0.47f : -0.47f;
         SceneObject& bolt = Visual(w, "Bolt", &box, a.bolt, a.boxBoltMats[slot], {bx, 0.19f, bz});
-        if (bz < 0) bolt.localRotation = Quat::AngleAxis(180, Vec3::Up());
+        if (bz < 0) bolt.SetLocalRotation(Quat::AngleAxis(180, Vec3::Up()));
     }
     SceneObject& point = w.Create("CollectingPoint", &box);
-    point.localPosition = {0, -0.05f, 0};
+    point.SetLocalPosition({0, -0.05f, 0});
     auto& hit = w.Create("HitEffect", &box).Add<ParticleEffect>();
     hit.duration = 0.4f;
     hit.burst = 12;
@@ -75,15 +75,15 @@ SceneObject& BuildCarrier(World& w, GameManager& gm, BoxSlider*& slider) {
     // The fish chosen in the shop rides on the roof.
     SceneObject& rider =
         Visual(w, "RiderFish", &carrier, Fish().shapes[0], Fish().skins[0], {0, 1.2f, -1.6f});
-    rider.localScale = {1.1f, 1.1f, 1.1f};  // side on, so it reads from the camera
+    rider.SetLocalScale({1.1f, 1.1f, 1.1f});  // side on, so it reads from the camera
     rider.Add<FishRider>();
     for (int i = 0; i < 4; ++i) {
         SceneObject& wheel = Visual(w, "Wheel", &carrier, a.wheel, a.obstacleMat,
                                     {i % 2 ? 0.85f : -0.85f, 0.2f, i / 2 ? 0.3f : -1.5f});
-        wheel.localRotation = Quat::AngleAxis(90, Vec3::Forward());
+        wheel.SetLocalRotation(Quat::AngleAxis(90, Vec3::Forward()));
     }
     SceneObject& group = w.Create("BoxGroup", &carrier);
-    group.localPosition = {0, kBoxGroupRestY, kBoxGroupForward};
+    group.SetLocalPosition({0, kBoxGroupRestY, kBoxGroupForward});
     auto& s = group.Add<BoxSlider>();
     s.gManager = &gm;
     s.red = &BuildBox(w, group, "RedBox", 1, -kBoxSpacing);
@@ -93,24 +93,24 @@ SceneObject& BuildCarrier(World& w, GameManager& gm, BoxSlider*& slider) {
 
     // Behind the carrier: what has passed is removed. Ahead: coins move to the near layer.
     SceneObject& destroyer = w.Create("PassedVolume", &carrier);
-    destroyer.localPosition = {0, 0, -9};
+    destroyer.SetLocalPosition({0, 0, -9});
     destroyer.Add<BoxCollider>().size = {14, 10, 1.5f};
     destroyer.Add<ObjectDestroyer>();
     SceneObject& layer = w.Create("NearLayerVolume", &carrier);
-    layer.localPosition = {0, 0, 30};
+    layer.SetLocalPosition({0, 0, 30});
     layer.Add<BoxCollider>().size = {14, 10, 1.5f};
     layer.Add<CoinLayerModifier>();
 
     SceneObject& cam = w.Create("Main Camera", &carrier);
     cam.tag = "MainCamera";
-    cam.localPosition = {0, 5.4f, -8.2f};
-    cam.localRotation = Quat::AngleAxis(25, Vec3::Right());
+    cam.SetLocalPosition({0, 5.4f, -8.2f});
+    cam.SetLocalRotation(Quat::AngleAxis(25, Vec3::Right()));
     gm.mainCam = &cam.Add<Camera>();
     gm.mainCam->fieldOfView = 50;
     cam.Add<BoxesInView>().boxes = &s;
 
     SceneObject& endFx = w.Create("LevelEndEffect", &carrier);
-    endFx.localPosition = {0, 1.5f, 3};
+    endFx.SetLocalPosition({0, 1.5f, 3});
     auto& fx = endFx.Add<ParticleEffect>();
     fx.playOnShow = true;
     fx.duration = 2;
@@ -127,8 +127,8 @@ SceneObject& BuildCoinTemplate(World& w) {
     body.tag = "Coin";
     body.Add<SphereCollider>().radius = 0.28f;
     SceneObject& skin = Visual(w, "Skin", &body, a.coinMeshes[0], a.coinMats[0], {0, 0.1f, 0});
-    skin.localRotation = Quat::AngleAxis(90, Vec3::Up());  // side on to the carrier
-    skin.localScale = {1.4f, 1.4f, 1.4f};
+    skin.SetLocalRotation(Quat::AngleAxis(90, Vec3::Up()));  // side on to the carrier
+    skin.SetLocalScale({1.4f, 1.4f, 1.4f});
     auto& cb = root.Add<CoinBehaviour>();
     cb._coin = &body;
     cb.coinSkin = &skin;
@@ -146,7 +146,7 @@ SceneObject& BuildObstacleTemplate(World& w, int slot) {
     block.Add<Obstacle>().meshes = {a.cube, a.prism, a.ball};
     SceneObject& gem = Visual(w, "ObstacleGem", &block, a.gem, a.coinMats[slot], {0, 0, 0});
     gem.tag = "Coin";
-    gem.localScale = {1.3f, 1.3f, 1.3f};
+    gem.SetLocalScale({1.3f, 1.3f, 1.3f});
     gem.Add<SphereCollider>().radius = 0.22f;
     auto& burst = gem.Add<ParticleEffect>();
     burst.duration = 1.2f;
@@ -193,7 +193,7 @@ void BuildScenery(World& w, const TrackPathObject& track) {
         bool tree = (i * 7) % 3 != 0;
         SceneObject& o = Visual(w, tree ? "Tree" : "Rock", nullptr, tree ? a.tree : a.rock,
                                 a.enviObjsMat, p + Vec3{0, tree ? 2.0f : 0.3f, 0});
-        o.localScale = Vec3::One() * (0.8f + 0.1f * static_cast<float>((i * 13) % 6));
+        o.SetLocalScale(Vec3::One() * (0.8f + 0.1f * static_cast<float>((i * 13) % 6)));
     }
 }
 

@@ -28,7 +28,7 @@ void StarLook::OnFrame() {
     star->SetActive(revealed);
     if (!revealed) return;
     const float s = PopScale(animator->StateTime());
-    star->localScale = {s, s, 1};
+    star->SetLocalScale({s, s, 1});
 }
 
 void SwitchLook::OnFrame() {

@@ -76,7 +76,7 @@ void ChestHandler::InitChests() {
         EnableImage(*chest, "Chest icon", true);
         EnableImage(*chest, "Chest selection", false);
         if (UiText* prize = PrizeLabel(*chest)) prize->text = "";
-        chest->localScale = Vec3::One();
+        chest->SetLocalScale(Vec3::One());
         tweens.KillAll(*chest);
         tweens.Scale(*chest, {1.2f, 1.2f, 1.2f}, RandFloat(1.0f, 1.2f))
             .SetEase(Ease::InBounce)
@@ -85,12 +85,12 @@ void ChestHandler::InitChests() {
 
     log::Error(Cat("randChest ", randChest));
     for (const Ref<UiImage>& key : keys)
-        if (UiImage* img = key.get()) img->object().localScale = Vec3::One();
+        if (UiImage* img = key.get()) img->object().SetLocalScale(Vec3::One());
 }
 
 void ChestHandler::Lock(SceneObject& chest) {
     if (UiButton* b = chest.Get<UiButton>()) b->SetEnabled(false);
-    chest.localScale = Vec3::One();
+    chest.SetLocalScale(Vec3::One());
     world().Get<Tweens>().KillAll(chest);
 }
 
@@ -157,7 +157,7 @@ TimedSequence ChestHandler::openChest(int k, int c) {
     if (chest && effect) {
         SceneObject& fx = world().Clone(effect->object(), chest);
         fx.SetActive(true);
-        fx.localPosition = {1, 1, 1};
+        fx.SetLocalPosition({1, 1, 1});
         if (ParticleEffect* p = fx.Get<ParticleEffect>()) p->Play();
     }
     if (UiText* t = rewardTxt.get()) t->text = std::to_string(prize);

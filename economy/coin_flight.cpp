@@ -63,11 +63,11 @@ std::vector<SceneObject*> LaunchCoinFlight(SceneObject* coin, SceneObject* sourc
         Ref<UiRect> rect = copy.Get<UiRect>();
         if (onCanvas && rect) {
             rect->MovePivotTo({start.x, start.y});
-            copy.localPosition.z = start.z;
+            copy.SetLocalPosition({copy.localPosition().x, copy.localPosition().y, start.z});
         } else {
             copy.SetWorldPosition(start);
         }
-        if (style.bigCoins) copy.localScale = {kBigCoinScale, kBigCoinScale, kBigCoinScale};
+        if (style.bigCoins) copy.SetLocalScale({kBigCoinScale, kBigCoinScale, kBigCoinScale});
 
         tweens.ScaleFrom(copy, Vec3::Zero(), RandFloat(0.25f, 0.6f));
 

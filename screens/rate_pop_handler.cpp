@@ -130,7 +130,7 @@ void RatePopHandler::Open() {
     }
     // A slide already under way gives way to the new one.
     KillTweens(*panel);
-    panel->localPosition = {0, 0, 0};
+    panel->SetLocalPosition({0, 0, 0});
     TweenLocalMoveYFrom(*panel, kSlideFrom, kSlideTime).SetCurve(EvaluateSpringSlide);
 }
 

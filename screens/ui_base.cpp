@@ -68,7 +68,7 @@ void UIBase::TweenSetIn(const UiElementSet& set, Vec3 offset) {
         if (!element) continue;
         const float delay = set.StartDelay(i);
         if (set.needFade) FadeIn(*element, delay, set.time);
-        tweens.LocalMoveFrom(*element, element->localPosition + offset * set.distance, set.time)
+        tweens.LocalMoveFrom(*element, element->localPosition() + offset * set.distance, set.time)
             .SetDelay(delay)
             .SetEase(momentEaseIn);
     }
@@ -94,7 +94,7 @@ void UIBase::ScaleAllElements() {
     for (size_t i = 0; i < scaleElements.elements.size(); ++i) {
         SceneObject* element = scaleElements.elements[i].get();
         if (!element) continue;
-        element->localScale = {0, 0, 0};
+        element->SetLocalScale({0, 0, 0});
         tweens.Scale(*element, Vec3::One(), scaleElements.time)
             .SetDelay(scaleElements.StartDelay(i))
             .SetEase(momentEaseIn);
@@ -144,7 +144,7 @@ void UIBase::TweenSetOut(const UiElementSet& set, Vec3 offset, float& outTime) {
         SceneObject* element = ref.get();
         if (!element) continue;
         if (set.needFade) FadeOut(*element, 0, set.time);
-        tweens.LocalMove(*element, element->localPosition + offset * set.distance, set.time)
+        tweens.LocalMove(*element, element->localPosition() + offset * set.distance, set.time)
             .SetEase(momentEaseOut);
     }
     if (!set.Empty()) outTime += set.time;
@@ -170,7 +170,7 @@ void UIBase::OnCompleteTween() {
     auto moveBack = [](const UiElementSet& set, Vec3 offset) {
         for (const ObjRef& ref : set.elements)
             if (SceneObject* element = ref.get())
-                element->localPosition = element->localPosition + offset * set.distance;
+                element->SetLocalPosition(element->localPosition() + offset * set.distance);
     };
     moveBack(topElements, kUp * -1.0f);
     moveBack(bottomElements, kUp);

@@ -126,14 +126,15 @@ void AutoplayBot::Drive(World& world) {
     auto& slots = slots_;
     slots.clear();
     for (auto* b : {slider->red.get(), slider->yellow.get(), slider->green.get()})
-        if (b) slots.push_back({b->object().localPosition.x, &b->MyMatName()});
+        if (b) slots.push_back({b->object().localPosition().x, &b->MyMatName()});
     if (slots.empty()) return;
-    const float groupZ = group.localPosition.z;
+    const float groupZ = group.localPosition().z;
     // Into the carrier's frame as InverseTransformPoint takes a point, to the bit: down from
     // the root, each level's turn undone, then its scale.
     carrierChain_.clear();
     for (const SceneObject* c = carrier; c; c = c->Parent())
-        carrierChain_.push_back({c->localRotation.Inverse(), c->localPosition, c->localScale});
+        carrierChain_.push_back(
+            {c->localRotation().Inverse(), c->localPosition(), c->localScale()});
     auto intoCarrier = [&](Vec3 p) {
         auto div = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
         for (auto level = carrierChain_.rbegin(); level != carrierChain_.rend(); ++level) {
@@ -177,7 +178,7 @@ void AutoplayBot::Drive(World& world) {
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
 
-    float target = group.localPosition.x;
+    float target = group.localPosition().x;
     // A wrong box under an item that reaches the boxes about when the target does is a
     // failure in waiting; items further on can be met after the target is caught.
     auto conflicts = [&](float gx, float nearZ) {
@@ -197,7 +198,7 @@ void AutoplayBot::Drive(World& world) {
             if (*s.colour != *next.colour) continue;
             float gx = std::clamp(next.x - s.offset, -BoxSlider::kBand, BoxSlider::kBand);
             // Prefer a position that suits what comes with it, then the shortest move.
-            float cost = std::fabs(gx - group.localPosition.x) +
+            float cost = std::fabs(gx - group.localPosition().x) +
                          100.0f * static_cast<float>(conflicts(gx, next.z));
             if (cost < best) {
                 best = cost;
@@ -215,9 +216,9 @@ void AutoplayBot::Drive(World& world) {
     }
     if (!pressed_) {
         // Take hold where the coming move has room: near the far edge for a long move.
-        float move = target - group.localPosition.x;
+        float move = target - group.localPosition().x;
         anchorPointerX_ = move > 1.5f ? 60.0f : move < -1.5f ? kScreenW - 60.0f : kScreenW * 0.5f;
-        anchorGroupX_ = group.localPosition.x;
+        anchorGroupX_ = group.localPosition().x;
         input.FeedPointerDown(OnScreen(input, anchorPointerX_));
         pressed_ = true;
         lastPointerX_ = anchorPointerX_;
@@ -228,7 +229,7 @@ void AutoplayBot::Drive(World& world) {
     // press than ours (or a drift pushed it): take a fresh hold.
     float expected = std::clamp(anchorGroupX_ + (lastPointerX_ - anchorPointerX_) / gain,
                                 -BoxSlider::kBand, BoxSlider::kBand);
-    if (std::fabs(expected - group.localPosition.x) > 0.25f) {
+    if (std::fabs(expected - group.localPosition().x) > 0.25f) {
         wantRelease_ = true;
         return;
     }

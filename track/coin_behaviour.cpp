@@ -77,7 +77,7 @@ void CoinBehaviour::OnSceneStart() {
     // The booster paints the coins that start while it runs; lastmatIndex keeps the drawn slot.
     if (GameManager::boosterOn) matIndex = GameManager::boostColor;
 
-    if (SceneObject* body = _coin.get()) body->localPosition = {ColumnX(indexx), yOffset, 0};
+    if (SceneObject* body = _coin.get()) body->SetLocalPosition({ColumnX(indexx), yOffset, 0});
     SetMat(matIndex);
 
     if (isZigzag) {
@@ -116,7 +116,7 @@ void CoinBehaviour::ZigZag() {
         step = -0.25f;
     }
     if (SceneObject* body = _coin.get())
-        body->localPosition = {ColumnX(0) * (static_cast<float>(zigzagCount) * step), yOffset, 0};
+        body->SetLocalPosition({ColumnX(0) * (static_cast<float>(zigzagCount) * step), yOffset, 0});
     ++zigzagCount;
 }
 

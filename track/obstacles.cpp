@@ -85,7 +85,7 @@ const MethodTable& Enemy::Methods() const {
 void Enemy::OnSceneStart() {
     SceneObject* body = object().Child(0);
     enemyMesh = body ? body->Get<MeshFilter>() : nullptr;
-    object().localPosition = {0, 0, 0};
+    object().SetLocalPosition({0, 0, 0});
 }
 
 void Enemy::OnPhysicsStep() {
@@ -94,13 +94,15 @@ void Enemy::OnPhysicsStep() {
 }
 
 void Enemy::MoveLeft() {
-    object().localPosition.x -= kSlideStep;
-    newPos = object().localPosition;
+    newPos = object().localPosition();
+    newPos.x -= kSlideStep;
+    object().SetLocalPosition(newPos);
 }
 
 void Enemy::MoveRight() {
-    object().localPosition.x += kSlideStep;
-    newPos = object().localPosition;
+    newPos = object().localPosition();
+    newPos.x += kSlideStep;
+    object().SetLocalPosition(newPos);
 }
 
 void Enemy::OnFrame() {
@@ -114,7 +116,7 @@ void Enemy::OnContactContinue(Collider& other) {
     if (object().ChildCount() == 0) return;
     if (ShapeName(other.object()) == ShapeName(enemyMesh.get())) return;
     if (!canMove || moveRight || moveLeft) return;
-    const float x = object().localPosition.x;
+    const float x = object().localPosition().x;
     if (x == 0) {
         if (RandInt(0, 2) == 0)
             moveLeft = true;

@@ -133,7 +133,7 @@ void Spawner::SpawnNewObstacle(int _index, int obstacleType) {
         log::Error(Cat("Spawner: obstacle ", copy.name, " has no child to put in its column"));
         return;
     }
-    holder->localPosition = {CoinBehaviour::xvals[_index], CoinBehaviour::yOffset - 0.12f, 0};
+    holder->SetLocalPosition({CoinBehaviour::xvals[_index], CoinBehaviour::yOffset - 0.12f, 0});
 }
 
 void Spawner::SpawnSpecial() {
@@ -148,7 +148,7 @@ void Spawner::SpawnSpecial() {
         log::Error(Cat("Spawner: pick-up ", copy.name, " has no child to put in its column"));
         return;
     }
-    holder->localPosition = {CoinBehaviour::xvals[column], CoinBehaviour::yOffset, 0};
+    holder->SetLocalPosition({CoinBehaviour::xvals[column], CoinBehaviour::yOffset, 0});
 }
 
 void Spawner::ChangeAllCoinsMaterial() {

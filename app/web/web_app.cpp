@@ -304,7 +304,7 @@ std::string WebApp::StatusJson() {
     float sliderX = 0;
     if (launched) {
         if (BoxSlider* slider = world().FindFirst<BoxSlider>()) {
-            sliderX = slider->object().localPosition.x;
+            sliderX = slider->object().localPosition().x;
             for (CollectorBox* box :
                  {slider->red.get(), slider->yellow.get(), slider->green.get()}) {
                 j << (first ? "" : ",") << JsonNumber(box ? box->object().WorldPosition().x : 0.0f);

@@ -45,63 +45,45 @@ bool SameBits(const T& a, const T& b) {
 }
 }  // namespace
 
-const WorldPose& SceneObject::GetWorldPose() const {
-    const uint64_t parentStamp = parent_ ? (parent_->GetWorldPose(), parent_->pose_.stamp) : 0;
-    const PoseCache& c = pose_;
-    // The three local values lie side by side, here as in the cache: compared in one go.
-    static_assert(sizeof(Vec3) == 3 * sizeof(float) && sizeof(Quat) == 4 * sizeof(float));
-    constexpr size_t kLocalBytes = 2 * sizeof(Vec3) + sizeof(Quat);
-    assert(reinterpret_cast<const char*>(&localScale + 1) -
-               reinterpret_cast<const char*>(&localPosition) ==
-           static_cast<std::ptrdiff_t>(kLocalBytes));
-    assert(reinterpret_cast<const char*>(&c.localScale + 1) -
-               reinterpret_cast<const char*>(&c.localPosition) ==
-           static_cast<std::ptrdiff_t>(kLocalBytes));
-    if (c.parent == parent_ && c.parentStamp == parentStamp &&
-        std::memcmp(&c.localPosition, &localPosition, kLocalBytes) == 0)
-        return c.pose;
-    return WorkOutPose(parentStamp);
-}
-
-// Apart from the check above, which nearly always holds and so stays small.
+// Apart from the check in GetWorldPose, which nearly always holds and so stays small.
 const WorldPose& SceneObject::WorkOutPose(uint64_t parentStamp) const {
     PoseCache& c = pose_;
     // Worked out as the walk through the parents gives it, to the bit.
+    const LocalValues& l = local_;
     if (parent_) {
         const WorldPose& above = parent_->pose_.pose;
-        c.pose.position = parent_->TransformPoint(localPosition);
-        c.pose.rotation = above.rotation * localRotation;
-        c.pose.scale = Scale(above.scale, localScale);
+        c.pose.position = parent_->TransformPoint(l.position);
+        c.pose.rotation = above.rotation * l.rotation;
+        c.pose.scale = Scale(above.scale, l.scale);
     } else {
-        c.pose = {localPosition, localRotation, localScale};
+        c.pose = {l.position, l.rotation, l.scale};
     }
-    c.localPosition = localPosition;
-    c.localRotation = localRotation;
-    c.localScale = localScale;
-    c.parent = parent_;
+    c.version = version_;
     c.parentStamp = parentStamp;
     c.stamp = g_nextPoseStamp.fetch_add(1, std::memory_order_relaxed);
     return c.pose;
 }
 
 void SceneObject::SetWorldPosition(Vec3 p) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(p) : p;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void SceneObject::SetWorldRotation(Quat q) {
-    localRotation = parent_ ? Normalized(parent_->WorldRotation().Inverse() * q) : q;
+    SetLocalRotation(parent_ ? Normalized(parent_->WorldRotation().Inverse() * q) : q);
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
-    Vec3 p = localPosition + localRotation * Scale(localScale, local);
+    const LocalValues& l = local_;
+    Vec3 p = l.position + l.rotation * Scale(l.scale, local);
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Vec3 q = localRotation.Inverse() * (p - localPosition);
+    const LocalValues& l = local_;
+    Vec3 q = l.rotation.Inverse() * (p - l.position);
     auto div = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
-    return {div(q.x, localScale.x), div(q.y, localScale.y), div(q.z, localScale.z)};
+    return {div(q.x, l.scale.x), div(q.y, l.scale.y), div(q.z, l.scale.z)};
 }
 
 Vec3 SceneObject::TransformDirection(Vec3 localDir) const {
@@ -161,7 +143,7 @@ void SceneObject::RotateLocal(Vec3 axis, float degrees) {
                                 : Turn{axis, degrees, FactorsOf(Quat::AngleAxis(degrees, axis))};
         kept[1] = older;
     }
-    localRotation = TurnedNormalized(localRotation, kept[0].factors);
+    SetLocalRotation(TurnedNormalized(local_.rotation, kept[0].factors));
 }
 
 void SceneObject::RefreshActive() {
@@ -191,6 +173,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
+    ++version_;
     if (parent_) {
         parent_->children_.push_back(this);
         scene_ = parent_->scene_;
@@ -201,7 +184,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         SetWorldRotation(wr);
         Vec3 ps = parent_ ? parent_->LossyScale() : Vec3::One();
         auto div = [](float v, float s) { return s != 0 ? v / s : v; };
-        localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
     world_->OnActiveChanged(*this, was);
 }

@@ -3,10 +3,14 @@
 //
 // The transform keeps local values; world values are derived through the parents on demand
 // (rotation and position exactly; scale as the product of the local scales, ignoring skew).
-// The world position, rotation and scale are kept once worked out, and worked out again only
-// when the object's local values, its parent or anything above it changed.
+// The world position, rotation and scale are kept once worked out. Local values change only
+// through the setters, each of which moves the object's version on (as a new parent does); the
+// kept pose holds while the object's version and its parent's pose stamp are those it was worked
+// out from.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -66,13 +70,24 @@ public:
     ObjectTag tag{*this};
     int layer = 0;
 
-    // Transform, local to the parent.
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale = Vec3::One();
+    // Transform, local to the parent. Setting a value to the one it holds, to the bit, changes
+    // nothing (the kept world pose stays).
+    const Vec3& localPosition() const { return local_.position; }
+    const Quat& localRotation() const { return local_.rotation; }
+    const Vec3& localScale() const { return local_.scale; }
+    void SetLocalPosition(Vec3 p) { SetLocal(local_.position, p); }
+    void SetLocalRotation(Quat q) { SetLocal(local_.rotation, q); }
+    void SetLocalScale(Vec3 s) { SetLocal(local_.scale, s); }
+    // Moves on whenever a local value or the parent changes: what was derived from the local
+    // values alone holds while it stays.
+    uint64_t Version() const { return version_; }
 
     // Position, rotation and scale in the world in one call.
-    const WorldPose& GetWorldPose() const;
+    const WorldPose& GetWorldPose() const {
+        const uint64_t parentStamp = parent_ ? parent_->KeptStamp() : 0;
+        if (pose_.version == version_ && pose_.parentStamp == parentStamp) return pose_.pose;
+        return WorkOutPose(parentStamp);
+    }
     // Names the pose GetWorldPose last gave: it differs from one working out to the next, so
     // what was derived from the pose (and the object's local values) holds while it stays.
     uint64_t PoseStamp() const { return pose_.stamp; }
@@ -167,30 +182,24 @@ private:
         : name(std::move(objName)), world_(&world), id_(id) {}
     void Attach(std::unique_ptr<Component> c);
     void ParentWorld(Vec3& pos, Quat& rot, Vec3& scale) const;
-    // The world pose as last worked out, and what it was worked out from: the local values
-    // (compared bit for bit), the parent and the parent's own pose (by its stamp, unique to
-    // each working out). A stamp of 0: never worked out.
-    struct PoseCache {
-        WorldPose pose;
-        Vec3 localPosition;
-        Quat localRotation;
-        Vec3 localScale;
-        // Until the first working out, an address no parent has: the check then fails on it.
-        const SceneObject* parent = NotYetWorkedOut();
-        uint64_t parentStamp = 0;
-        uint64_t stamp = 0;
-    };
-    static const SceneObject* NotYetWorkedOut() {
-        static const char mark = 0;
-        return reinterpret_cast<const SceneObject*>(&mark);
+    template <class T>
+    void SetLocal(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        ++version_;
     }
-    mutable PoseCache pose_;
-    [[gnu::noinline]] const WorldPose& WorkOutPose(uint64_t parentStamp) const;
-    // Recomputes the cached hierarchy flag of this object and everything below it.
-    void RefreshActive();
-
-    World* world_;
-    ObjectId id_;
+    // The stamp of the pose GetWorldPose gives, worked out if need be.
+    uint64_t KeptStamp() const {
+        GetWorldPose();
+        return pose_.stamp;
+    }
+    struct LocalValues {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale = Vec3::One();
+    };
+    // What a walk over many objects reads first lies side by side, ahead of the pose it gives:
+    // the flags, the version, the parent and the kept pose's own version and stamps.
     int scene_ = 0;  // build index of the owning scene, or kKeptScene
     bool activeSelf_ = true;
     bool activeCached_ =
@@ -198,8 +207,27 @@ private:
     bool template_ = false;
     bool pendingRemoval_ = false;
     bool dead_ = false;
-    uint64_t createdOrder_ = 0;
+    // Starts ahead of the kept pose's version, which then holds nothing worked out.
+    uint64_t version_ = 1;
     SceneObject* parent_ = nullptr;
+    // The world pose as last worked out, and what it was worked out from: the object's version
+    // and the parent's pose stamp (unique to each working out; 0 for a root). A stamp of 0:
+    // never worked out.
+    struct PoseCache {
+        uint64_t version = 0;
+        uint64_t parentStamp = 0;
+        uint64_t stamp = 0;
+        WorldPose pose;
+    };
+    mutable PoseCache pose_;
+    LocalValues local_;
+    [[gnu::noinline]] const WorldPose& WorkOutPose(uint64_t parentStamp) const;
+    // Recomputes the cached hierarchy flag of this object and everything below it.
+    void RefreshActive();
+
+    World* world_;
+    ObjectId id_;
+    uint64_t createdOrder_ = 0;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -196,9 +196,7 @@ SceneObject& World::CloneTree(const SceneObject& src, SceneObject* parent,
     obj.template_ = parent && parent->template_;
     obj.tag = src.tag;  // indexed in its place in creation order
     obj.layer = src.layer;
-    obj.localPosition = src.localPosition;
-    obj.localRotation = src.localRotation;
-    obj.localScale = src.localScale;
+    obj.local_ = src.local_;  // a new object: its pose is not yet worked out
     obj.activeSelf_ = src.activeSelf_;
     obj.scene_ = parent ? parent->scene_ : activeScene_;
     obj.parent_ = parent;

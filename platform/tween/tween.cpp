@@ -110,19 +110,19 @@ void Tween::Begin(SceneObject& obj) {
     if (startKnown_) return;
     switch (kind_) {
         case Kind::LocalPosition:
-            start_ = obj.localPosition;
+            start_ = obj.localPosition();
             break;
         case Kind::WorldPosition:
             start_ = obj.WorldPosition();
             break;
         case Kind::LocalY:
-            start_ = {0, obj.localPosition.y, 0};
+            start_ = {0, obj.localPosition().y, 0};
             break;
         case Kind::LocalScale:
-            start_ = obj.localScale;
+            start_ = obj.localScale();
             break;
         case Kind::PunchLocalScale:
-            start_ = end_ = obj.localScale;
+            start_ = end_ = obj.localScale();
             break;
         case Kind::Float:
             start_ = {readFloat_ ? readFloat_() : 0.0f, 0, 0};
@@ -136,17 +136,17 @@ void Tween::Begin(SceneObject& obj) {
 void Tween::Write(SceneObject& obj, Vec3 v) {
     switch (kind_) {
         case Kind::LocalPosition:
-            obj.localPosition = v;
+            obj.SetLocalPosition(v);
             break;
         case Kind::WorldPosition:
             obj.SetWorldPosition(v);
             break;
         case Kind::LocalY:
-            obj.localPosition.y = v.y;
+            obj.SetLocalPosition({obj.localPosition().x, v.y, obj.localPosition().z});
             break;
         case Kind::LocalScale:
         case Kind::PunchLocalScale:
-            obj.localScale = v;
+            obj.SetLocalScale(v);
             break;
         case Kind::Float:
             if (setFloat_) setFloat_(v.x);
@@ -257,9 +257,9 @@ Tween& Tweens::LocalMove(SceneObject& obj, Vec3 to, float duration) {
 Tween& Tweens::LocalMoveFrom(SceneObject& obj, Vec3 from, float duration) {
     Tween& t = Make(Tween::Kind::LocalPosition, obj, duration);
     t.start_ = from;
-    t.end_ = obj.localPosition;
+    t.end_ = obj.localPosition();
     t.startKnown_ = true;
-    obj.localPosition = from;
+    obj.SetLocalPosition(from);
     return t;
 }
 
@@ -287,9 +287,9 @@ Tween& Tweens::LocalMoveY(SceneObject& obj, float to, float duration) {
 Tween& Tweens::LocalMoveYFrom(SceneObject& obj, float from, float duration) {
     Tween& t = Make(Tween::Kind::LocalY, obj, duration);
     t.start_ = {0, from, 0};
-    t.end_ = {0, obj.localPosition.y, 0};
+    t.end_ = {0, obj.localPosition().y, 0};
     t.startKnown_ = true;
-    obj.localPosition.y = from;
+    obj.SetLocalPosition({obj.localPosition().x, from, obj.localPosition().z});
     return t;
 }
 
@@ -302,9 +302,9 @@ Tween& Tweens::Scale(SceneObject& obj, Vec3 to, float duration) {
 Tween& Tweens::ScaleFrom(SceneObject& obj, Vec3 from, float duration) {
     Tween& t = Make(Tween::Kind::LocalScale, obj, duration);
     t.start_ = from;
-    t.end_ = obj.localScale;
+    t.end_ = obj.localScale();
     t.startKnown_ = true;
-    obj.localScale = from;
+    obj.SetLocalScale(from);
     return t;
 }
 

@@ -50,7 +50,7 @@ Layout Resolve(const UiRect& r) {
     const Vec2 span = r.anchorMax - r.anchorMin;
     out.size = Mul(span, parentSize) + r.size;
     out.anchorRef = parentMin + Mul(r.anchorMin + Mul(span, r.pivot), parentSize);
-    const Vec3& scale = r.object().localScale;
+    const Vec3& scale = r.object().localScale();
     out.own.origin = out.parent.Apply(out.anchorRef + r.AnchoredPosition());
     out.own.scale = Mul(out.parent.scale, {scale.x, scale.y});
     return out;
@@ -59,14 +59,13 @@ Layout Resolve(const UiRect& r) {
 }  // namespace
 
 Vec2 UiRect::AnchoredPosition() const {
-    const Vec3& p = object().localPosition;
+    const Vec3& p = object().localPosition();
     return {p.x, p.y};
 }
 
 void UiRect::SetAnchoredPosition(Vec2 position) {
-    Vec3& p = object().localPosition;
-    p.x = position.x;
-    p.y = position.y;
+    const Vec3& p = object().localPosition();
+    object().SetLocalPosition({position.x, position.y, p.z});
 }
 
 void UiRect::Stretch() {

@@ -215,7 +215,7 @@ TEST(CollectorBox, TheBoosterRunsSixSecondsFastThenHalfASecondBackwardsThenASeco
     EXPECT_TRUE(GameManager::boosterOn);
     EXPECT_FALSE(s.slider->sliderActive);
     EXPECT_FLOAT_EQ(s.carrier->movementSpeed, 12 * 1.7f);
-    EXPECT_EQ(s.slider->object().localPosition.x, s.slider->OrgPos().x) << "back to the start";
+    EXPECT_EQ(s.slider->object().localPosition().x, s.slider->OrgPos().x) << "back to the start";
     for (CollectorBox* b : {s.red, s.yellow, s.green})
         EXPECT_EQ(b->MyMatName(), "yellow_coin") << "every box wears the booster skin";
     EXPECT_EQ(oldCoin._coin->Get<MeshRenderer>()->material(), s.coinMats[kYellowSlot])

@@ -27,7 +27,7 @@ struct FeedbackScene {
         float most = 0;
         for (float t = 0; t < seconds; t += kFrame) {
             s.Tick();
-            most = std::max(most, std::fabs(obj.localScale.x - 1));
+            most = std::max(most, std::fabs(obj.localScale().x - 1));
         }
         return most;
     }
@@ -53,16 +53,16 @@ TEST(CatchFeedback, ACatchPopsItsBoxsBodyAndAWrongFishShakesItHarder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         FeedbackScene f;
-        const Vec3 triggerScale = f.s.red->object().localScale;
+        const Vec3 triggerScale = f.s.red->object().localScale();
         f.s.PlaceCoin(*f.s.red, f.s.coinMats[c.slot]);
         const float swing = f.Swing(f.Body(f.s.red), 0.2f);
         EXPECT_GE(swing, c.leastSwing);
         EXPECT_LE(swing, c.mostSwing);
-        EXPECT_EQ(f.s.red->object().localScale, triggerScale)
+        EXPECT_EQ(f.s.red->object().localScale(), triggerScale)
             << "the box itself (and so its trigger) must keep its size";
         f.Swing(f.Body(f.s.red), 1.0f);
-        EXPECT_NEAR(f.Body(f.s.red).localScale.x, 1, 1e-4f) << "the body settles back";
-        EXPECT_NEAR(f.Body(f.s.yellow).localScale.x, 1, 1e-4f) << "only the touched box moves";
+        EXPECT_NEAR(f.Body(f.s.red).localScale().x, 1, 1e-4f) << "the body settles back";
+        EXPECT_NEAR(f.Body(f.s.yellow).localScale().x, 1, 1e-4f) << "only the touched box moves";
     }
 }
 
@@ -74,7 +74,7 @@ TEST(CatchFeedback, OnlyACounterThatRosePops) {
     ScoreManager::targetReds = 1;
     EXPECT_GT(f.Swing(red, 0.6f), 0.1f) << "the red counter did not pop at its next refresh";
     f.Swing(red, 0.5f);
-    EXPECT_NEAR(red.localScale.x, 1, 1e-4f);
+    EXPECT_NEAR(red.localScale().x, 1, 1e-4f);
     EXPECT_EQ(f.Swing(f.s.targ2Txt->object(), 0.3f), 0.0f) << "the other counters stand";
 }
 

@@ -155,7 +155,7 @@ public:
         world.GetInput().FeedPointerUp({x, 900});
         Tick();
     }
-    float GroupX() const { return slider->object().localPosition.x; }
+    float GroupX() const { return slider->object().localPosition().x; }
 
     // A coin (root with one tagged child that carries the collider and the renderer) placed
     // where it touches `box`. Nothing moves it; the next physics step makes the contact.
@@ -257,14 +257,14 @@ public:
 private:
     CollectorBox& BuildBox(World& w, SceneObject& group, const char* name, int slot, float x) {
         SceneObject& box = w.Create(name, &group);
-        box.localPosition = {x, 0.55f, 0};
+        box.SetLocalPosition({x, 0.55f, 0});
         box.Add<MeshRenderer>().SetMaterial(coinMats[slot]);
         auto& trigger = box.Add<BoxCollider>();
         trigger.size = {0.7f, 1.0f, 0.9f};
         w.Create("Body", &box).Add<MeshRenderer>().SetMaterial(boxMats[slot]);
         w.Create("Bolt", &box).Add<MeshRenderer>().SetMaterial(boltMats[slot]);
         SceneObject& point = w.Create("CollectingPoint", &box);
-        point.localPosition = {0, -0.05f, 0};
+        point.SetLocalPosition({0, -0.05f, 0});
         auto& cb = box.Add<CollectorBox>();
         cb.collectingPoint = &point;
         if (setup_.hitEffects) cb._hitEffect = &w.Create("HitEffect", &box).Add<ParticleEffect>();
@@ -295,7 +295,7 @@ private:
         gm->endEffect = endEffect;
 
         SceneObject& group = w.Create("BoxGroup", &carrierObj);
-        group.localPosition = {0, -0.5f, 1.8f};
+        group.SetLocalPosition({0, -0.5f, 1.8f});
         slider = &group.Add<BoxSlider>();
         slider->gManager = gm;
         red = &BuildBox(w, group, "RedBox", kRedSlot, -1.3f);

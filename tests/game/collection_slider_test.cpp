@@ -51,8 +51,8 @@ TEST(BoxSlider, TheGroupFollowsTheFingerAtTheDragGain) {
         EXPECT_NEAR(s.GroupX(), c.expectedX, kEps);
         EXPECT_NEAR(s.slider->XDiff(), -c.expectedX, kEps);
         // y and z stay where they were.
-        EXPECT_NEAR(s.slider->object().localPosition.y, -0.5f, kEps);
-        EXPECT_NEAR(s.slider->object().localPosition.z, 1.8f, kEps);
+        EXPECT_NEAR(s.slider->object().localPosition().y, -0.5f, kEps);
+        EXPECT_NEAR(s.slider->object().localPosition().z, 1.8f, kEps);
     }
 }
 
@@ -248,10 +248,11 @@ TEST(BoxSlider, SetToOrgPosMovesTheGroupOnlyAndLeavesTheDragStateAlone) {
     s.Press(500);
     s.MoveTo(600);
     s.Release(600);
-    s.slider->object().localPosition.y = -2;
+    const Vec3 dragged = s.slider->object().localPosition();
+    s.slider->object().SetLocalPosition({dragged.x, -2, dragged.z});
     const float xDiff = s.slider->XDiff();
     s.slider->SetToOrgPos();
-    EXPECT_EQ(s.slider->object().localPosition, org);
+    EXPECT_EQ(s.slider->object().localPosition(), org);
     EXPECT_FLOAT_EQ(s.slider->XDiff(), xDiff);
     // The drift under way goes on from the starting place.
     s.Tick();
@@ -300,7 +301,7 @@ TEST(BoxSlider, GivingSkinsBackBeforeTheCaptureLeavesThemAsTheyAre) {
 TEST(BoxSlider, TheDipAndRiseDropsToMinusThreeAndComesBackToTheRestingHeight) {
     CollectionScene s;
     s.slider->TrasformEffect();
-    float& y = s.slider->object().localPosition.y;
+    const float& y = s.slider->object().localPosition().y;
     s.Run(0.25f);
     EXPECT_NEAR(y, -3, 1e-3f) << "down within 0.25 s";
     s.Run(0.05f);

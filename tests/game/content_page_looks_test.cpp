@@ -114,7 +114,7 @@ TEST_F(PageLooks, TheStarsAreSeenToLandOneByOne) {
     EXPECT_TRUE(drawn(0) && drawn(1));
     Run(content::StarLook::kPopSeconds + 0.1f);
     for (int i = 0; i < 3; ++i)
-        EXPECT_FLOAT_EQ(Obj(("Star" + std::to_string(i) + "Shape").c_str()).localScale.x, 1.0f)
+        EXPECT_FLOAT_EQ(Obj(("Star" + std::to_string(i) + "Shape").c_str()).localScale().x, 1.0f)
             << "a star that never settles";
     EXPECT_GT(content::StarLook::PopScale(content::StarLook::kPopSeconds * 0.6f), 1.1f) << "no pop";
 }

@@ -43,7 +43,7 @@ TEST(Chests, ShowingThePageResetsIt) {
         EXPECT_FALSE(ImageOn(c, "Chest selection"));
         EXPECT_EQ(tweens.ActiveCount(c), 1) << "the idle pulse";
     }
-    for (UiImage* k : s.keyImages) EXPECT_EQ(k->object().localScale, Vec3::One());
+    for (UiImage* k : s.keyImages) EXPECT_EQ(k->object().localScale(), Vec3::One());
 }
 
 TEST(Chests, APickShowsThePrizeAndPaysItTwoSecondsLater) {
@@ -68,8 +68,8 @@ TEST(Chests, APickShowsThePrizeAndPaysItTwoSecondsLater) {
     EXPECT_EQ(EconomyScene::CoinCopies(s.chestCoin), 10);
 
     s.Run(1.0f);
-    EXPECT_EQ(s.keyImages[0]->object().localScale, Vec3::Zero()) << "key 0 spent";
-    EXPECT_EQ(s.keyImages[1]->object().localScale, Vec3::One());
+    EXPECT_EQ(s.keyImages[0]->object().localScale(), Vec3::Zero()) << "key 0 spent";
+    EXPECT_EQ(s.keyImages[1]->object().localScale(), Vec3::One());
     s.Run(0.95f);
     EXPECT_EQ(Coins(), 0) << "paid early";
     EXPECT_FALSE(s.chestBack->ActiveSelf());
@@ -131,7 +131,7 @@ TEST(Chests, TheVideoRefillsTheKeysThreeTimesPerLevel) {
         EXPECT_FALSE(s.keysVideo->ActiveSelf());
         EXPECT_EQ(s.chests->Views(), round + 1);
         EXPECT_EQ(s.chests->ChestsOpen(), 0);
-        for (UiImage* k : s.keyImages) EXPECT_EQ(k->object().localScale, Vec3::One());
+        for (UiImage* k : s.keyImages) EXPECT_EQ(k->object().localScale(), Vec3::One());
         EXPECT_TRUE(ChestAt(s, 1).Get<UiButton>()->enabled());
     }
     s.Reload();

@@ -108,7 +108,7 @@ TEST(CoinFlights, CoinsFlyToTheDestination) {
     EXPECT_GT(apart, coin) << "the video's coins start stacked";
     s.Run(0.7f);
     for (SceneObject* c : copies)
-        EXPECT_EQ(c->localScale, (Vec3{30, 30, 30})) << "video coins grow in to their large size";
+        EXPECT_EQ(c->localScale(), (Vec3{30, 30, 30})) << "video coins grow in to their large size";
     s.Run(1.7f);
     const Vec2 to = s.destinPoint->Get<UiRect>()->CanvasPivot();
     for (SceneObject* c : copies) {

@@ -273,8 +273,8 @@ private:
         parts.keyIcons = KeyIcons(w, hud, controls);
         int k = 0;
         for (SceneObject* key : parts.keyIcons) {
-            key->localPosition = KeyRest(k++);
-            key->localScale = kKeyScale;
+            key->SetLocalPosition(KeyRest(k++));
+            key->SetLocalScale(kKeyScale);
         }
         parts.hud = &hud;
 

@@ -60,11 +60,12 @@ TEST(RunFlow, CompletionShowsThePageAfterTwoSecondsOrFourWithAKeyFlyingIn) {
         if (c.key >= 0) {
             EXPECT_FALSE(p.completePage->ActiveSelf()) << "a key holds the page 2 s longer";
             SceneObject& icon = *p.keyIcons[c.key];
-            EXPECT_GT(icon.localScale.x, 2.5f) << "the icon starts three times as large";
-            EXPECT_LT(icon.localPosition.y, -600) << "the icon starts from below";
+            EXPECT_GT(icon.localScale().x, 2.5f) << "the icon starts three times as large";
+            EXPECT_LT(icon.localPosition().y, -600) << "the icon starts from below";
             scene.Run(1.0f);
-            EXPECT_TRUE(Near(icon.localScale, RunScene::kKeyScale)) << "it lands at its own scale";
-            EXPECT_TRUE(Near(icon.localPosition, RunScene::KeyRest(c.key)));
+            EXPECT_TRUE(Near(icon.localScale(), RunScene::kKeyScale))
+                << "it lands at its own scale";
+            EXPECT_TRUE(Near(icon.localPosition(), RunScene::KeyRest(c.key)));
             scene.Run(1.0f + kBefore - kAfter);
             EXPECT_FALSE(p.completePage->ActiveSelf()) << "not before 4 s";
             EXPECT_EQ(scene.Played("completeMusic"), 0);

@@ -68,14 +68,14 @@ TEST_F(RatePopup, SlidesInFromAboveOnTheSpringCurve) {
     Run(1.0f);
     while (!Shown("RatePopup")) Tick();
     SceneObject& panel = Obj("RatePanel");
-    EXPECT_FLOAT_EQ(panel.localPosition.y, 1000.0f) << "starts at the top";
+    EXPECT_FLOAT_EQ(panel.localPosition().y, 1000.0f) << "starts at the top";
     float lowest = 1000;
     for (int i = 0; i < 30; ++i) {
         Tick();
-        lowest = std::min(lowest, panel.localPosition.y);
+        lowest = std::min(lowest, panel.localPosition().y);
     }
     EXPECT_LT(lowest, 0.0f) << "the spring overshoots past its place";
-    EXPECT_FLOAT_EQ(panel.localPosition.y, 0.0f) << "and settles on it";
+    EXPECT_FLOAT_EQ(panel.localPosition().y, 0.0f) << "and settles on it";
     EXPECT_FLOAT_EQ(EvaluateSpringSlide(1.0f), 1.0f);
 }
 

@@ -44,7 +44,7 @@ public:
     // An element with an image and a plain label, placed at `pos`.
     SceneObject& Element(Vec3 pos) {
         SceneObject& e = world.Create("Element", page);
-        e.localPosition = pos;
+        e.SetLocalPosition(pos);
         e.Add<UiImage>();
         e.Add<UiLabel>();
         return e;
@@ -167,20 +167,21 @@ TEST(UiBase, EachSetArrivesFromItsSideWithTheStagger) {
         });
         p.Show();
         for (SceneObject* e : els) {
-            EXPECT_FLOAT_EQ(e->localPosition.x, 10 + c.offset.x);
-            EXPECT_FLOAT_EQ(e->localPosition.y, 20 + c.offset.y);
+            EXPECT_FLOAT_EQ(e->localPosition().x, 10 + c.offset.x);
+            EXPECT_FLOAT_EQ(e->localPosition().y, 20 + c.offset.y);
             EXPECT_FLOAT_EQ(e->Get<UiImage>()->Alpha(), 0.0f) << "fades in from clear";
         }
         p.Run(0.01f);
-        EXPECT_NE(els[0]->localPosition.y + els[0]->localPosition.x, 30 + c.offset.x + c.offset.y)
+        EXPECT_NE(els[0]->localPosition().y + els[0]->localPosition().x,
+                  30 + c.offset.x + c.offset.y)
             << "the first element moves at once";
-        EXPECT_FLOAT_EQ(els[2]->localPosition.x + els[2]->localPosition.y,
+        EXPECT_FLOAT_EQ(els[2]->localPosition().x + els[2]->localPosition().y,
                         30 + c.offset.x + c.offset.y)
             << "the third waits 0.02 s";
         p.Run(0.5f);
         for (SceneObject* e : els) {
-            EXPECT_FLOAT_EQ(e->localPosition.x, 10);
-            EXPECT_FLOAT_EQ(e->localPosition.y, 20);
+            EXPECT_FLOAT_EQ(e->localPosition().x, 10);
+            EXPECT_FLOAT_EQ(e->localPosition().y, 20);
             EXPECT_FLOAT_EQ(e->Get<UiImage>()->Alpha(), 1.0f);
             EXPECT_FLOAT_EQ(e->Get<UiLabel>()->Alpha(), 1.0f);
         }
@@ -202,7 +203,7 @@ TEST(UiBase, FadeSwitchesAndTheTopSetSwitch) {
         t.base->onlyFadeElements.elements = {fade};
     });
     p.Show();
-    EXPECT_FLOAT_EQ(top->localPosition.y, 0) << "the top set moved without its switch";
+    EXPECT_FLOAT_EQ(top->localPosition().y, 0) << "the top set moved without its switch";
     EXPECT_FLOAT_EQ(fade->Get<UiImage>()->Alpha(), 1) << "faded with the page-wide fade off";
     p.Run(1);
     p.base->TweenOutAllElements();
@@ -230,15 +231,15 @@ TEST(UiBase, HideLeavesTheWayItCameThenHidesAndPutsElementsBack) {
     p.base->TweenOutAllElements();
     EXPECT_TRUE(p.button->interactable) << "the hide locks nothing";
     p.Run(0.4f);
-    EXPECT_FLOAT_EQ(up->localPosition.y, 505);
-    EXPECT_FLOAT_EQ(right->localPosition.x, 505);
+    EXPECT_FLOAT_EQ(up->localPosition().y, 505);
+    EXPECT_FLOAT_EQ(right->localPosition().x, 505);
     EXPECT_TRUE(p.page->ActiveSelf()) << "hidden before 2 x 0.4 + 0.2 s";
     p.Run(0.55f);
     EXPECT_TRUE(p.page->ActiveSelf());
     p.Run(0.1f);
     EXPECT_FALSE(p.page->ActiveSelf());
-    EXPECT_FLOAT_EQ(up->localPosition.y, 5);
-    EXPECT_FLOAT_EQ(right->localPosition.x, 5);
+    EXPECT_FLOAT_EQ(up->localPosition().y, 5);
+    EXPECT_FLOAT_EQ(right->localPosition().x, 5);
 }
 
 TEST(UiBase, HideEndsAtOnceWithoutTweenOutAndAfterAFifthWithEmptySets) {
@@ -269,29 +270,29 @@ TEST(UiBase, ScaleSetGrowsToOneWhateverTheSceneScaleAndThePulseStops) {
     SceneObject* pulse = nullptr;
     TransitionPage p([&](TransitionPage& t) {
         grow = &t.Element({});
-        grow->localScale = {2, 2, 2};
+        grow->SetLocalScale({2, 2, 2});
         pulse = &t.Element({});
         t.base->scaleElements.elements = {grow};
         t.base->AnimElements.elements = {pulse};
     });
     p.Show();
-    EXPECT_FLOAT_EQ(grow->localScale.x, 0);
+    EXPECT_FLOAT_EQ(grow->localScale().x, 0);
     p.Run(0.5f);
-    EXPECT_FLOAT_EQ(grow->localScale.x, 1);
+    EXPECT_FLOAT_EQ(grow->localScale().x, 1);
 
     p.base->ScaleLoopObjects();
     p.Run(0.3f);
-    EXPECT_FLOAT_EQ(pulse->localScale.x, 1) << "pulsed with the pulse switched off";
+    EXPECT_FLOAT_EQ(pulse->localScale().x, 1) << "pulsed with the pulse switched off";
     p.base->IsScaleAnim = true;
     p.base->ScaleLoopObjects();
     p.Run(0.3f);
-    EXPECT_NE(pulse->localScale.x, 1.0f);
+    EXPECT_NE(pulse->localScale().x, 1.0f);
     p.Run(5);
     EXPECT_EQ(p.world.Get<Tweens>().ActiveCount(*pulse), 1) << "the pulse is endless";
     p.base->StopScaleLoopObjects();
-    const float held = pulse->localScale.x;
+    const float held = pulse->localScale().x;
     p.Run(0.5f);
-    EXPECT_FLOAT_EQ(pulse->localScale.x, held);
+    EXPECT_FLOAT_EQ(pulse->localScale().x, held);
 }
 
 // A background load whose progress a test sets.

@@ -49,7 +49,7 @@ TEST(CoinBehaviour, ColumnProbabilityDecidesWhetherANewGroupDrawsItsColumn) {
             const int column = CoinBehaviour::indexx;
             seen.insert(column);
             EXPECT_TRUE(
-                Near(coin._coin->localPosition, {CoinBehaviour::xvals.at(column), 0.34f, 0}));
+                Near(coin._coin->localPosition(), {CoinBehaviour::xvals.at(column), 0.34f, 0}));
             auto line = LastColumnLine(log);
             ASSERT_TRUE(line.has_value());
             EXPECT_EQ(line->level, LogLevel::Error);
@@ -111,7 +111,7 @@ TEST(CoinBehaviour, GroupsAfterTheFirstHoldThreeToFiveCoins) {
         SCOPED_TRACE(Cat("first group, coin ", i + 1));
         CoinBehaviour& coin = s.StartCoin();
         EXPECT_EQ(CoinBehaviour::spawnedSofar, i + 1);
-        EXPECT_TRUE(Near(coin._coin->localPosition, {0, 0.34f, 0}));
+        EXPECT_TRUE(Near(coin._coin->localPosition(), {0, 0.34f, 0}));
         ExpectSlot(s, coin, 1);
     }
     EXPECT_EQ(CoinBehaviour::spawnedSofar, 5);
@@ -198,7 +198,7 @@ TEST(CoinBehaviour, ZigzagStepsLeftAQuarterColumnAtATimeOnlyFarAhead) {
         int run = 0;
         for (int i = 0; i < 600; ++i) {
             CoinBehaviour& coin = s.StartCoin();
-            const Vec3 p = coin._coin->localPosition;
+            const Vec3 p = coin._coin->localPosition();
             EXPECT_FLOAT_EQ(p.y, 0.34f);
             EXPECT_FLOAT_EQ(p.z, 0);
             ExpectSlot(s, coin, CoinBehaviour::matIndex);
@@ -243,13 +243,13 @@ TEST(CoinBehaviour, TheSkinSpinsBackwardsAboutItsForwardAxisInGameTime) {
         TrackScene s;
         s.HoldSpawner();
         CoinBehaviour& coin = s.StartCoin();
-        const Quat before = coin.coinSkin->localRotation;
-        const Vec3 bodyBefore = coin._coin->localPosition;
+        const Quat before = coin.coinSkin->localRotation();
+        const Vec3 bodyBefore = coin._coin->localPosition();
         s.world.Time().timeScale = c.timeScale;
         s.Run(0.3f, 0.05f);
-        EXPECT_TRUE(Near(coin.coinSkin->localRotation,
+        EXPECT_TRUE(Near(coin.coinSkin->localRotation(),
                          before * Quat::AngleAxis(c.wantDegrees, Vec3::Forward()), 0.5f));
-        EXPECT_EQ(coin._coin->localPosition, bodyBefore) << "the body does not move";
+        EXPECT_EQ(coin._coin->localPosition(), bodyBefore) << "the body does not move";
     }
 }
 
@@ -313,7 +313,7 @@ TEST(CoinBehaviour, DrawsWithNoOtherChoiceEndWithAnErrorInsteadOfSpinningForever
             EXPECT_EQ(CoinBehaviour::matIndex, c.wantSlot);
         }
         if (c.wantX >= 0) {
-            EXPECT_FLOAT_EQ(coin._coin->localPosition.x, c.wantX);
+            EXPECT_FLOAT_EQ(coin._coin->localPosition().x, c.wantX);
         }
     }
 }

@@ -50,15 +50,15 @@ TEST(Obstacle, TheCubeShapeIsTurnedOnItsSideAndNoOtherIs) {
         SCOPED_TRACE(c.fault);
         Bare b;
         SceneObject& tmpl = b.world.CreateTemplate("Obstacle");
-        tmpl.localRotation = Quat::Euler(0, 30, 0);
+        tmpl.SetLocalRotation(Quat::Euler(0, 30, 0));
         tmpl.Add<MeshFilter>();
         auto& obstacle = tmpl.Add<Obstacle>();
         for (const auto& name : c.shapes) obstacle.meshes.push_back(MakeMesh(name));
         SceneObject& o = b.world.Clone(tmpl);
         b.world.Tick(kStep);
-        const Quat want =
-            c.turned ? tmpl.localRotation * Quat::AngleAxis(90, Vec3::Right()) : tmpl.localRotation;
-        EXPECT_TRUE(Near(o.localRotation, want));
+        const Quat want = c.turned ? tmpl.localRotation() * Quat::AngleAxis(90, Vec3::Right())
+                                   : tmpl.localRotation();
+        EXPECT_TRUE(Near(o.localRotation(), want));
     }
     // With several shapes every one is drawn, and only the cube turns.
     Bare b;
@@ -71,7 +71,7 @@ TEST(Obstacle, TheCubeShapeIsTurnedOnItsSideAndNoOtherIs) {
         b.world.Tick(kStep);
         const std::string shape = ShapeOf(*o.Get<MeshFilter>());
         ++seen[shape];
-        EXPECT_EQ(AngleBetween(o.localRotation, Quat::Identity()) > 45, shape == "Cube Instance");
+        EXPECT_EQ(AngleBetween(o.localRotation(), Quat::Identity()) > 45, shape == "Cube Instance");
     }
     EXPECT_EQ(seen.size(), 3u);
 }
@@ -84,7 +84,10 @@ struct EnemyScene : Bare {
         body = &world.Create("body", holder);
         body->Add<MeshFilter>().SetSharedMesh(MakeMesh("Cone"));
         world.Tick(kStep);
-        holder->localPosition.x = x;
+        MoveHolderTo(x);
+    }
+    void MoveHolderTo(float x) {
+        holder->SetLocalPosition({x, holder->localPosition().y, holder->localPosition().z});
     }
     SceneObject* holder;
     SceneObject* body;
@@ -151,10 +154,10 @@ TEST(Enemy, DodgesOnlyObstaclesOfAnotherShapeTowardAndPastItsLine) {
         EnemyScene s(c.x);
         SceneObject& other = s.Touching(c.tag, c.shape);
         if (c.before == Before::SlidingLeft) {
-            s.holder->localPosition.x = 0.3f;
+            s.MoveHolderTo(0.3f);
             s.enemy->OnContactContinue(s.ColliderOf(s.Touching("Obstacle", "Sphere")));
             ASSERT_TRUE(s.enemy->MovingLeft());
-            s.holder->localPosition.x = c.x;
+            s.MoveHolderTo(c.x);
         }
         if (c.before == Before::JustLeftSomething)
             s.enemy->OnContactEnd(s.ColliderOf(s.Touching("Coin", "Cube")));
@@ -184,12 +187,12 @@ TEST(Enemy, SlidesEachPhysicsStepStopsSoonAfterAndWaitsBeforeTheNextSlide) {
     auto step = [&] { s.world.Tick(s.world.Time().fixedDeltaTime); };  // one physics step
     s.enemy->OnContactContinue(obstacle);
     step();
-    EXPECT_NEAR(s.holder->localPosition.x, 0.2f, 1e-4f);
+    EXPECT_NEAR(s.holder->localPosition().x, 0.2f, 1e-4f);
     step();
     step();
-    EXPECT_NEAR(s.holder->localPosition.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(s.holder->localPosition().x, 0.0f, 1e-4f);
     step();
-    EXPECT_NEAR(s.holder->localPosition.x, -0.1f, 1e-4f) << "it slides on past its line";
+    EXPECT_NEAR(s.holder->localPosition().x, -0.1f, 1e-4f) << "it slides on past its line";
 
     s.enemy->OnContactEnd(obstacle);
     EXPECT_FALSE(s.enemy->CanMove());
@@ -199,9 +202,9 @@ TEST(Enemy, SlidesEachPhysicsStepStopsSoonAfterAndWaitsBeforeTheNextSlide) {
     step();
     step();
     EXPECT_FALSE(s.enemy->MovingLeft()) << "stopped 0.05 s after leaving an obstacle";
-    const float stoppedAt = s.holder->localPosition.x;
+    const float stoppedAt = s.holder->localPosition().x;
     step();
-    EXPECT_FLOAT_EQ(s.holder->localPosition.x, stoppedAt);
+    EXPECT_FLOAT_EQ(s.holder->localPosition().x, stoppedAt);
 
     // The next obstacle right after: no slide until 0.6 s after the first contact ended.
     s.enemy->OnContactContinue(obstacle);

@@ -127,9 +127,9 @@ TEST(Spawner, ObstacleRowsAndPickUpsComeInTheirGapsWithTheirLayout) {
                     EXPECT_TRUE(IsBasePlusOneOf(s.Ahead(*o), previous, {b - 1, b - 2}))
                         << s.Ahead(*o) - previous;
                     previous = s.Ahead(*o);
-                    const Vec3 p = o->Child(0)->localPosition;
+                    const Vec3 p = o->Child(0)->localPosition();
                     EXPECT_TRUE(Near(p, {-0.9f, 0.22f, 0}) || Near(p, {0, 0.22f, 0}));
-                    EXPECT_TRUE(Near(p, row.front()->Child(0)->localPosition)) << "one column";
+                    EXPECT_TRUE(Near(p, row.front()->Child(0)->localPosition())) << "one column";
                 }
                 // A gap or a gap + 1 of free track follows the row.
                 end = previous + b;
@@ -147,7 +147,7 @@ TEST(Spawner, ObstacleRowsAndPickUpsComeInTheirGapsWithTheirLayout) {
                     EXPECT_TRUE(IsBasePlusOneOf(at, end, {b - 2, b - 1, b, b + 1, b + 2}));
                 else
                     EXPECT_TRUE(IsBasePlusOneOf(at, end, {b - 2, b - 1, b, b + 1}));
-                const Vec3 p = added[0]->Child(0)->localPosition;
+                const Vec3 p = added[0]->Child(0)->localPosition();
                 EXPECT_TRUE(Near(p, {-0.9f, 0.34f, 0}) || Near(p, {0, 0.34f, 0}));
                 end = at;
                 // Another such space, then the gap's own bufferSpace.

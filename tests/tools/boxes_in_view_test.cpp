@@ -67,7 +67,7 @@ TEST_F(BoxesInView, AllThreeBoxesStayOnScreenAtEitherEdgeOfTheBand) {
             << error;
         const BoxSlider* slider = game.world().FindFirst<BoxSlider>();
         ASSERT_NE(slider, nullptr);
-        EXPECT_NEAR(slider->object().localPosition.x, c.groupX, 0.01f);
+        EXPECT_NEAR(slider->object().localPosition().x, c.groupX, 0.01f);
         EXPECT_LE(FurthestBoxEdge({1080, 1920}), 1.0f);
     }
 }

@@ -23,7 +23,7 @@ protected:
         if (!slider) return nullptr;
         for (const Ref<CollectorBox>* box : {&slider->red, &slider->yellow, &slider->green})
             if (const CollectorBox* b = box->get();
-                b && std::fabs(b->object().localPosition.x) < 0.01f)
+                b && std::fabs(b->object().localPosition().x) < 0.01f)
                 return b;
         return nullptr;
     }

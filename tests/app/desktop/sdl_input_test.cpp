@@ -153,7 +153,7 @@ protected:
         ASSERT_FALSE(GameManager::Instance->gameIsOver);
     }
     void TearDown() override { log::SetEcho(true); }
-    float GroupX() const { return slider->object().localPosition.x; }
+    float GroupX() const { return slider->object().localPosition().x; }
     void Feed(const SDL_Event& e) { sdl.Handle(e, game.world().GetInput()); }
 
     MemoryStore store;

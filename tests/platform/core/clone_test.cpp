@@ -25,7 +25,7 @@ TEST(Clone, ReferencesIntoTheTemplateAreRemappedIntoTheCopy) {
         tmpl = &w.CreateTemplate("box");
         tmpl->tag = "Coin";
         auto& point = w.Create("point", tmpl);
-        point.localPosition = {0, 1, 0};
+        point.SetLocalPosition({0, 1, 0});
         auto& rec = w.Create("rec", tmpl).Add<Recorder>();
         auto& h = tmpl->Add<Holder>();
         h.point = &point;
@@ -87,18 +87,18 @@ TEST(Transform, WorldAndLocalValuesFollowTheParents) {
     SceneObject* child = nullptr;
     world.RegisterScene(1, "Game", [&](World& w) {
         parent = &w.Create("parent");
-        parent->localPosition = {1, 2, 3};
-        parent->localRotation = Quat::AngleAxis(90, Vec3::Up());
-        parent->localScale = {2, 2, 2};
+        parent->SetLocalPosition({1, 2, 3});
+        parent->SetLocalRotation(Quat::AngleAxis(90, Vec3::Up()));
+        parent->SetLocalScale({2, 2, 2});
         child = &w.Create("child", parent);
-        child->localPosition = {0, 0, 1};
+        child->SetLocalPosition({0, 0, 1});
     });
     world.LoadSceneNow(1);
     auto near = [](Vec3 a, Vec3 b) { return Length(a - b) < 1e-4f; };
     // Local +z turned 90 degrees about y is world +x, scaled by 2.
     EXPECT_TRUE(near(child->WorldPosition(), {3, 2, 3}));
     child->SetWorldPosition({1, 2, 5});
-    EXPECT_TRUE(near(child->localPosition, {-1, 0, 0}));
+    EXPECT_TRUE(near(child->localPosition(), {-1, 0, 0}));
     EXPECT_TRUE(near(parent->InverseTransformPoint(parent->TransformPoint({1, 2, 3})), {1, 2, 3}));
     // Re-parenting keeps the world placement.
     Vec3 before = child->WorldPosition();

@@ -10,7 +10,10 @@ class Slide final : public Component {
     FC_COMPONENT(Slide)
 public:
     float speed = 0;
-    void OnPhysicsStep() override { object().localPosition.z += speed * world().Time().deltaTime; }
+    void OnPhysicsStep() override {
+        object().SetLocalPosition(object().localPosition() +
+                                  Vec3{0, 0, speed * world().Time().deltaTime});
+    }
 };
 
 struct Scene {
@@ -28,7 +31,7 @@ void Build(Scene& s, Vec3 boxSize, float ballRadius, float ballZ, float speed) {
         s.boxRec = &s.box->Add<Recorder>();
         s.boxRec->label = "box";
         s.ball = &w.Create("ball");
-        s.ball->localPosition = {0, 0, ballZ};
+        s.ball->SetLocalPosition({0, 0, ballZ});
         auto& sc = s.ball->Add<SphereCollider>();
         sc.radius = ballRadius;
         sc.isTrigger = false;
@@ -162,7 +165,7 @@ TEST(Physics, AHandlerThatRemovesAndDisablesCannotUpsetTheStep) {
         }
         for (int i = 0; i < 10; ++i) {
             auto& f = w.Create("food");
-            f.localPosition = {0.1f * static_cast<float>(i), 0, 0};
+            f.SetLocalPosition({0.1f * static_cast<float>(i), 0, 0});
             f.Add<SphereCollider>().radius = 0.1f;
         }
     });

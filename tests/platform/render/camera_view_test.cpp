@@ -37,9 +37,9 @@ TEST(CameraView, TheMainCameraIsTheTaggedObjectsCamera) {
     World world;
     EXPECT_FALSE(MainCameraView(world, {100, 100})) << "no camera, no view";
     SceneObject& rig = world.Create("rig");
-    rig.localPosition = {5, 0, 0};
+    rig.SetLocalPosition({5, 0, 0});
     SceneObject& cam = world.Create("Main Camera", &rig);
-    cam.localPosition = {0, 2, -3};
+    cam.SetLocalPosition({0, 2, -3});
     cam.tag = "MainCamera";
     auto& c = cam.Add<Camera>();
     c.backgroundColor = {0.2f, 0.4f, 0.6f, 1};

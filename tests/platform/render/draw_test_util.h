@@ -25,7 +25,7 @@ inline MeshPtr Triangle(const char* name = "Tri") {
 inline SceneObject& Meshed(World& w, const char* name, const MeshPtr& mesh, const MaterialPtr& mat,
                            Vec3 pos = {}, SceneObject* parent = nullptr) {
     SceneObject& o = w.Create(name, parent);
-    o.localPosition = pos;
+    o.SetLocalPosition(pos);
     o.Add<MeshFilter>().SetSharedMesh(mesh);
     o.Add<MeshRenderer>().SetMaterial(mat);
     return o;

@@ -14,7 +14,7 @@ struct Fixture {
 
     Fixture() {
         SceneObject& o = world.Create("gem");
-        o.localPosition = {0, 1, 10};
+        o.SetLocalPosition({0, 1, 10});
         fx = &o.Add<ParticleEffect>();
         fx->burst = 25;
         fx->duration = 1.0f;

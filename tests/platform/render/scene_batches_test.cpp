@@ -46,7 +46,7 @@ TEST(SceneBatches, OnlyWhatIsShownAndSeenIsDrawn) {
     Meshed(world, "filter off", tri, mat, {0, 0, 5}).Get<MeshFilter>()->SetEnabled(false);
     Meshed(world, "no material", tri, nullptr, {0, 0, 5});
     Meshed(world, "no mesh", nullptr, mat, {0, 0, 5});
-    Meshed(world, "scaled to nothing", tri, mat, {0, 0, 5}).localScale = Vec3::Zero();
+    Meshed(world, "scaled to nothing", tri, mat, {0, 0, 5}).SetLocalScale(Vec3::Zero());
     Meshed(world, "behind the camera", tri, mat, {0, 0, -5});
     Meshed(world, "beyond the far plane", tri, mat, {0, 0, 150});
     SceneObject& parent = world.Create("hidden parent");
@@ -64,15 +64,15 @@ TEST(SceneBatches, PlacementsPutCornersAndNormalsWhereTheObjectPutsThem) {
     World world;
     auto mat = std::make_shared<Material>("m");
     SceneObject& parent = world.Create("carrier");
-    parent.localPosition = {1, 2, 30};
-    parent.localRotation = Quat::AngleAxis(30, Vec3::Up()) * Quat::AngleAxis(90, Vec3::Forward());
-    parent.localScale = {2, 2, 2};
+    parent.SetLocalPosition({1, 2, 30});
+    parent.SetLocalRotation(Quat::AngleAxis(30, Vec3::Up()) * Quat::AngleAxis(90, Vec3::Forward()));
+    parent.SetLocalScale({2, 2, 2});
     SceneObject& child = Meshed(world, "box", Triangle(), mat, {0.5f, -1, 0.25f}, &parent);
-    child.localRotation = Quat::AngleAxis(45, Vec3::Right());
+    child.SetLocalRotation(Quat::AngleAxis(45, Vec3::Right()));
     // Squashed: a normal that only turned with the object would lean off its face.
     SceneObject& squashed = Meshed(world, "squashed", Triangle(), mat, {0, 0, 20});
-    squashed.localRotation = Quat::AngleAxis(40, Vec3::Up()) * Quat::AngleAxis(20, Vec3::Right());
-    squashed.localScale = {3, 0.5f, 1.5f};
+    squashed.SetLocalRotation(Quat::AngleAxis(40, Vec3::Up()) * Quat::AngleAxis(20, Vec3::Right()));
+    squashed.SetLocalScale({3, 0.5f, 1.5f});
 
     SceneBatches batches;
     batches.Collect(world, FrontView());
@@ -105,8 +105,8 @@ TEST(SceneBatches, AMirroringScaleDrawsApartWithItsWindingTurned) {
     auto mat = std::make_shared<Material>("m");
     const MeshPtr tri = Triangle();
     Meshed(world, "plain", tri, mat, {0, 0, 5});
-    Meshed(world, "mirrored", tri, mat, {1, 0, 5}).localScale = {-1, 1, 1};
-    Meshed(world, "mirrored twice", tri, mat, {2, 0, 5}).localScale = {-1, -1, 1};
+    Meshed(world, "mirrored", tri, mat, {1, 0, 5}).SetLocalScale({-1, 1, 1});
+    Meshed(world, "mirrored twice", tri, mat, {2, 0, 5}).SetLocalScale({-1, -1, 1});
     SceneBatches batches;
     batches.Collect(world, FrontView());
     ASSERT_EQ(batches.Opaque().size(), 2u);
@@ -178,14 +178,14 @@ TEST(SceneBatches, AMeshChangedUnderAReusedAddressIsMeasuredAfresh) {
                       {{-59, 0, 0}, {0, 0, -1}, {}}};
     wide->indices = {0, 1, 2};
     o.Get<MeshFilter>()->SetSharedMesh(wide);
-    o.localPosition = {60, 0, 20};
+    o.SetLocalPosition({60, 0, 20});
     batches.Collect(world, FrontView());
     EXPECT_EQ(batches.Stats().instances, 1) << "stale bounds culled a visible mesh";
 
     // The same mesh edited in place: moved back to the middle, its arrays untouched in size.
     for (Vertex& v : wide->vertices) v.position.x += 60;
     wide->Touch();
-    o.localPosition = {0, 0, 20};
+    o.SetLocalPosition({0, 0, 20});
     batches.Collect(world, FrontView());
     EXPECT_EQ(batches.Stats().instances, 1) << "bounds of the mesh before its edit culled it";
 }
@@ -214,8 +214,8 @@ TEST(SceneBatches, AMeshAlongTheWholeTrackDrawsOnlyThePiecesInView) {
     World world;
     SceneObject& road =
         Meshed(world, "Road", Strip(2000, 1000), std::make_shared<Material>("road"));
-    road.localPosition = {0, 0,
-                          -1000};  // half of it behind the camera, most of it past the far plane
+    // Half of it behind the camera, most of it past the far plane.
+    road.SetLocalPosition({0, 0, -1000});
     SceneBatches batches;
     batches.Collect(world, FrontView());
     EXPECT_EQ(batches.Stats().instances, 1) << "still one object";

@@ -385,7 +385,10 @@ TEST_F(UiDrawListTest, AKeptShapeOrLabelIsBuiltAgainWhenAnythingItIsMadeFromChan
         {"a shape's rounder corners", [&] { key.cornerRadius = 40; }},
         {"a key no longer raised", [&] { key.raised = false; }},
         {"another icon", [&] { icon.icon = Icon::Restart; }},
-        {"a shape moved", [&] { icon.object().localPosition.x += 30; }},
+        {"a shape moved",
+         [&] {
+             icon.object().SetLocalPosition(icon.object().localPosition() + Vec3{30, 0, 0});
+         }},
         {"a shape grown",
          [&] {
              icon.object().Get<UiRect>()->size = {120, 90};
@@ -398,7 +401,10 @@ TEST_F(UiDrawListTest, AKeptShapeOrLabelIsBuiltAgainWhenAnythingItIsMadeFromChan
              label.outlineColor = {1, 1, 0, 1};
          }},
         {"a label's wider outline", [&] { label.outline = 8; }},
-        {"a label moved", [&] { label.object().localPosition.y += 15; }},
+        {"a label moved",
+         [&] {
+             label.object().SetLocalPosition(label.object().localPosition() + Vec3{0, 15, 0});
+         }},
     };
     auto same = [](const UiDrawList& a, const UiDrawList& b) {
         if (a.Vertices().size() != b.Vertices().size()) return false;

@@ -50,7 +50,7 @@ constexpr Vec3 kEnd{0.7f, -1.3f, 0.35f};
 TEST(TweenTiming, EveryKindLandsExactlyOnItsEndOnTheFrameItsTimeIsUp) {
     using Make = std::function<Tween&(Tweens&, SceneObject&, Vec3 & sink)>;
     using Read = std::function<Vec3(const SceneObject&, const Vec3& sink)>;
-    const Read localPosition = [](const SceneObject& o, const Vec3&) { return o.localPosition; };
+    const Read ownPosition = [](const SceneObject& o, const Vec3&) { return o.localPosition(); };
     const Read sinkValue = [](const SceneObject&, const Vec3& sink) { return sink; };
     struct Case {
         const char* fault;
@@ -62,18 +62,18 @@ TEST(TweenTiming, EveryKindLandsExactlyOnItsEndOnTheFrameItsTimeIsUp) {
     const std::vector<Case> cases = {
         {"local position end not written exactly, or off by a frame",
          [](Tweens&, SceneObject& o, Vec3&) -> Tween& { return TweenLocalMove(o, kEnd, 1); },
-         localPosition, kEnd, 0},
+         ownPosition, kEnd, 0},
         {"world position end missed under a moved, turned and scaled parent",
          [](Tweens&, SceneObject& o, Vec3&) -> Tween& { return TweenMove(o, kEnd, 1); },
          [](const SceneObject& o, const Vec3&) { return o.WorldPosition(); }, kEnd, 1e-5f},
         {"local y touches x or z, or misses its end",
          [](Tweens&, SceneObject& o, Vec3&) -> Tween& { return TweenLocalMoveY(o, kEnd.y, 1); },
-         localPosition,
+         ownPosition,
          {kStart.x, kEnd.y, kStart.z},
          0},
         {"local scale end not written exactly",
          [](Tweens&, SceneObject& o, Vec3&) -> Tween& { return TweenScale(o, kEnd, 1); },
-         [](const SceneObject& o, const Vec3&) { return o.localScale; }, kEnd, 0},
+         [](const SceneObject& o, const Vec3&) { return o.localScale(); }, kEnd, 0},
         {"float setter not given the exact end",
          [](Tweens& all, SceneObject& o, Vec3& sink) -> Tween& {
              return all.Float(o, kStart.x, kEnd.x, 1, [&sink](float v) { sink.x = v; });
@@ -100,12 +100,12 @@ TEST(TweenTiming, EveryKindLandsExactlyOnItsEndOnTheFrameItsTimeIsUp) {
         World world;
         Tweens& tweens = world.Get<Tweens>();
         SceneObject& parent = world.Create("parent");
-        parent.localPosition = {3, -2, 5};
-        parent.localRotation = Quat::Euler(10, 35, -20);
-        parent.localScale = {2, 0.5f, 1.5f};
+        parent.SetLocalPosition({3, -2, 5});
+        parent.SetLocalRotation(Quat::Euler(10, 35, -20));
+        parent.SetLocalScale({2, 0.5f, 1.5f});
         SceneObject& obj = world.Create("target", &parent);
-        obj.localPosition = kStart;
-        obj.localScale = kStart;
+        obj.SetLocalPosition(kStart);
+        obj.SetLocalScale(kStart);
         Vec3 sink = kStart;
         int completions = 0;
         Tween& t = c.make(tweens, obj, sink);
@@ -160,7 +160,7 @@ TEST_F(TweenTest, ValuesBetweenTheEndsFollowTheCurve) {
         SceneObject& obj = world.Create("obj");
         c.configure(TweenLocalMoveY(obj, 100, 1));
         Frames(c.frames);
-        EXPECT_NEAR(obj.localPosition.y, c.expected, 0.01f);
+        EXPECT_NEAR(obj.localPosition().y, c.expected, 0.01f);
         KillTweens(obj);
         world.Destroy(obj);
         Frames(1);
@@ -190,7 +190,7 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameFirstMovesInTheNextOne) {
         SceneObject& obj = world.Create("between");
         TweenLocalMoveY(obj, 60, 1).SetEase(Ease::Linear);
         Frames(1);
-        EXPECT_NEAR(obj.localPosition.y, 1.0f, 1e-4f);
+        EXPECT_NEAR(obj.localPosition().y, 1.0f, 1e-4f);
     }
     {
         SCOPED_TRACE("made in a per-frame callback: moved by the frame it was made in");
@@ -198,10 +198,10 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameFirstMovesInTheNextOne) {
         auto& probe = obj.Add<StartsTweenInFrame>();
         Frames(1);
         ASSERT_TRUE(probe.started);
-        EXPECT_EQ(obj.localPosition.y, 0.0f);
+        EXPECT_EQ(obj.localPosition().y, 0.0f);
         Frames(60);
         EXPECT_EQ(probe.completedInFrame, probe.startedInFrame + 60);
-        EXPECT_EQ(obj.localPosition.y, 1.0f);
+        EXPECT_EQ(obj.localPosition().y, 1.0f);
     }
     {
         SCOPED_TRACE("made in a completion callback: advanced in the same pass");
@@ -213,7 +213,7 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameFirstMovesInTheNextOne) {
         });
         for (frame = 1; frame <= 130 && secondDoneAt < 0; ++frame) world.Tick(kFrame);
         EXPECT_EQ(secondDoneAt, 120);
-        ExpectVecEq(obj.localScale, {2, 2, 2});
+        ExpectVecEq(obj.localScale(), {2, 2, 2});
     }
 }
 
@@ -223,10 +223,10 @@ TEST_F(TweenTest, ZeroDurationLandsOnItsFinalValueOnItsFirstFrame) {
     TweenLocalMoveY(obj, 4, 0).OnComplete([&] { ++completions; });
     SceneObject& other = world.Create("yoyo");
     TweenLocalMoveY(other, 4, 0).SetLoops(2, LoopType::Yoyo);
-    EXPECT_EQ(obj.localPosition.y, 0.0f);
+    EXPECT_EQ(obj.localPosition().y, 0.0f);
     Frames(1);
-    EXPECT_EQ(obj.localPosition.y, 4.0f);
-    EXPECT_EQ(other.localPosition.y, 0.0f) << "an even number of yoyo plays ends at the start";
+    EXPECT_EQ(obj.localPosition().y, 4.0f);
+    EXPECT_EQ(other.localPosition().y, 0.0f) << "an even number of yoyo plays ends at the start";
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(tweens().ActiveCount(), 0);
 }
@@ -248,19 +248,19 @@ TEST_F(TweenTest, FromFormsJumpToTheGivenValueAndReturnToTheirOwn) {
          [](SceneObject& o) {
              TweenScaleFrom(o, {3, 3, 3}, 1);
          },
-         [](const SceneObject& o) { return o.localScale; },
+         [](const SceneObject& o) { return o.localScale(); },
          {3, 3, 3},
          ownScale},
         {"local position from a point does not come back to its own",
          [](SceneObject& o) {
              TweenLocalMoveFrom(o, {-250, -800, 0}, 1);
          },
-         [](const SceneObject& o) { return o.localPosition; },
+         [](const SceneObject& o) { return o.localPosition(); },
          {-250, -800, 0},
          ownPosition},
         {"local y from 1000 moves x or z",
          [](SceneObject& o) { TweenLocalMoveYFrom(o, 1000, 1); },
-         [](const SceneObject& o) { return o.localPosition; },
+         [](const SceneObject& o) { return o.localPosition(); },
          {10, 1000, 5},
          ownPosition},
         {"world position from a point does not come back to its own",
@@ -274,15 +274,15 @@ TEST_F(TweenTest, FromFormsJumpToTheGivenValueAndReturnToTheirOwn) {
          [](SceneObject& o) {
              TweenScaleFrom(o, {3, 3, 3}, 1).SetDelay(0.5f);
          },
-         [](const SceneObject& o) { return o.localScale; },
+         [](const SceneObject& o) { return o.localScale(); },
          {3, 3, 3},
          ownScale},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         SceneObject& obj = world.Create("obj");
-        obj.localPosition = ownPosition;
-        obj.localScale = ownScale;
+        obj.SetLocalPosition(ownPosition);
+        obj.SetLocalScale(ownScale);
         c.start(obj);
         ExpectVecEq(c.read(obj), c.given);
         world.Tick(kFrame);
@@ -299,22 +299,22 @@ TEST_F(TweenTest, FromFormsJumpToTheGivenValueAndReturnToTheirOwn) {
 TEST_F(TweenTest, DelayedToTweenStartsFromWhereTheValueIsWhenItsDelayEnds) {
     // A dip and rise: down to -3 over 0.25 s, then, after 0.3 s, up to -0.5 over 0.3 s.
     SceneObject& group = world.Create("group");
-    group.localPosition = {0, -0.5f, 0};
+    group.SetLocalPosition({0, -0.5f, 0});
     TweenLocalMoveY(group, -3, 0.25f);
     Tween& rise = TweenLocalMoveY(group, -0.5f, 0.3f).SetDelay(0.3f);
     const TweenHandle riseHandle = rise.Handle();
     EXPECT_FALSE(rise.IsPlaying());
 
     Frames(15);  // 0.25 s
-    EXPECT_EQ(group.localPosition.y, -3.0f);
+    EXPECT_EQ(group.localPosition().y, -3.0f);
     Frames(3);  // 0.30 s: the rise's delay is over, it has not moved yet
-    EXPECT_EQ(group.localPosition.y, -3.0f);
+    EXPECT_EQ(group.localPosition().y, -3.0f);
     EXPECT_TRUE(tweens().IsPlaying(riseHandle));
     Frames(1);
-    EXPECT_GT(group.localPosition.y, -3.0f);
-    EXPECT_LT(group.localPosition.y, -2.5f) << "the rise did not start from the dip";
+    EXPECT_GT(group.localPosition().y, -3.0f);
+    EXPECT_LT(group.localPosition().y, -2.5f) << "the rise did not start from the dip";
     Frames(17);  // 0.60 s after the call
-    EXPECT_EQ(group.localPosition.y, -0.5f);
+    EXPECT_EQ(group.localPosition().y, -0.5f);
     EXPECT_EQ(tweens().ActiveCount(), 0);
 }
 
@@ -323,15 +323,15 @@ TEST_F(TweenTest, DelayIsCountedInGameTime) {
     int completions = 0;
     TweenLocalMoveY(obj, 10, 0.5f).SetDelay(0.5f).OnComplete([&] { ++completions; });
     Frames(29);
-    EXPECT_EQ(obj.localPosition.y, 0.0f);
+    EXPECT_EQ(obj.localPosition().y, 0.0f);
     world.Time().timeScale = 0;
     Frames(100);
-    EXPECT_EQ(obj.localPosition.y, 0.0f) << "the delay ran out while game time stood still";
+    EXPECT_EQ(obj.localPosition().y, 0.0f) << "the delay ran out while game time stood still";
     world.Time().timeScale = 1;
     Frames(30);
     EXPECT_EQ(completions, 0);
     Frames(1);
-    EXPECT_EQ(obj.localPosition.y, 10.0f);
+    EXPECT_EQ(obj.localPosition().y, 10.0f);
     EXPECT_EQ(completions, 1);
 }
 
@@ -344,12 +344,12 @@ TEST_F(TweenTest, WhatIsLeftOfTheFrameThatEndsTheDelayPlaysOn) {
         ++completions;
     });
     Frames(1);
-    EXPECT_NEAR(obj.localPosition.y, 10 * (kFrame - 0.01f) / 0.99f, 1e-4f);
+    EXPECT_NEAR(obj.localPosition().y, 10 * (kFrame - 0.01f) / 0.99f, 1e-4f);
     Frames(58);
     EXPECT_EQ(completions, 0);
     Frames(1);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(obj.localPosition.y, 10.0f);
+    EXPECT_EQ(obj.localPosition().y, 10.0f);
 }
 
 // --- Loops ------------------------------------------------------------------------------------
@@ -386,9 +386,9 @@ TEST_F(TweenTest, FiniteLoopsLandOnEachPlaysEndAndCompleteOnce) {
         for (size_t play = 0; play < c.endOfPlay.size(); ++play) {
             SCOPED_TRACE("play " + std::to_string(play + 1));
             Frames(59);
-            EXPECT_NE(obj.localPosition.y, c.endOfPlay[play]);
+            EXPECT_NE(obj.localPosition().y, c.endOfPlay[play]);
             Frames(1);
-            EXPECT_EQ(obj.localPosition.y, c.endOfPlay[play]);
+            EXPECT_EQ(obj.localPosition().y, c.endOfPlay[play]);
             const bool last = play + 1 == c.endOfPlay.size();
             EXPECT_EQ(completions, last ? 1 : 0);
             EXPECT_EQ(tweens().ActiveCount(obj), last ? 0 : 1);
@@ -401,7 +401,7 @@ TEST_F(TweenTest, FiniteLoopsLandOnEachPlaysEndAndCompleteOnce) {
         SceneObject& probe = world.Create("probe");
         TweenLocalMoveY(probe, 10, 1).SetLoops(c.plays, c.type);
         Frames(c.probeFrame);
-        EXPECT_NEAR(probe.localPosition.y, c.probeValue, 0.01f);
+        EXPECT_NEAR(probe.localPosition().y, c.probeValue, 0.01f);
         world.Destroy(probe);
         Frames(1);
     }
@@ -411,7 +411,7 @@ TEST_F(TweenTest, EndlessLoopsKeepGoingWithoutDrift) {
     {
         SCOPED_TRACE("endless yoyo: still running after ten plays, back at the start exactly");
         SceneObject& obj = world.Create("yoyo");
-        obj.localScale = {1, 1, 1};
+        obj.SetLocalScale({1, 1, 1});
         int completions = 0;
         Tween& t = TweenScale(obj, {1.2f, 1.2f, 1.2f}, 1)
                        .SetEase(Ease::InBounce)
@@ -421,13 +421,13 @@ TEST_F(TweenTest, EndlessLoopsKeepGoingWithoutDrift) {
         float lowest = 2, highest = 0;
         for (int i = 0; i < 600; ++i) {
             world.Tick(kFrame);
-            lowest = std::min(lowest, obj.localScale.x);
-            highest = std::max(highest, obj.localScale.x);
+            lowest = std::min(lowest, obj.localScale().x);
+            highest = std::max(highest, obj.localScale().x);
         }
         EXPECT_TRUE(tweens().IsActive(handle));
         EXPECT_EQ(tweens().Find(handle)->CompletedLoops(), 10);
         EXPECT_EQ(completions, 0);
-        ExpectVecEq(obj.localScale, {1, 1, 1});
+        ExpectVecEq(obj.localScale(), {1, 1, 1});
         EXPECT_GE(lowest, 1.0f - 1e-6f);
         EXPECT_EQ(highest, 1.2f);
         world.Destroy(obj);
@@ -440,7 +440,7 @@ TEST_F(TweenTest, EndlessLoopsKeepGoingWithoutDrift) {
         const TweenHandle handle = t.Handle();
         Frames(61);  // 61 / 60 s = 40 plays and two thirds
         EXPECT_EQ(tweens().Find(handle)->CompletedLoops(), 40);
-        EXPECT_NEAR(obj.localPosition.y, 2.0f / 3.0f, 1e-3f);
+        EXPECT_NEAR(obj.localPosition().y, 2.0f / 3.0f, 1e-3f);
     }
 }
 
@@ -466,13 +466,13 @@ TEST_F(TweenTest, KillingLeavesTheValueWhereItIsAndSkipsTheCallback) {
         Tween& t = TweenLocalMoveY(obj, 10, 1).OnComplete([&] { ++completions; });
         const TweenHandle handle = t.Handle();
         Frames(20);
-        const float at = obj.localPosition.y;
+        const float at = obj.localPosition().y;
         ASSERT_GT(at, 0.0f);
         c.kill(tweens(), t, obj);
         EXPECT_FALSE(tweens().IsActive(handle));
         EXPECT_EQ(tweens().ActiveCount(), 0);
         Frames(60);
-        EXPECT_EQ(obj.localPosition.y, at);
+        EXPECT_EQ(obj.localPosition().y, at);
         EXPECT_EQ(completions, 0);
         world.Destroy(obj);
         Frames(1);
@@ -496,7 +496,7 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheFinalValueAndCallsBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         SceneObject& obj = world.Create("obj");
-        obj.localPosition.y = 0;
+        obj.SetLocalPosition({obj.localPosition().x, 0, obj.localPosition().z});
         int completions = 0;
         Tween& t = TweenLocalMoveY(obj, 10, 1)
                        .SetLoops(c.plays, c.type)
@@ -504,10 +504,10 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheFinalValueAndCallsBack) {
                        .OnComplete([&] { ++completions; });
         Frames(c.framesBefore);
         t.Kill(true);
-        EXPECT_EQ(obj.localPosition.y, c.expected);
+        EXPECT_EQ(obj.localPosition().y, c.expected);
         EXPECT_EQ(completions, 1);
         Frames(30);
-        EXPECT_EQ(obj.localPosition.y, c.expected);
+        EXPECT_EQ(obj.localPosition().y, c.expected);
         EXPECT_EQ(completions, 1);
         world.Destroy(obj);
         Frames(1);
@@ -524,17 +524,17 @@ TEST_F(TweenTest, KillAllStopsEveryTweenOfOneObjectAndNoOther) {
     tweens().Float(a, 1, 0, 1, [&](float v) { alpha = v; }).OnComplete([&] { ++completions; });
     TweenLocalMove(b, {7, 7, 7}, 1).OnComplete([&] { ++completions; });
     Frames(30);
-    const Vec3 aPos = a.localPosition, aScale = a.localScale;
+    const Vec3 aPos = a.localPosition(), aScale = a.localScale();
     const float aAlpha = alpha;
 
     EXPECT_EQ(tweens().KillAll(a), 3);
     EXPECT_EQ(tweens().ActiveCount(a), 0);
     EXPECT_EQ(tweens().ActiveCount(b), 1);
     Frames(40);
-    ExpectVecEq(a.localPosition, aPos);
-    ExpectVecEq(a.localScale, aScale);
+    ExpectVecEq(a.localPosition(), aPos);
+    ExpectVecEq(a.localScale(), aScale);
     EXPECT_EQ(alpha, aAlpha);
-    ExpectVecEq(b.localPosition, {7, 7, 7});
+    ExpectVecEq(b.localPosition(), {7, 7, 7});
     EXPECT_EQ(completions, 1) << "only b's tween completes";
 }
 
@@ -545,10 +545,10 @@ TEST_F(TweenTest, AKillInACallbackStopsATweenLaterInTheSamePass) {
     TweenLocalMoveY(a, 1, 0.5f).OnComplete([&] { KillTweens(b); });
     TweenLocalMoveY(b, 1, 0.5f).OnComplete([&] { ++bCompletions; });
     Frames(29);
-    const float bBefore = b.localPosition.y;
+    const float bBefore = b.localPosition().y;
     Frames(1);
-    EXPECT_EQ(a.localPosition.y, 1.0f);
-    EXPECT_EQ(b.localPosition.y, bBefore);
+    EXPECT_EQ(a.localPosition().y, 1.0f);
+    EXPECT_EQ(b.localPosition().y, bBefore);
     EXPECT_EQ(bCompletions, 0);
 }
 
@@ -627,17 +627,17 @@ TEST_F(TweenTest, TimeScaleHoldsTweensStill) {
         int completions = 0;
         TweenLocalMoveY(obj, 10, 1).OnComplete([&] { ++completions; });
         Frames(30);
-        const float before = obj.localPosition.y;
+        const float before = obj.localPosition().y;
         world.Time().timeScale = c.scale;
         Frames(c.framesAtScale);
         if (c.scale == 0) {
-            EXPECT_EQ(obj.localPosition.y, before);
+            EXPECT_EQ(obj.localPosition().y, before);
         }
         world.Time().timeScale = 1;
         Frames(c.framesLeftAtScaleOne - 1);
         EXPECT_EQ(completions, 0);
         Frames(1);
-        EXPECT_EQ(obj.localPosition.y, 10.0f);
+        EXPECT_EQ(obj.localPosition().y, 10.0f);
         EXPECT_EQ(completions, 1);
         world.Destroy(obj);
         Frames(1);
@@ -651,21 +651,24 @@ TEST_F(TweenTest, TweensOnOtherAxesAndObjectsDoNotDisturbEachOther) {
     TweenLocalMoveY(a, 5, 1);
     const TweenHandle xTween =
         tweens()
-            .Vector(a, {0, 0, 0}, {3, 0, 0}, 0.5f, [&a](Vec3 v) { a.localPosition.x = v.x; })
+            .Vector(a, {0, 0, 0}, {3, 0, 0}, 0.5f,
+                    [&a](Vec3 v) {
+                        a.SetLocalPosition({v.x, a.localPosition().y, a.localPosition().z});
+                    })
             .Handle();
     TweenScale(b, {4, 4, 4}, 0.75f);
     Frames(30);
-    EXPECT_EQ(a.localPosition.x, 3.0f);
-    EXPECT_GT(a.localPosition.y, 0.0f);
-    EXPECT_LT(a.localPosition.y, 5.0f);
+    EXPECT_EQ(a.localPosition().x, 3.0f);
+    EXPECT_GT(a.localPosition().y, 0.0f);
+    EXPECT_LT(a.localPosition().y, 5.0f);
     EXPECT_FALSE(tweens().IsActive(xTween));
     EXPECT_EQ(tweens().ActiveCount(a), 1);
     Frames(15);
-    ExpectVecEq(b.localScale, {4, 4, 4});
-    EXPECT_EQ(b.localPosition.y, 0.0f);
+    ExpectVecEq(b.localScale(), {4, 4, 4});
+    EXPECT_EQ(b.localPosition().y, 0.0f);
     Frames(15);
-    ExpectVecEq(a.localPosition, {3, 5, 0});
-    ExpectVecEq(a.localScale, {1, 1, 1});
+    ExpectVecEq(a.localPosition(), {3, 5, 0});
+    ExpectVecEq(a.localScale(), {1, 1, 1});
 }
 
 TEST_F(TweenTest, HandlesOfEndedTweensFindNothing) {
@@ -781,7 +784,7 @@ TEST_F(TweenTest, PunchScaleReturnsExactlyToTheScaleItStartedFrom) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         SceneObject& obj = world.Create("obj");
-        obj.localScale = c.start;
+        obj.SetLocalScale(c.start);
         int completions = 0;
         PunchScale(obj, c.punch, 1, c.vibrato, c.elasticity).SetDelay(c.delay).OnComplete([&] {
             ++completions;
@@ -789,16 +792,16 @@ TEST_F(TweenTest, PunchScaleReturnsExactlyToTheScaleItStartedFrom) {
         Vec3 rest = c.start;
         if (c.scaleDuringDelay.x >= 0) {
             Frames(5);
-            obj.localScale = rest = c.scaleDuringDelay;
+            obj.SetLocalScale(rest = c.scaleDuringDelay);
         }
         float highest = -1, lowest = 10;
         for (int i = 0; i < 90 && completions == 0; ++i) {
             world.Tick(kFrame);
-            highest = std::max(highest, obj.localScale.x - rest.x);
-            lowest = std::min(lowest, obj.localScale.x - rest.x);
+            highest = std::max(highest, obj.localScale().x - rest.x);
+            lowest = std::min(lowest, obj.localScale().x - rest.x);
         }
         EXPECT_EQ(completions, 1);
-        ExpectVecEq(obj.localScale, rest);
+        ExpectVecEq(obj.localScale(), rest);
         // Frames sample the wave, so the highest swing comes close to the punch.
         EXPECT_NEAR(highest, c.punch.x, c.punch.x * 0.1f);
         if (c.elasticity == 0) {
@@ -816,34 +819,34 @@ TEST_F(TweenTest, EndlessYoyoPunchRestsAtItsStartAfterEachPlayAndStopsWhereKille
     PunchScale(obj, {0.1f, 0.1f, 0.1f}, 1, 1, 1).SetLoops(-1, LoopType::Yoyo);
     for (int play = 1; play <= 4; ++play) {
         Frames(60);
-        ExpectVecEq(obj.localScale, {1, 1, 1});
+        ExpectVecEq(obj.localScale(), {1, 1, 1});
     }
     Frames(15);
-    const Vec3 at = obj.localScale;
+    const Vec3 at = obj.localScale();
     EXPECT_GT(at.x, 1.0f);
     EXPECT_EQ(KillTweens(obj), 1);
     Frames(30);
-    ExpectVecEq(obj.localScale, at);
+    ExpectVecEq(obj.localScale(), at);
 }
 
 TEST_F(TweenTest, SpringSlideOvershootsThenLandsExactlyOnItsEnd) {
     SceneObject& popup = world.Create("popup");
-    popup.localPosition = {0, 0, 0};
+    popup.SetLocalPosition({0, 0, 0});
     int completions = 0;
     TweenLocalMoveYFrom(popup, 1000, 0.4f).SetCurve(EvaluateSpringSlide).OnComplete([&] {
         ++completions;
     });
-    EXPECT_EQ(popup.localPosition.y, 1000.0f);
+    EXPECT_EQ(popup.localPosition().y, 1000.0f);
     float lowest = 1000;
     int frames = 0;
     while (completions == 0 && frames < 60) {
         world.Tick(kFrame);
         ++frames;
-        lowest = std::min(lowest, popup.localPosition.y);
+        lowest = std::min(lowest, popup.localPosition().y);
     }
     EXPECT_EQ(frames, 24);  // 0.4 s
     EXPECT_LT(lowest, -1.0f) << "no overshoot past the end";
-    ExpectVecEq(popup.localPosition, {0, 0, 0});
+    ExpectVecEq(popup.localPosition(), {0, 0, 0});
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST(RectLayout, AnchorsPivotsSizesAndScalesPlaceTheRectInItsParent) {
         SceneObject& panel = world.Create("panel", &root);
         auto& pr = panel.Add<UiRect>();
         pr.size = {400, 200};
-        panel.localScale = {c.parentScale.x, c.parentScale.y, 1};
+        panel.SetLocalScale({c.parentScale.x, c.parentScale.y, 1});
         SceneObject& child = world.Create("child", &panel);
         auto& r = child.Add<UiRect>();
         r.anchorMin = c.anchorMin;
@@ -143,7 +143,7 @@ TEST(RectLayout, AnchorsPivotsSizesAndScalesPlaceTheRectInItsParent) {
         r.pivot = c.pivot;
         r.size = c.size;
         r.SetAnchoredPosition(c.position);
-        child.localScale = {c.scale.x, c.scale.y, 1};
+        child.SetLocalScale({c.scale.x, c.scale.y, 1});
         ExpectBox(r.CanvasRect(), c.want);
     }
 }
@@ -169,7 +169,7 @@ TEST(RectLayout, TheCanvasAndPlainObjectsInBetweenGiveTheParentRect) {
 
     // An object without a rect between two rects adds nothing, not even its position.
     SceneObject& plain = world.Create("plain", &bar);
-    plain.localPosition = {300, 300, 0};
+    plain.SetLocalPosition({300, 300, 0});
     SceneObject& icon = world.Create("icon", &plain);
     auto& ir = icon.Add<UiRect>();
     ir.size = {100, 100};
@@ -197,7 +197,7 @@ TEST(RectLayout, PivotPlacementInverseOfLayout) {
     pr.size = {400, 200};
     pr.anchorMin = pr.anchorMax = {1, 0};
     pr.SetAnchoredPosition({-300, 400});
-    panel.localScale = {0.5f, 2.0f, 1};
+    panel.SetLocalScale({0.5f, 2.0f, 1});
     SceneObject& coin = world.Create("coin", &panel);
     auto& cr = coin.Add<UiRect>();
     cr.anchorMin = {0, 0};
@@ -214,7 +214,7 @@ TEST(RectLayout, PivotPlacementInverseOfLayout) {
     }
     // A parent squashed to nothing gives no solution; the rect stays where it was.
     const Vec2 before = cr.AnchoredPosition();
-    panel.localScale = {0, 1, 1};
+    panel.SetLocalScale({0, 1, 1});
     cr.MovePivotTo({5, 5});
     EXPECT_EQ(cr.AnchoredPosition(), before);
 }
@@ -224,7 +224,7 @@ TEST(RectLayout, TheAnchoredPositionIsTheObjectsLocalPosition) {
     SceneObject& root = MakeCanvas(world);
     UiRect& r = MakeBox(world, root, "box", {10, 20}, {50, 50});
     // A move of the object's local position (what page transitions tween) moves the rect.
-    r.object().localPosition.y += 500;
+    r.object().SetLocalPosition(r.object().localPosition() + Vec3{0, 500, 0});
     EXPECT_FLOAT_EQ(r.CanvasRect().min.y, 520);
     EXPECT_FLOAT_EQ(r.AnchoredPosition().y, 520);
 }
