@@ -118,6 +118,20 @@ const SceneBatches::Bounds& SceneBatches::BoundsOf(const std::shared_ptr<Mesh>& 
     return b;
 }
 
+void SceneBatches::KeepDrawables(const World& world) {
+    if (drawablesWorld_ == &world && drawablesStamp_ == world.HierarchyStamp()) return;
+    drawablesWorld_ = &world;
+    drawablesStamp_ = world.HierarchyStamp();
+    drawables_.clear();
+    world.ForEach<MeshRenderer>([&](const MeshRenderer& r) {
+        const SceneObject& o = r.object();
+        if (!r.enabled() || o.IsPendingRemoval()) return;
+        const MeshFilter* filter = FilterOf(o);
+        if (!filter || !filter->enabled()) return;
+        drawables_.push_back({&r, filter, &o});
+    });
+}
+
 SceneBatches::Group& SceneBatches::GroupOf(const MaterialPtr& material, const MeshPtr& mesh,
                                            bool mirrored) {
     // A busy frame has a few dozen groups: a walk along them costs less than a map.
@@ -166,21 +180,36 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
                Distance(centre, view.position) - radius < fogEnd;
     };
 
-    world.ForEach<MeshRenderer>([&](const MeshRenderer& r) {
-        const SceneObject& o = r.object();
-        if (!r.enabled() || o.IsPendingRemoval()) return;
+    KeepDrawables(world);
+    // Each object's renderer, filter and pose lie far apart in memory: they are asked for some
+    // objects ahead, and what they point to a few objects ahead of use.
+    constexpr size_t kFetchAhead = 8, kFetchPointedAhead = 4;
+    const size_t count = drawables_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count) {
+            const Drawable& ahead = drawables_[i + kFetchAhead];
+            __builtin_prefetch(ahead.renderer);
+            __builtin_prefetch(ahead.filter);
+            __builtin_prefetch(&ahead.object->localPosition);
+        }
+        if (i + kFetchPointedAhead < count) {
+            const Drawable& ahead = drawables_[i + kFetchPointedAhead];
+            __builtin_prefetch(ahead.renderer->materials.data());
+        }
+        const Drawable& d = drawables_[i];
+        const MeshRenderer& r = *d.renderer;
+        const SceneObject& o = *d.object;
         // By reference: a copy of the pointer would count a reference up and down per object.
-        if (r.materials.empty() || !r.materials.front()) return;
+        if (r.materials.empty() || !r.materials.front()) continue;
         const MaterialPtr& material = r.materials.front();
-        const MeshFilter* filter = FilterOf(o);
-        if (!filter || !filter->enabled()) return;
-        if (!filter->DrawnMesh()) return;
+        const MeshFilter* filter = d.filter;
+        if (!filter->DrawnMesh()) continue;
         const MeshPtr& mesh = Drawn(filter->DrawnMesh(), filter->SharedMesh());
-        if (mesh->indices.size() < 3) return;
+        if (mesh->indices.size() < 3) continue;
         const WorldPose& pose = o.GetWorldPose();
         const Vec3 scale = pose.scale;
         const float grow = MaxAbs(scale);
-        if (grow < 1e-6f) return;
+        if (grow < 1e-6f) continue;
         const Vec3 position = pose.position;
         const Quat rotation = pose.rotation;
         const Bounds& b = BoundsOf(mesh);
@@ -188,7 +217,7 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
         const Vec3 centre = placed(b.whole);
         if (!seen(centre, b.whole.radius * grow)) {
             ++stats_.culled;
-            return;
+            continue;
         }
         const bool mirrored = scale.x * scale.y * scale.z < 0;
         Group& g = GroupOf(material, mesh, mirrored);
@@ -215,7 +244,7 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
             }
         }
         ++stats_.instances;
-    });
+    }
 
     placements_.clear();
     opaque_.clear();

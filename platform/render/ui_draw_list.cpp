@@ -132,6 +132,14 @@ void UiDrawList::Replayed(const std::vector<UiVertex>& kept) {
 // Only the few canvases are looked at, through the world's list of them, not every object:
 // hierarchy order is the order of their paths from the roots.
 void UiDrawList::OrderCanvases(const World& world) {
+    if (canvasesWorld_ == &world && canvasesStamp_ == world.HierarchyStamp()) {
+        bool sorted = true;
+        for (const Placed& p : canvases_) sorted = sorted && p.sortOrder == p.canvas->sortOrder;
+        if (!sorted) SortCanvases();
+        return;
+    }
+    canvasesWorld_ = &world;
+    canvasesStamp_ = world.HierarchyStamp();
     canvases_.clear();
     paths_.clear();
     std::vector<SceneObject*>& roots = roots_;
@@ -150,11 +158,15 @@ void UiDrawList::OrderCanvases(const World& world) {
         }
         paths_.push_back(static_cast<int>(root - roots.begin()));
         std::reverse(paths_.begin() + begin, paths_.end());
-        canvases_.push_back({&c, begin, static_cast<uint32_t>(paths_.size())});
+        canvases_.push_back({&c, begin, static_cast<uint32_t>(paths_.size()), c.sortOrder});
     });
+    SortCanvases();
+}
+
+void UiDrawList::SortCanvases() {
+    for (Placed& p : canvases_) p.sortOrder = p.canvas->sortOrder;
     std::sort(canvases_.begin(), canvases_.end(), [&](const Placed& a, const Placed& b) {
-        if (a.canvas->sortOrder != b.canvas->sortOrder)
-            return a.canvas->sortOrder < b.canvas->sortOrder;
+        if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
         return std::lexicographical_compare(
             paths_.begin() + a.pathBegin, paths_.begin() + a.pathEnd, paths_.begin() + b.pathBegin,
             paths_.begin() + b.pathEnd);

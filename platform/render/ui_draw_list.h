@@ -159,11 +159,17 @@ private:
     std::unordered_map<const UiText*, LaidOutText> texts_;
     // The shown canvases of this build and where each stands in the hierarchy: the index of
     // its root, then its own index among its siblings at each level down (in paths_).
+    // The list is kept until the world's hierarchy stamp changes; the order, until a canvas's
+    // sortOrder does.
     struct Placed {
         const UiCanvas* canvas;
         uint32_t pathBegin, pathEnd;
+        int sortOrder;  // the canvas's when sorted
     };
     void OrderCanvases(const World& world);
+    void SortCanvases();
+    const World* canvasesWorld_ = nullptr;
+    uint64_t canvasesStamp_ = 0;
     std::vector<Placed> canvases_;
     std::vector<int> paths_;
     std::vector<SceneObject*> roots_;
