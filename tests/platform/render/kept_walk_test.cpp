@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "../ui/ui_test_util.h"
 #include "draw_test_util.h"
@@ -126,13 +127,109 @@ TEST(KeptSceneWalk, FindsWhatAFreshWalkFindsAfterEachChange) {
         SceneWalkWorld s;
         SceneBatches kept;
         kept.Collect(s.world, FrontView());
-        ASSERT_EQ(kept.Stats().instances, 2);
+        ASSERT_EQ(kept.Stats().instances, 2);  // the set-up itself, not a case
         c.change(s);
         kept.Collect(s.world, FrontView());
         SceneBatches fresh;
         fresh.Collect(s.world, FrontView());
         EXPECT_EQ(kept.Stats().instances, c.drawn);
         ExpectSameBatches(kept, fresh);
+    }
+}
+
+// Two root canvases of equal order, the first holding a row of images and a button; each image
+// a colour of its own, so the drawn order reads from the vertices' colours.
+struct UiWalkWorld {
+    World world;
+    FontAtlas font = BoxFont("A");
+    SceneObject& back = MakeCanvas(world, "back", 0);
+    SceneObject& front = MakeCanvas(world, "front", 0);
+    UiImage& a = Tile(back, "a", 0.1f);
+    UiImage& b = Tile(back, "b", 0.2f);
+    UiImage& c = Tile(back, "c", 0.3f);
+    UiImage& f = Tile(front, "f", 0.4f);
+    UiButton& button = MakeButton(world, back, "button", {50, 50}, {10, 10});
+    UiImage& onButton = Tile(button.object(), "on button", 0.5f);
+
+    UiWalkWorld() {
+        world.GetInput().SetScreenSize({540, 960});
+        world.RegisterScene(1, "Empty", [](World&) {});
+    }
+    UiImage& Tile(SceneObject& parent, const char* name, float red) {
+        auto& image = MakeBox(world, parent, name, {0, 0}, {10, 10}).object().Add<UiImage>();
+        image.color = {red, 0, 0, 1};
+        return image;
+    }
+};
+
+// The drawn images' red values in drawing order, with their alphas.
+std::vector<Color> Drawn(const UiDrawList& list) {
+    std::vector<Color> out;
+    for (size_t i = 0; i < list.Vertices().size(); i += 6) out.push_back(list.Vertices()[i].color);
+    return out;
+}
+
+struct UiWalkCase {
+    const char* name;  // and the fault it catches in a kept list
+    std::function<void(UiWalkWorld&)> change;
+    std::vector<float> reds;  // the drawn images' red values, in drawing order, after it
+};
+
+const UiWalkCase kUiWalkCases[] = {
+    {.name = "canvas switched off",
+     .change = [](UiWalkWorld& s) { s.front.Get<UiCanvas>()->SetEnabled(false); },
+     .reds = {0.1f, 0.2f, 0.3f, 0.5f}},
+    {.name = "sortOrder raised: the order is kept but must follow it",
+     .change = [](UiWalkWorld& s) { s.back.Get<UiCanvas>()->sortOrder = 1; },
+     .reds = {0.4f, 0.1f, 0.2f, 0.3f, 0.5f}},
+    {.name = "moved among its siblings",
+     .change = [](UiWalkWorld& s) { s.c.object().SetSiblingIndex(0); },
+     .reds = {0.3f, 0.1f, 0.2f, 0.5f, 0.4f}},
+    {.name = "moved to the other canvas",
+     .change = [](UiWalkWorld& s) { s.a.object().SetParent(&s.front); },
+     .reds = {0.2f, 0.3f, 0.5f, 0.4f, 0.1f}},
+    {.name = "a canvas of its own added: drawn in its own turn, on top",
+     .change = [](UiWalkWorld& s) { s.a.object().Add<UiCanvas>().sortOrder = 2; },
+     .reds = {0.2f, 0.3f, 0.5f, 0.4f, 0.1f}},
+    {.name = "image added",
+     .change = [](UiWalkWorld& s) { s.Tile(s.front, "g", 0.6f); },
+     .reds = {0.1f, 0.2f, 0.3f, 0.5f, 0.4f, 0.6f}},
+    {.name = "image removed and freed: a kept walk would read a freed object",
+     .change =
+         [](UiWalkWorld& s) {
+             s.world.Destroy(s.button.object());
+             s.world.Tick(1.0f / 60);
+         },
+     .reds = {0.1f, 0.2f, 0.3f, 0.4f}},
+    {.name = "the later root kept across scenes: kept roots come first",
+     .change = [](UiWalkWorld& s) { s.world.Keep(s.front); },
+     .reds = {0.4f, 0.1f, 0.2f, 0.3f, 0.5f}},
+    {.name = "another scene loaded: the old canvases are gone",
+     .change = [](UiWalkWorld& s) { s.world.LoadSceneNow(1); },
+     .reds = {}},
+    {.name = "button not ready: what it holds fades, read afresh every frame",
+     .change = [](UiWalkWorld& s) { s.button.interactable = false; },
+     .reds = {0.1f, 0.2f, 0.3f, 0.5f, 0.4f}},
+};
+
+TEST(KeptUiWalk, DrawsWhatAFreshWalkDrawsAfterEachChange) {
+    for (const UiWalkCase& c : kUiWalkCases) {
+        SCOPED_TRACE(c.name);
+        UiWalkWorld s;
+        UiDrawList kept;
+        kept.Build(s.world, s.font);
+        ASSERT_EQ(Drawn(kept).size(), 5u);
+        c.change(s);
+        kept.Build(s.world, s.font);
+        UiDrawList fresh;
+        fresh.Build(s.world, s.font);
+        std::vector<float> reds;
+        for (const Color& drawn : Drawn(kept)) reds.push_back(drawn.r);
+        EXPECT_EQ(reds, c.reds);
+        EXPECT_TRUE(kept.Vertices().size() == fresh.Vertices().size() &&
+                    std::memcmp(kept.Vertices().data(), fresh.Vertices().data(),
+                                kept.Vertices().size() * sizeof(UiVertex)) == 0)
+            << "the kept walk's vertices differ from a fresh walk's";
     }
 }
 
