@@ -100,8 +100,13 @@ const MeshFilter* SceneBatches::FilterOf(const SceneObject& object) {
     return nullptr;
 }
 
-const SceneBatches::Bounds& SceneBatches::BoundsOf(const std::shared_ptr<Mesh>& mesh) {
-    Bounds& b = bounds_[mesh.get()];
+const SceneBatches::Bounds& SceneBatches::BoundsOf(const std::shared_ptr<Mesh>& mesh,
+                                                   Drawable& drawable) {
+    if (drawable.measured != mesh.get()) {
+        drawable.measured = mesh.get();
+        drawable.bounds = &bounds_[mesh.get()];
+    }
+    Bounds& b = *drawable.bounds;
     const MeshStamp stamp = MeshStamp::Of(*mesh);
     if (b.stamp == stamp && IsMesh(b.mesh, mesh)) return b;
     b.mesh = mesh;
@@ -196,7 +201,7 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
             const Drawable& ahead = drawables_[i + kFetchPointedAhead];
             __builtin_prefetch(ahead.renderer->materials.data());
         }
-        const Drawable& d = drawables_[i];
+        Drawable& d = drawables_[i];
         const MeshRenderer& r = *d.renderer;
         const SceneObject& o = *d.object;
         // By reference: a copy of the pointer would count a reference up and down per object.
@@ -212,7 +217,7 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
         if (grow < 1e-6f) continue;
         const Vec3 position = pose.position;
         const Quat rotation = pose.rotation;
-        const Bounds& b = BoundsOf(mesh);
+        const Bounds& b = BoundsOf(mesh, d);
         auto placed = [&](const Sphere& s) { return position + rotation * Scale(s.centre, scale); };
         const Vec3 centre = placed(b.whole);
         if (!seen(centre, b.whole.radius * grow)) {
@@ -268,6 +273,7 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
     if (++framesSincePrune_ >= kPruneEveryFrames) {
         framesSincePrune_ = 0;
         std::erase_if(bounds_, [](const auto& entry) { return entry.second.mesh.expired(); });
+        for (Drawable& d : drawables_) d.measured = nullptr;  // their entries may be gone
         std::erase_if(copies_, [](const auto& entry) {
             return entry.second.copy.expired() || entry.second.source.expired();
         });

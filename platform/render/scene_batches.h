@@ -120,13 +120,17 @@ private:
         const MeshRenderer* renderer;
         const MeshFilter* filter;
         const SceneObject* object;
+        // The bounds entry of the mesh it drew last (entries stay put until pruned), so a frame
+        // looks for it again only when the mesh changed.
+        const Mesh* measured = nullptr;
+        Bounds* bounds = nullptr;
     };
     void KeepDrawables(const World& world);
     const MeshPtr& Drawn(const MeshPtr& own, const MeshPtr& source);
     // The object's first MeshFilter, as Get<MeshFilter>() finds it, telling the types of its
     // components by the ones met before rather than by a cast each.
     const MeshFilter* FilterOf(const SceneObject& object);
-    const Bounds& BoundsOf(const std::shared_ptr<Mesh>& mesh);
+    const Bounds& BoundsOf(const std::shared_ptr<Mesh>& mesh, Drawable& drawable);
     static Sphere Measure(const Mesh& mesh, size_t firstIndex, size_t indexCount);
     Group& GroupOf(const MaterialPtr& material, const MeshPtr& mesh, bool mirrored);
     void Emit(const Group& group, std::vector<MeshBatch>& into);
