@@ -205,6 +205,7 @@ void SceneObject::SetSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    world_->OnSiblingsChanged(*parent_);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view childName) const {

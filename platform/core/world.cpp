@@ -130,6 +130,7 @@ void World::LoadSceneNow(int buildIndex) {
     UnloadActiveScene();
     activeScene_ = buildIndex;
     ++sceneLoads_;
+    ++hierarchyStamp_;
     building_ = true;
     builtObjects_.clear();
     it->second.build(*this);
@@ -177,6 +178,7 @@ SceneObject& World::NewObject(std::string name, SceneObject* parent, bool isTemp
         roots_.push_back(&obj);
     obj.RefreshActive();
     ++liveObjects_;
+    ++hierarchyStamp_;
     if (building_) builtObjects_.push_back(&obj);
     return obj;
 }
@@ -254,6 +256,7 @@ SceneObject& World::CloneImpl(const SceneObject& original, SceneObject* parent,
     else
         roots_.push_back(&root);
     root.RefreshActive();
+    ++hierarchyStamp_;
     if (!root.template_) {
         std::function<void(SceneObject&)> reg = [&](SceneObject& o) {
             for (auto& c : o.components_) Register(*c);
@@ -273,6 +276,7 @@ void World::Destroy(SceneObject& object, float delaySeconds) {
     }
     if (object.pendingRemoval_) return;
     object.pendingRemoval_ = true;
+    ++hierarchyStamp_;
     pendingRemovals_.push_back(&object);
 }
 
@@ -282,6 +286,7 @@ void World::Keep(SceneObject& object) {
         log::Error(Cat("only a root object can be kept across scenes: ", object.name));
         return;
     }
+    ++hierarchyStamp_;  // kept roots come first among the roots
     std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
         o.scene_ = kKeptScene;
         for (SceneObject* c : o.children_) mark(*c);
@@ -294,6 +299,7 @@ void World::Keep(SceneObject& object) {
 void World::Register(Component& c) {
     if (c.registered_) return;
     c.registered_ = true;
+    ++hierarchyStamp_;
     components_.push_back(&c);
     const std::type_index type(typeid(c));
     byType_[type].push_back(&c);
@@ -307,6 +313,7 @@ void World::Register(Component& c) {
 void World::Unregister(Component& c) {
     if (!c.registered_) return;
     c.registered_ = false;
+    ++hierarchyStamp_;
     if (c.IsCollider()) physics_.Unregister(static_cast<Collider*>(&c));
 }
 
@@ -320,6 +327,7 @@ const std::vector<Component*>& World::KindOf(std::type_index kind,
 }
 
 void World::CompactRegistries() {
+    ++hierarchyStamp_;
     if (!byKind_.empty()) {
         // Where each kind's scan had got to, counted in what stays.
         keptBefore_.assign(components_.size() + 1, 0);
@@ -369,6 +377,7 @@ void World::QueueStart(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
+    ++hierarchyStamp_;
     if (building_ || !c.object().ActiveInHierarchy()) return;
     if (c.enabled_) {
         if (!c.created_) {
@@ -433,6 +442,7 @@ void World::DeactivateTree(SceneObject& root) {
 }
 
 void World::OnActiveChanged(SceneObject& obj, bool wasActive) {
+    ++hierarchyStamp_;
     if (building_ || obj.template_) return;
     bool now = obj.ActiveInHierarchy();
     if (now == wasActive) return;
@@ -443,6 +453,7 @@ void World::OnActiveChanged(SceneObject& obj, bool wasActive) {
 }
 
 void World::OnParentChanged(SceneObject& obj, bool /*wasActive*/) {
+    ++hierarchyStamp_;
     if (!obj.parent_) std::erase(roots_, &obj);
 }
 
@@ -450,6 +461,10 @@ void World::OnTagChanged(SceneObject& obj, std::string_view before) {
     if (obj.template_) return;  // templates are never found
     if (before != ObjectTag::kUntagged) RemoveFromTagIndex(obj, before);
     if (obj.tag != ObjectTag::kUntagged) AddToTagIndex(obj, obj.tag.str());
+}
+
+void World::OnSiblingsChanged(SceneObject& /*parent*/) {
+    ++hierarchyStamp_;
 }
 
 void World::AddToTagIndex(SceneObject& obj, std::string_view tag) {
@@ -726,6 +741,7 @@ void World::RunSequences(bool endOfFrame) {
 
 void World::RemoveNow(SceneObject& obj) {
     if (obj.dead_) return;
+    ++hierarchyStamp_;
     std::vector<SceneObject*> all;
     std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
         all.push_back(&o);

@@ -192,6 +192,14 @@ public:
     void OnActiveChanged(SceneObject& obj, bool wasActive);
     void OnParentChanged(SceneObject& obj, bool wasActive);
     void OnTagChanged(SceneObject& obj, std::string_view before);
+    void OnSiblingsChanged(SceneObject& parent);
+
+    // Changes whenever what a walk of the loaded scenes finds may have changed: an object made,
+    // re-parented, moved among its siblings, shown or hidden, marked for removal or removed; a
+    // component added, enabled or disabled; a scene loaded; an object kept. Lists a walk made
+    // (of drawn objects, of canvases) hold for as long as it stays the same; what components
+    // hold (meshes, materials, colours, poses) is read afresh each time.
+    uint64_t HierarchyStamp() const { return hierarchyStamp_; }
 
 private:
     struct Slot {
@@ -319,6 +327,9 @@ private:
     std::vector<uint32_t> freeSlots_;
     int liveObjects_ = 0;
     uint64_t nextCreatedOrder_ = 1;
+    // Each world's stamps start in a range of their own: a list kept from one world is never
+    // taken for another's.
+    uint64_t hierarchyStamp_ = (uint64_t{serial_} << 32) + 1;
     std::vector<SceneObject*> roots_;     // roots of every scene, kept ones included
     std::vector<Component*> components_;  // registered (non-template), creation order
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;

@@ -100,8 +100,13 @@ const MeshFilter* SceneBatches::FilterOf(const SceneObject& object) {
     return nullptr;
 }
 
-const SceneBatches::Bounds& SceneBatches::BoundsOf(const std::shared_ptr<Mesh>& mesh) {
-    Bounds& b = bounds_[mesh.get()];
+const SceneBatches::Bounds& SceneBatches::BoundsOf(const std::shared_ptr<Mesh>& mesh,
+                                                   Drawable& drawable) {
+    if (drawable.measured != mesh.get()) {
+        drawable.measured = mesh.get();
+        drawable.bounds = &bounds_[mesh.get()];
+    }
+    Bounds& b = *drawable.bounds;
     const MeshStamp stamp = MeshStamp::Of(*mesh);
     if (b.stamp == stamp && IsMesh(b.mesh, mesh)) return b;
     b.mesh = mesh;
@@ -116,6 +121,20 @@ const SceneBatches::Bounds& SceneBatches::BoundsOf(const std::shared_ptr<Mesh>& 
                                 Measure(*mesh, first, count)});
         }
     return b;
+}
+
+void SceneBatches::KeepDrawables(const World& world) {
+    if (drawablesWorld_ == &world && drawablesStamp_ == world.HierarchyStamp()) return;
+    drawablesWorld_ = &world;
+    drawablesStamp_ = world.HierarchyStamp();
+    drawables_.clear();
+    world.ForEach<MeshRenderer>([&](const MeshRenderer& r) {
+        const SceneObject& o = r.object();
+        if (!r.enabled() || o.IsPendingRemoval()) return;
+        const MeshFilter* filter = FilterOf(o);
+        if (!filter || !filter->enabled()) return;
+        drawables_.push_back({&r, filter, &o});
+    });
 }
 
 SceneBatches::Group& SceneBatches::GroupOf(const MaterialPtr& material, const MeshPtr& mesh,
@@ -166,29 +185,44 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
                Distance(centre, view.position) - radius < fogEnd;
     };
 
-    world.ForEach<MeshRenderer>([&](const MeshRenderer& r) {
-        const SceneObject& o = r.object();
-        if (!r.enabled() || o.IsPendingRemoval()) return;
+    KeepDrawables(world);
+    // Each object's renderer, filter and pose lie far apart in memory: they are asked for some
+    // objects ahead, and what they point to a few objects ahead of use.
+    constexpr size_t kFetchAhead = 8, kFetchPointedAhead = 4;
+    const size_t count = drawables_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count) {
+            const Drawable& ahead = drawables_[i + kFetchAhead];
+            __builtin_prefetch(ahead.renderer);
+            __builtin_prefetch(ahead.filter);
+            __builtin_prefetch(&ahead.object->localPosition);
+        }
+        if (i + kFetchPointedAhead < count) {
+            const Drawable& ahead = drawables_[i + kFetchPointedAhead];
+            __builtin_prefetch(ahead.renderer->materials.data());
+        }
+        Drawable& d = drawables_[i];
+        const MeshRenderer& r = *d.renderer;
+        const SceneObject& o = *d.object;
         // By reference: a copy of the pointer would count a reference up and down per object.
-        if (r.materials.empty() || !r.materials.front()) return;
+        if (r.materials.empty() || !r.materials.front()) continue;
         const MaterialPtr& material = r.materials.front();
-        const MeshFilter* filter = FilterOf(o);
-        if (!filter || !filter->enabled()) return;
-        if (!filter->DrawnMesh()) return;
+        const MeshFilter* filter = d.filter;
+        if (!filter->DrawnMesh()) continue;
         const MeshPtr& mesh = Drawn(filter->DrawnMesh(), filter->SharedMesh());
-        if (mesh->indices.size() < 3) return;
+        if (mesh->indices.size() < 3) continue;
         const WorldPose& pose = o.GetWorldPose();
         const Vec3 scale = pose.scale;
         const float grow = MaxAbs(scale);
-        if (grow < 1e-6f) return;
+        if (grow < 1e-6f) continue;
         const Vec3 position = pose.position;
         const Quat rotation = pose.rotation;
-        const Bounds& b = BoundsOf(mesh);
+        const Bounds& b = BoundsOf(mesh, d);
         auto placed = [&](const Sphere& s) { return position + rotation * Scale(s.centre, scale); };
         const Vec3 centre = placed(b.whole);
         if (!seen(centre, b.whole.radius * grow)) {
             ++stats_.culled;
-            return;
+            continue;
         }
         const bool mirrored = scale.x * scale.y * scale.z < 0;
         Group& g = GroupOf(material, mesh, mirrored);
@@ -215,7 +249,7 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
             }
         }
         ++stats_.instances;
-    });
+    }
 
     placements_.clear();
     opaque_.clear();
@@ -239,6 +273,7 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
     if (++framesSincePrune_ >= kPruneEveryFrames) {
         framesSincePrune_ = 0;
         std::erase_if(bounds_, [](const auto& entry) { return entry.second.mesh.expired(); });
+        for (Drawable& d : drawables_) d.measured = nullptr;  // their entries may be gone
         std::erase_if(copies_, [](const auto& entry) {
             return entry.second.copy.expired() || entry.second.source.expired();
         });

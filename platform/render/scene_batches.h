@@ -3,11 +3,14 @@
 // Placement. Objects that share a mesh, a material and the way their scale turns the winding
 // form one batch, so a busy frame costs one draw per mesh and material, not one per object.
 //
-// Collect() walks the shown MeshRenderers once a frame. An object is drawn when it is active,
-// its renderer and filter are enabled, it has a mesh with triangles and a first material, it is
-// not waiting for removal, its scale is not zero, and its bounding sphere touches the view.
-// Renderers are never changed: the drawn mesh is the filter's current one (no copy is made);
-// an own copy that still equals its source, corner for corner, is drawn as the source.
+// Collect() walks the shown MeshRenderers once a frame, through a list of them kept until the
+// world's hierarchy stamp changes (World::HierarchyStamp): each with its filter and object, so
+// the walk neither asks the world which renderers are shown nor looks for a filter again. An object
+// is drawn when it is active, its renderer and filter are enabled, it has a mesh with triangles and
+// a first material, it is not waiting for removal, its scale is not zero, and its bounding sphere
+// touches the view. Renderers are never changed: the drawn mesh is the filter's current one (no
+// copy is made); an own copy that still equals its source, corner for corner, is drawn as the
+// source.
 //
 // Opaque batches come material by material, in the order the materials were first met.
 // Materials whose main colour is not fully opaque go in the transparent list, farthest first.
@@ -33,6 +36,7 @@
 namespace fc {
 
 class MeshFilter;
+class MeshRenderer;
 class SceneObject;
 class World;
 
@@ -110,16 +114,31 @@ private:
         MeshStamp copyStamp, sourceStamp;  // when compared
         bool same = false;
     };
+    // A shown renderer whose own and filter's flags are on, on an object not waiting for
+    // removal: what can change without the stamp changing is read from it each frame.
+    struct Drawable {
+        const MeshRenderer* renderer;
+        const MeshFilter* filter;
+        const SceneObject* object;
+        // The bounds entry of the mesh it drew last (entries stay put until pruned), so a frame
+        // looks for it again only when the mesh changed.
+        const Mesh* measured = nullptr;
+        Bounds* bounds = nullptr;
+    };
+    void KeepDrawables(const World& world);
     const MeshPtr& Drawn(const MeshPtr& own, const MeshPtr& source);
     // The object's first MeshFilter, as Get<MeshFilter>() finds it, telling the types of its
     // components by the ones met before rather than by a cast each.
     const MeshFilter* FilterOf(const SceneObject& object);
-    const Bounds& BoundsOf(const std::shared_ptr<Mesh>& mesh);
+    const Bounds& BoundsOf(const std::shared_ptr<Mesh>& mesh, Drawable& drawable);
     static Sphere Measure(const Mesh& mesh, size_t firstIndex, size_t indexCount);
     Group& GroupOf(const MaterialPtr& material, const MeshPtr& mesh, bool mirrored);
     void Emit(const Group& group, std::vector<MeshBatch>& into);
 
     std::vector<std::pair<const std::type_info*, bool>> filterTypes_;  // each type met: a filter?
+    std::vector<Drawable> drawables_;
+    const World* drawablesWorld_ = nullptr;
+    uint64_t drawablesStamp_ = 0;  // the world's stamp they were listed at
     std::unordered_map<const Mesh*, Bounds> bounds_;
     std::unordered_map<const Mesh*, Copy> copies_;
     std::vector<Group> groups_;

@@ -104,7 +104,7 @@ void UiDrawList::Build(const World& world, const FontAtlas& font) {
         canvasLastCount_ = draws_.empty() ? 0 : draws_.back().count;
         canvasMeshes_ = meshes_.size();
         canvasElements_ = elements_.size();
-        Walk(placed.canvas->object(), *placed.canvas, font);
+        Walk(placed.walkBegin, placed.walkEnd, *placed.canvas, font);
     }
     // Built vertices stay put from here on.
     for (size_t i = 0; i < elements_.size(); ++i) {
@@ -132,8 +132,18 @@ void UiDrawList::Replayed(const std::vector<UiVertex>& kept) {
 // Only the few canvases are looked at, through the world's list of them, not every object:
 // hierarchy order is the order of their paths from the roots.
 void UiDrawList::OrderCanvases(const World& world) {
+    if (canvasesWorld_ == &world && canvasesStamp_ == world.HierarchyStamp()) {
+        bool sorted = true;
+        for (const Placed& p : canvases_) sorted = sorted && p.sortOrder == p.canvas->sortOrder;
+        if (!sorted) SortCanvases();
+        return;
+    }
+    canvasesWorld_ = &world;
+    canvasesStamp_ = world.HierarchyStamp();
     canvases_.clear();
     paths_.clear();
+    walk_.clear();
+    walkDrawn_.clear();
     std::vector<SceneObject*>& roots = roots_;
     roots.clear();
     world.ForEach<UiCanvas>([&](const UiCanvas& c) {
@@ -150,11 +160,20 @@ void UiDrawList::OrderCanvases(const World& world) {
         }
         paths_.push_back(static_cast<int>(root - roots.begin()));
         std::reverse(paths_.begin() + begin, paths_.end());
-        canvases_.push_back({&c, begin, static_cast<uint32_t>(paths_.size())});
+        const auto walkBegin = static_cast<uint32_t>(walk_.size());
+        ListWalk(c.object(), c, -1);
+        canvases_.push_back({&c, begin, static_cast<uint32_t>(paths_.size()), c.sortOrder,
+                             walkBegin, static_cast<uint32_t>(walk_.size())});
     });
+    inherited_.resize(walk_.size());
+    kindsOf_ = {};
+    SortCanvases();
+}
+
+void UiDrawList::SortCanvases() {
+    for (Placed& p : canvases_) p.sortOrder = p.canvas->sortOrder;
     std::sort(canvases_.begin(), canvases_.end(), [&](const Placed& a, const Placed& b) {
-        if (a.canvas->sortOrder != b.canvas->sortOrder)
-            return a.canvas->sortOrder < b.canvas->sortOrder;
+        if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
         return std::lexicographical_compare(
             paths_.begin() + a.pathBegin, paths_.begin() + a.pathEnd, paths_.begin() + b.pathBegin,
             paths_.begin() + b.pathEnd);
@@ -172,49 +191,71 @@ void UiDrawList::DropCanvasSoFar() {
     dropped_ = true;
 }
 
-void UiDrawList::Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font) {
+void UiDrawList::ListWalk(const SceneObject& object, const UiCanvas& canvas, int parent) {
     if (!object.ActiveInHierarchy()) return;
+    const ObjectKinds& kinds = KindsOf(object);
     // A canvas inside this one draws in its own turn.
-    if (&object != &canvas.object() && Find<UiCanvas>(object)) return;
-    const float savedFade = fade_;
-    const UiButton* button = Find<UiButton>(object);
-    if (button && button->enabled() && !button->IsInteractable()) fade_ *= kNotReadyAlpha;
-    const float scale = canvas.Scale();
+    if (&object != &canvas.object() && kinds.first[static_cast<int>(Kind::Canvas)]) return;
+    const auto drawnBegin = static_cast<uint32_t>(walkDrawn_.size());
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component* c = object.ComponentAt(i);
         if (!c) continue;
-        const size_t vertices = Drawn(), built = vertices_.size(), meshes = meshes_.size();
-        dropped_ = repeated_ = false;
-        replay_ = nullptr;
-        switch (KindOf(*c)) {
-            case Kind::Image:
-                AddImage(static_cast<const UiImage&>(*c), scale, font);
-                break;
-            case Kind::Text:
-                AddText(static_cast<const UiText&>(*c), scale, font);
-                break;
-            case Kind::Model:
-                AddModel(static_cast<const UiModel&>(*c), scale);
-                break;
-            default:
-                continue;
-        }
-        // Dropped, the canvas so far is gone: the element's vertices are all that is left of it.
-        const size_t first = dropped_ ? canvasVertices_ + canvasReplayed_ : vertices;
-        if (Drawn() > first || meshes_.size() > (dropped_ ? canvasMeshes_ : meshes)) {
-            elements_.push_back(
-                {c, first, Drawn() - first, nullptr, draws_.size() - 1, repeated_ && !dropped_});
-            sources_.emplace_back(replay_, dropped_ ? canvasVertices_ : built);
-        }
+        const Kind kind = KindOf(*c);
+        if (kind == Kind::Image || kind == Kind::Text || kind == Kind::Model)
+            walkDrawn_.emplace_back(c, kind);
     }
-    // The children of a raised button held down sink with its face.
-    const Vec2 saved = offset_;
-    if (const auto* image = Find<UiImage>(object); image && image->raised && image->IsDrawn()) {
-        if (button && button->IsPressed()) offset_.y -= Sink(*image, scale);
+    const int self = static_cast<int>(walk_.size());
+    walk_.push_back({kinds, parent, drawnBegin, static_cast<uint32_t>(walkDrawn_.size())});
+    for (const SceneObject* child : object.Children()) ListWalk(*child, canvas, self);
+}
+
+void UiDrawList::Walk(size_t begin, size_t end, const UiCanvas& canvas, const FontAtlas& font) {
+    const float scale = canvas.Scale();
+    for (size_t e = begin; e < end; ++e) {
+        const WalkEntry& entry = walk_[e];
+        // What the parent passes down; the canvas's own object starts from nothing.
+        const Inherited from =
+            entry.parent < 0 ? Inherited{1, {0, 0}} : inherited_[static_cast<size_t>(entry.parent)];
+        fade_ = from.fade;
+        offset_ = from.offset;
+        kindsOf_ = entry.kinds;
+        const auto* button =
+            static_cast<const UiButton*>(entry.kinds.first[static_cast<int>(Kind::Button)]);
+        if (button && button->enabled() && !button->IsInteractable()) fade_ *= kNotReadyAlpha;
+        for (uint32_t d = entry.drawnBegin; d < entry.drawnEnd; ++d) {
+            const auto [c, kind] = walkDrawn_[d];
+            const size_t vertices = Drawn(), built = vertices_.size(), meshes = meshes_.size();
+            dropped_ = repeated_ = false;
+            replay_ = nullptr;
+            switch (kind) {
+                case Kind::Image:
+                    AddImage(static_cast<const UiImage&>(*c), scale, font);
+                    break;
+                case Kind::Text:
+                    AddText(static_cast<const UiText&>(*c), scale, font);
+                    break;
+                default:
+                    AddModel(static_cast<const UiModel&>(*c), scale);
+                    break;
+            }
+            // Dropped, the canvas so far is gone: the element's vertices are all that is left.
+            const size_t first = dropped_ ? canvasVertices_ + canvasReplayed_ : vertices;
+            if (Drawn() > first || meshes_.size() > (dropped_ ? canvasMeshes_ : meshes)) {
+                elements_.push_back({c, first, Drawn() - first, nullptr, draws_.size() - 1,
+                                     repeated_ && !dropped_});
+                sources_.emplace_back(replay_, dropped_ ? canvasVertices_ : built);
+            }
+        }
+        // The children of a raised button held down sink with its face.
+        Vec2 childOffset = offset_;
+        const auto* image =
+            static_cast<const UiImage*>(entry.kinds.first[static_cast<int>(Kind::Image)]);
+        if (image && image->raised && image->IsDrawn() && button && button->IsPressed())
+            childOffset.y -= Sink(*image, scale);
+        inherited_[e] = {fade_, childOffset};
     }
-    for (const SceneObject* child : object.Children()) Walk(*child, canvas, font);
-    offset_ = saved;
-    fade_ = savedFade;
+    fade_ = 1;
+    offset_ = {0, 0};
 }
 
 UiDrawList::Kind UiDrawList::KindOf(const Component& c) {

@@ -101,7 +101,24 @@ private:
     };
     const ObjectKinds& KindsOf(const SceneObject& object);
     ObjectKinds kindsOf_;
-    void Walk(const SceneObject& object, const UiCanvas& canvas, const FontAtlas& font);
+    // A canvas's shown objects in drawing order (parents before children), each with the first
+    // component of each kind and its drawn components: kept with the list of canvases, until
+    // the hierarchy changes.
+    struct WalkEntry {
+        ObjectKinds kinds;
+        int parent;  // the entry of its parent, or -1 for the canvas's own object
+        uint32_t drawnBegin, drawnEnd;  // into walkDrawn_
+    };
+    void ListWalk(const SceneObject& object, const UiCanvas& canvas, int parent);
+    void Walk(size_t begin, size_t end, const UiCanvas& canvas, const FontAtlas& font);
+    std::vector<WalkEntry> walk_;
+    std::vector<std::pair<const Component*, Kind>> walkDrawn_;
+    // What an entry's children start from: its fade, and the sink of a raised button held down.
+    struct Inherited {
+        float fade;
+        Vec2 offset;
+    };
+    std::vector<Inherited> inherited_;
     void AddImage(const UiImage& image, float scale, const FontAtlas& font);
     void AddText(const UiText& text, float scale, const FontAtlas& font);
     void AddModel(const UiModel& model, float scale);
@@ -159,11 +176,18 @@ private:
     std::unordered_map<const UiText*, LaidOutText> texts_;
     // The shown canvases of this build and where each stands in the hierarchy: the index of
     // its root, then its own index among its siblings at each level down (in paths_).
+    // The list is kept until the world's hierarchy stamp changes; the order, until a canvas's
+    // sortOrder does.
     struct Placed {
         const UiCanvas* canvas;
         uint32_t pathBegin, pathEnd;
+        int sortOrder;                // the canvas's when sorted
+        uint32_t walkBegin, walkEnd;  // into walk_
     };
     void OrderCanvases(const World& world);
+    void SortCanvases();
+    const World* canvasesWorld_ = nullptr;
+    uint64_t canvasesStamp_ = 0;
     std::vector<Placed> canvases_;
     std::vector<int> paths_;
     std::vector<SceneObject*> roots_;
