@@ -81,6 +81,12 @@ public:
     // Moves on whenever a local value or the parent changes: what was derived from the local
     // values alone holds while it stays.
     uint64_t Version() const { return version_; }
+    // Asks for what a walk over many objects reads of this one (its flags, version and kept
+    // pose) ahead of use.
+    void PrefetchForWalk() const {
+        __builtin_prefetch(&scene_);
+        __builtin_prefetch(&pose_.pose);
+    }
 
     // Position, rotation and scale in the world in one call.
     const WorldPose& GetWorldPose() const {

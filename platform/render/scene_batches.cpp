@@ -195,7 +195,7 @@ void SceneBatches::Collect(const World& world, const CameraView& view) {
             const Drawable& ahead = drawables_[i + kFetchAhead];
             __builtin_prefetch(ahead.renderer);
             __builtin_prefetch(ahead.filter);
-            __builtin_prefetch(&ahead.object->localPosition);
+            ahead.object->PrefetchForWalk();
         }
         if (i + kFetchPointedAhead < count) {
             const Drawable& ahead = drawables_[i + kFetchPointedAhead];

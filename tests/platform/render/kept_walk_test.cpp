@@ -50,10 +50,10 @@ struct SceneWalkWorld {
         world.RegisterScene(1, "Empty", [](World&) {});
         hidden.SetActive(false);
         hiddenParent.SetActive(false);
-        rendererOnly.localPosition = {0, 0, 10};
+        rendererOnly.SetLocalPosition({0, 0, 10});
         rendererOnly.Add<MeshRenderer>().SetMaterial(red);
         offRenderer.Get<MeshRenderer>()->SetEnabled(false);
-        model.localPosition = {2, 0, 10};
+        model.SetLocalPosition({2, 0, 10});
         model.Add<MeshFilter>().SetSharedMesh(tri);
         model.Add<MeshRenderer>().SetMaterial(red);
     }
