@@ -178,6 +178,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         parent_->children_.push_back(this);
         scene_ = parent_->scene_;
     }
+    world_->OnReparented(*this);
     RefreshActive();
     if (keepWorld) {
         SetWorldPosition(wp);

@@ -457,6 +457,11 @@ void World::OnParentChanged(SceneObject& obj, bool /*wasActive*/) {
     if (!obj.parent_) std::erase(roots_, &obj);
 }
 
+void World::OnReparented(SceneObject& obj) {
+    // Found by the scene's walks and unloaded with its scene, as any root is.
+    if (!obj.parent_) roots_.push_back(&obj);
+}
+
 void World::OnTagChanged(SceneObject& obj, std::string_view before) {
     if (obj.template_) return;  // templates are never found
     if (before != ObjectTag::kUntagged) RemoveFromTagIndex(obj, before);

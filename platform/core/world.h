@@ -191,6 +191,8 @@ public:
     void OnEnabledChanged(Component& c);
     void OnActiveChanged(SceneObject& obj, bool wasActive);
     void OnParentChanged(SceneObject& obj, bool wasActive);
+    // After a re-parent: an object left without a parent is a root of its scene again.
+    void OnReparented(SceneObject& obj);
     void OnTagChanged(SceneObject& obj, std::string_view before);
     void OnSiblingsChanged(SceneObject& parent);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/core/process.h"
 #include "recorder.h"
@@ -311,6 +313,27 @@ TEST_F(Lifecycle, SceneChangeDuringAFrameTakesEffectAfterItAndKeepsKeptObjectsAn
     EXPECT_EQ(world.SceneLoads(), 2u) << "frames without a load counted one";
     FreshLaunch();
     EXPECT_EQ(g_staticCounter, 7) << "a fresh launch resets every registered static";
+}
+
+// A child taken out from under its parent is a root of its scene: the scene's walks find it
+// and unloading the scene takes it too, rather than leaving it behind in the next scene.
+TEST_F(Lifecycle, AChildMadeARootGoesWithItsScene) {
+    SceneObject* detached = nullptr;
+    world.RegisterScene(0, "Start", [&](World& w) {
+        SceneObject& parent = w.Create("parent");
+        detached = &w.Create("child", &parent);
+        detached->Add<Recorder>().label = "child";
+    });
+    world.RegisterScene(1, "Game", [](World& w) { w.Create("new"); });
+    world.LoadSceneNow(0);
+    detached->SetParent(nullptr);
+    std::vector<SceneObject*> roots;
+    world.Roots(roots);
+    EXPECT_NE(std::find(roots.begin(), roots.end(), detached), roots.end());
+    const ObjectId id = detached->id();
+    world.LoadSceneNow(1);
+    EXPECT_EQ(world.Resolve(id), nullptr);
+    EXPECT_EQ(CountOf("child.destroyed"), 1);
 }
 
 TEST_F(Lifecycle, FindsSeeOnlyActiveObjectsOfLoadedScenesNeverTemplates) {
