@@ -3,7 +3,9 @@
 // into the GL driver's libraries (a software driver's compiler alone is tens of megabytes)
 // and the rest; its kernel-counted peak is read at the end. A level should cost no more than
 // the one before it. The floor is the peak of an empty SDL2 + OpenGL ES 2 window on the same
-// driver (bench_empty_window, launched first, its peak as the kernel counted it).
+// driver (bench_empty_window, launched first, its peak as the kernel counted it). Beside it,
+// the same window drawing one triangle with the simplest program shows what the driver itself
+// costs once anything is drawn.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,10 +25,12 @@ extern char** environ;
 
 namespace {
 
-// The empty window's peak resident megabytes over its whole run; 0 when it could not run.
-double EmptyWindowPeakMegabytes() {
+// The empty window's peak resident megabytes over its whole run (with `option`, if any);
+// 0 when it could not run.
+double EmptyWindowPeakMegabytes(const char* option = nullptr) {
     std::string program = FC_EMPTY_WINDOW_BIN;
-    char* argv[] = {program.data(), nullptr};
+    std::string given = option ? option : "";
+    char* argv[] = {program.data(), option ? given.data() : nullptr, nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return 0;
     int status = 0;
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
                        : fc::bench::Brief(argc, argv) ? 1800
                                                       : 18000;
     const double floor = EmptyWindowPeakMegabytes();
+    const double oneTriangle = EmptyWindowPeakMegabytes("--one-triangle");
     const double before = fc::bench::StatusMegabytes("VmRSS");
     fc::app::Options o;
     o.window = true;
@@ -102,6 +107,11 @@ int main(int argc, char** argv) {
             floor, peak, peak - floor, peak - floor <= 25 ? "ok" : "OVER");
     else
         std::printf("empty window (floor): did not run, no floor to compare with\n");
+    if (floor > 0 && oneTriangle > 0)
+        std::printf(
+            "the same window drawing one triangle: peak %.1f MB, %.1f MB over the empty one (the "
+            "driver's cost once anything is drawn); the game's is %.1f MB over it\n",
+            oneTriangle, oneTriangle - floor, peak - oneTriangle);
     if (atLevel.size() >= 3) {
         // From the second level on: the first one still fills the caches.
         const double growth =

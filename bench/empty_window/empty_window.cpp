@@ -1,14 +1,55 @@
 // The floor under the desktop's start-up: an empty SDL2 + OpenGL ES 2 window, made the way the
 // game makes its own, cleared once and shown. With FISHCATCH_REPORT_FIRST_FRAME set it prints
 // "first-frame-clock-ns N" (the steady clock when its first swap returns), as the game does.
+// With --one-triangle it also draws one triangle with the simplest program there is, which shows
+// what a driver costs as soon as anything is drawn at all (a software driver compiles then).
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-int main(int, char**) {
+namespace {
+
+GLuint Compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) std::fprintf(stderr, "empty_window: a shader did not compile\n");
+    return shader;
+}
+
+// One triangle across the window, one flat colour.
+void DrawOneTriangle() {
+    const GLuint program = glCreateProgram();
+    const GLuint vs = Compile(GL_VERTEX_SHADER,
+                              "attribute vec2 aPosition;\n"
+                              "void main() { gl_Position = vec4(aPosition, 0.0, 1.0); }\n");
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER,
+                              "precision mediump float;\n"
+                              "void main() { gl_FragColor = vec4(1.0, 0.5, 0.2, 1.0); }\n");
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, 0, "aPosition");
+    glLinkProgram(program);
+    glUseProgram(program);
+    static const GLfloat corners[] = {-0.8f, -0.8f, 0.8f, -0.8f, 0.0f, 0.8f};
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDeleteProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool oneTriangle = argc > 1 && std::strcmp(argv[1], "--one-triangle") == 0;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "empty_window: %s\n", SDL_GetError());
         return 1;
@@ -33,6 +74,7 @@ int main(int, char**) {
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (oneTriangle) DrawOneTriangle();
     SDL_GL_SwapWindow(window);
     if (std::getenv("FISHCATCH_REPORT_FIRST_FRAME")) {
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
