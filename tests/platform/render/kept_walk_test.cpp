@@ -226,9 +226,13 @@ TEST(KeptUiWalk, DrawsWhatAFreshWalkDrawsAfterEachChange) {
         std::vector<float> reds;
         for (const Color& drawn : Drawn(kept)) reds.push_back(drawn.r);
         EXPECT_EQ(reds, c.reds);
-        EXPECT_TRUE(kept.Vertices().size() == fresh.Vertices().size() &&
-                    std::memcmp(kept.Vertices().data(), fresh.Vertices().data(),
-                                kept.Vertices().size() * sizeof(UiVertex)) == 0)
+        const auto& keptVertices = kept.Vertices();
+        const auto& freshVertices = fresh.Vertices();
+        // (An empty list may have no storage: memcmp is not given its null pointer.)
+        EXPECT_TRUE(
+            keptVertices.size() == freshVertices.size() &&
+            (keptVertices.empty() || std::memcmp(keptVertices.data(), freshVertices.data(),
+                                                 keptVertices.size() * sizeof(UiVertex)) == 0))
             << "the kept walk's vertices differ from a fresh walk's";
     }
 }
