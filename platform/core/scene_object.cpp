@@ -167,18 +167,18 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     Vec3 wp = WorldPosition();
     Quat wr = WorldRotation();
     Vec3 ws = LossyScale();
-    world_->OnParentChanged(*this, was);  // detaches from roots if needed
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
+    SceneObject* const before = parent_;
     parent_ = parent;
     ++version_;
     if (parent_) {
         parent_->children_.push_back(this);
         scene_ = parent_->scene_;
     }
-    world_->OnReparented(*this);
+    world_->OnParentChanged(*this, before);
     RefreshActive();
     if (keepWorld) {
         SetWorldPosition(wp);

@@ -452,13 +452,10 @@ void World::OnActiveChanged(SceneObject& obj, bool wasActive) {
         DeactivateTree(obj);
 }
 
-void World::OnParentChanged(SceneObject& obj, bool /*wasActive*/) {
+void World::OnParentChanged(SceneObject& obj, const SceneObject* before) {
     ++hierarchyStamp_;
-    if (!obj.parent_) std::erase(roots_, &obj);
-}
-
-void World::OnReparented(SceneObject& obj) {
-    // Found by the scene's walks and unloaded with its scene, as any root is.
+    // A root is found by the scene's walks and unloaded with its scene.
+    if (!before) std::erase(roots_, &obj);
     if (!obj.parent_) roots_.push_back(&obj);
 }
 

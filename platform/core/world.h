@@ -190,9 +190,8 @@ public:
     void OnAttached(Component& c);
     void OnEnabledChanged(Component& c);
     void OnActiveChanged(SceneObject& obj, bool wasActive);
-    void OnParentChanged(SceneObject& obj, bool wasActive);
-    // After a re-parent: an object left without a parent is a root of its scene again.
-    void OnReparented(SceneObject& obj);
+    // After a re-parent from `before`: a root no longer, or a root of its scene again.
+    void OnParentChanged(SceneObject& obj, const SceneObject* before);
     void OnTagChanged(SceneObject& obj, std::string_view before);
     void OnSiblingsChanged(SceneObject& parent);
 
